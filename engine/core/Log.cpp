@@ -1,0 +1,147 @@
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::pair<Log::SinkToken, std::shared_ptr<LogSink>>> sinks;
+    Log::SinkToken nextToken = 1;
+    bool stderrEnabled = true;
+    LogLevel minimum = LogLevel::Info;
+    StderrSink stderrSink;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+void StderrSink::Write(const LogLine& line) {
+    std::fprintf(stderr, "[%s] %s\n", LogLevelName(line.level), line.text.c_str());
+}
+
+void CapturingSink::Write(const LogLine& line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(line);
+}
+
+std::vector<LogLine> CapturingSink::Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+std::vector<LogLine> CapturingSink::LinesSince(std::size_t since, std::size_t* next) const {
+    std::lock_guard lock(mutex_);
+    std::vector<LogLine> out;
+    for (std::size_t i = since; i < lines_.size(); ++i) {
+        out.push_back(lines_[i]);
+    }
+    if (next != nullptr) {
+        *next = lines_.size();
+    }
+    return out;
+}
+
+bool CapturingSink::Contains(std::string_view fragment, LogLevel level) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& line : lines_) {
+        if (line.level == level && line.text.find(fragment) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CapturingSink::Contains(std::string_view fragment) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& line : lines_) {
+        if (line.text.find(fragment) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CapturingSink::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    if (static_cast<int>(level) < static_cast<int>(registry.minimum)) {
+        return;
+    }
+    LogLine line{level, std::string(text)};
+    if (registry.stderrEnabled) {
+        registry.stderrSink.Write(line);
+    }
+    for (auto& entry : registry.sinks) {
+        entry.second->Write(line);
+    }
+}
+
+Log::SinkToken Log::AddSink(std::shared_ptr<LogSink> sink) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    SinkToken token = registry.nextToken++;
+    registry.sinks.emplace_back(token, std::move(sink));
+    return token;
+}
+
+void Log::RemoveSink(SinkToken token) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    std::erase_if(registry.sinks, [token](const auto& entry) { return entry.first == token; });
+}
+
+void Log::SetStderrEnabled(bool enabled) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.stderrEnabled = enabled;
+}
+
+void Log::SetMinimumLevel(LogLevel level) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.minimum = level;
+}
+
+ScopedLogCapture::ScopedLogCapture()
+    : sink_(std::make_shared<CapturingSink>()), token_(Log::AddSink(sink_)) {}
+
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::RemoveSink(token_);
+}
+
+}  // namespace engine

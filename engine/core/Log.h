@@ -1,0 +1,84 @@
+#pragma once
+// The one log facade of the engine and the game. Lines are kept verbatim: what a caller writes
+// is what every sink receives. Sinks are owned by the facade; `Log::AddSink` hands one over and
+// returns a token that removes it again. Thread-safe: any thread may log.
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+const char* LogLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+// Receives every line at or above the facade's minimum level.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(const LogLine& line) = 0;
+};
+
+// Writes "[level] text" to standard error.
+class StderrSink final : public LogSink {
+public:
+    void Write(const LogLine& line) override;
+};
+
+// Keeps every line in memory, in order, for tests and for the automation driver.
+class CapturingSink final : public LogSink {
+public:
+    void Write(const LogLine& line) override;
+    std::vector<LogLine> Lines() const;
+    // Lines from index `since` on, and the index to ask for next time.
+    std::vector<LogLine> LinesSince(std::size_t since, std::size_t* next) const;
+    bool Contains(std::string_view fragment, LogLevel level) const;
+    bool Contains(std::string_view fragment) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+};
+
+class Log {
+public:
+    using SinkToken = std::size_t;
+
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Hands `sink` to the facade. The sink stays alive while any log call may reach it.
+    static SinkToken AddSink(std::shared_ptr<LogSink> sink);
+    static void RemoveSink(SinkToken token);
+    // Stderr output is on by default; tests and the driver may turn it off.
+    static void SetStderrEnabled(bool enabled);
+    static void SetMinimumLevel(LogLevel level);
+};
+
+// Adds a capturing sink for the lifetime of the object; handy in tests.
+class ScopedLogCapture {
+public:
+    ScopedLogCapture();
+    ~ScopedLogCapture();
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+    CapturingSink& Sink() { return *sink_; }
+
+private:
+    std::shared_ptr<CapturingSink> sink_;
+    Log::SinkToken token_;
+};
+
+}  // namespace engine

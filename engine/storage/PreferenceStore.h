@@ -1,0 +1,61 @@
+#pragma once
+// The key-value preference store: int, float, string and bool values by key that survive
+// restarts. Backed by one SQLite file in the persistent data folder. Every Set is its own
+// atomic commit, so a crash in the middle of a write leaves the previous value intact; Flush
+// makes committed values durable against power loss as well (full fsync).
+//
+// Protected values are encrypted at rest (XChaCha20-Poly1305, libsodium) under a key bound
+// to this device; a protected value that was written under another key, or was tampered
+// with, reads as absent and logs a warning naming the key, never its value.
+//
+// Reading a key with a getter of another type returns the default. Keys are plain text;
+// values of any size are accepted. Not thread-safe: the main thread owns the store.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    // Opens (creating if needed) the store file. `deviceKeyFile` holds the 32-byte device
+    // key for protected values; it is created with owner-only permissions if missing.
+    // Throws std::runtime_error with the path on failure.
+    PreferenceStore(const std::filesystem::path& file, const std::filesystem::path& deviceKeyFile);
+    // Opens `preferences.sqlite` and `device.key` inside `dataFolder`.
+    explicit PreferenceStore(const std::filesystem::path& dataFolder);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void SetBool(std::string_view key, bool value);
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool GetBool(std::string_view key, bool defaultValue = false) const;
+
+    // Protected (encrypted) strings. Absent, wrong key or tampered: nullopt.
+    void SetProtectedString(std::string_view key, std::string_view value);
+    std::optional<std::string> GetProtectedString(std::string_view key) const;
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    void Flush();
+
+    const std::filesystem::path& file() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
