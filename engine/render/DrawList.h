@@ -1,0 +1,126 @@
+#pragma once
+// What the UI kit and the scene renderers hand to the backend that draws a frame. The UI
+// kit and the board's 3D view fill a DrawList each frame; engine/sdl turns it into pixels
+// (a window's renderer, or a software surface when headless). No SDL here: this is the
+// contract between the two sides.
+//
+// Coordinates are logical pixels of the 540x960 portrait frame, origin top-left, y down.
+// Commands draw in list order (painter's algorithm); clip rectangles nest.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    constexpr bool operator==(const Rect&) const = default;
+};
+
+// A sprite by atlas and name; resolved (and cached) by the drawing backend.
+struct SpriteRef {
+    std::string atlas;
+    std::string name;
+    bool empty() const { return name.empty(); }
+};
+
+enum class FontStyle : std::uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
+
+// How an image fills its rectangle when `fillAmount` < 1.
+enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
+
+struct DrawRect {
+    Rect rect;
+    Color color;
+    float cornerRadius = 0;
+};
+
+struct DrawImage {
+    Rect rect;
+    SpriteRef sprite;
+    Color tint;
+    float fillAmount = 1;
+    FillMethod fill = FillMethod::None;
+    bool preserveAspect = false;
+    float rotationDegrees = 0;  // about the rect's centre
+};
+
+// One run of text in one font size and style, its baseline origin at (x, y).
+struct DrawText {
+    float x = 0, y = 0;
+    std::string utf8;
+    float size = 24;
+    FontStyle style = FontStyle::Regular;
+    Color color;
+    bool underline = false;
+};
+
+// A textured (or flat) triangle list in logical pixels, for perspective views (the board).
+struct DrawVertex {
+    Vec2 position;
+    Vec2 uv;
+    Color color;
+};
+struct DrawMesh {
+    SpriteRef sprite;  // empty: flat colour
+    std::vector<DrawVertex> vertices;
+    std::vector<int> indices;
+};
+
+struct DrawClipPush {
+    Rect rect;
+};
+struct DrawClipPop {};
+
+class DrawList {
+public:
+    enum class Kind : std::uint8_t { Rect, Image, Text, Mesh, ClipPush, ClipPop };
+    struct Command {
+        Kind kind;
+        std::size_t index;  // into the vector of that kind
+    };
+
+    void Clear();
+    void Add(DrawRect command);
+    void Add(DrawImage command);
+    void Add(DrawText command);
+    void Add(DrawMesh command);
+    void PushClip(Rect rect);
+    void PopClip();
+
+    const std::vector<Command>& commands() const { return commands_; }
+    const std::vector<DrawRect>& rects() const { return rects_; }
+    const std::vector<DrawImage>& images() const { return images_; }
+    const std::vector<DrawText>& texts() const { return texts_; }
+    const std::vector<DrawMesh>& meshes() const { return meshes_; }
+    const std::vector<DrawClipPush>& clips() const { return clips_; }
+
+    Color clearColor{0.08f, 0.09f, 0.12f, 1.0f};
+
+private:
+    std::vector<Command> commands_;
+    std::vector<DrawRect> rects_;
+    std::vector<DrawImage> images_;
+    std::vector<DrawText> texts_;
+    std::vector<DrawMesh> meshes_;
+    std::vector<DrawClipPush> clips_;
+};
+
+// Text measurement, served by the drawing backend's fonts (DejaVu by default). The UI kit
+// lays out text with it; tests may use the real fonts headless.
+class FontMetrics {
+public:
+    virtual ~FontMetrics() = default;
+    // Advance width of `utf8` in logical pixels.
+    virtual float MeasureWidth(const std::string& utf8, float size, FontStyle style) const = 0;
+    // Distance between baselines of consecutive lines.
+    virtual float LineHeight(float size) const = 0;
+    // From the top of a line to its baseline.
+    virtual float Ascent(float size) const = 0;
+};
+
+}  // namespace engine
