@@ -205,18 +205,19 @@ void Engine::RunDestroyQueue() {
     // freed until every hook has run, so every queued pointer stays valid.
     std::vector<GameObject*> objects;
     std::vector<Component*> components;
+    // Every component of a batch is disabled before any of them is destroyed, so OnDestroy
+    // never sees a sibling that still believes itself enabled.
     std::unordered_set<const void*> hooked;
-    auto runHooks = [&](Component& c) {
-        if (!hooked.insert(&c).second) {
-            return;
-        }
+    auto disable = [&](Component& c) {
         if (c.live_) {
             c.live_ = false;
             routines_.StopAllOf(&c);
             c.OnDisable();
         }
         routines_.StopAllOf(&c);
-        if (c.awoken_) {
+    };
+    auto destroy = [&](Component& c) {
+        if (hooked.insert(&c).second && c.awoken_) {
             c.OnDestroy();
         }
     };
@@ -225,8 +226,11 @@ void Engine::RunDestroyQueue() {
         std::vector<Component*> batchComponents;
         batchObjects.swap(destroyObjects_);
         batchComponents.swap(destroyComponents_);
+        std::vector<Component*> batch;
         for (Component* c : batchComponents) {
-            runHooks(*c);
+            if (hooked.count(c) == 0) {
+                batch.push_back(c);
+            }
             components.push_back(c);
         }
         for (GameObject* root : batchObjects) {
@@ -234,10 +238,18 @@ void Engine::RunDestroyQueue() {
             CollectPreOrder(*root, subtree);
             for (GameObject* o : subtree) {
                 for (std::size_t i = 0; i < o->components_.size(); ++i) {
-                    runHooks(*o->components_[i]);
+                    if (hooked.count(o->components_[i].get()) == 0) {
+                        batch.push_back(o->components_[i].get());
+                    }
                 }
             }
             objects.push_back(root);
+        }
+        for (Component* c : batch) {
+            disable(*c);
+        }
+        for (Component* c : batch) {
+            destroy(*c);
         }
     }
 
