@@ -59,7 +59,7 @@ public:
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
             return true;
         }
-        if (conflictIsFalse && rc == SQLITE_CONSTRAINT) {
+        if (conflictIsFalse && (rc & 0xff) == SQLITE_CONSTRAINT) {
             int extended = sqlite3_extended_errcode(db_);
             if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY) {
                 return false;
