@@ -265,6 +265,12 @@ public:
         return s.Text(0);
     }
 
+    void DeleteSessions(const std::string& playerId, std::int64_t before) override {
+        auto s = Prepare("DELETE FROM sessions WHERE player_id = ? AND expires < ?");
+        s.Bind(playerId).Bind(before);
+        s.Run();
+    }
+
     void InsertRecoveryToken(const std::string& tokenHash, const std::string& playerId,
                              std::int64_t expires) override {
         auto s = Prepare(
@@ -440,11 +446,12 @@ public:
         return entries;
     }
 
-    void InsertEvent(const PlayerEvent& event) override {
+    std::int64_t InsertEvent(const PlayerEvent& event) override {
         auto s =
             Prepare("INSERT INTO player_events (player_id, name, body, time) VALUES (?, ?, ?, ?)");
         s.Bind(event.playerId).Bind(event.name).Bind(event.bodyJson).Bind(event.time);
         s.Run();
+        return sqlite3_last_insert_rowid(db_);
     }
 
     std::vector<PlayerEvent> Events(std::int64_t limit) override {
