@@ -666,10 +666,10 @@ void SqliteStore::Return(std::unique_ptr<Connection> connection) {
     available_.notify_one();
 }
 
-void SqliteStore::Run(bool write, const std::function<void(Transaction&)>& work) {
+void SqliteStore::Read(const std::function<void(Transaction&)>& work) {
     auto connection = Borrow();
     try {
-        connection->Prepare(write ? "BEGIN IMMEDIATE" : "BEGIN").Run();
+        connection->Prepare("BEGIN").Run();
         try {
             work(*connection);
             connection->Prepare("COMMIT").Run();
@@ -755,10 +755,6 @@ void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
     if (me.error) {
         std::rethrow_exception(me.error);
     }
-}
-
-void SqliteStore::Read(const std::function<void(Transaction&)>& work) {
-    Run(false, work);
 }
 
 }  // namespace server::store

@@ -42,6 +42,7 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
+    // A work must not call the store itself: it runs inside the store's transaction.
     void Write(const std::function<void(Transaction&)>& work) override;
     void Read(const std::function<void(Transaction&)>& work) override;
 
@@ -59,7 +60,6 @@ private:
 
     std::unique_ptr<Connection> Borrow();
     void Return(std::unique_ptr<Connection> connection);
-    void Run(bool write, const std::function<void(Transaction&)>& work);
     void RunBatch(std::vector<PendingWrite*>& batch);
     void Checkpoints();
 
