@@ -714,8 +714,13 @@ void SqliteStore::RunBatch(std::vector<PendingWrite*>& batch) {
                 connection->Prepare("ROLLBACK TO work").Run();
                 connection->Prepare("RELEASE work").Run();
             }
+            // Some failures (I/O, full disk) end the whole transaction inside SQLite; the
+            // works after them must not run outside one.
+            if (sqlite3_get_autocommit(connection->Handle()) != 0) {
+                throw StoreError("the group transaction ended early");
+            }
         } catch (...) {
-            // The savepoint machinery itself failed: nothing of this batch can be trusted.
+            // The savepoints failed or the transaction ended: nothing of this batch stands.
             failAll(std::current_exception());
             sqlite3_exec(connection->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
             Return(std::move(connection));
