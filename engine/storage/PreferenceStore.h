@@ -22,9 +22,14 @@ namespace engine {
 
 class PreferenceStore {
 public:
+    // The files the data-folder constructor uses.
+    static constexpr const char* STORE_FILE_NAME = "preferences.sqlite";
+    static constexpr const char* DEVICE_KEY_FILE_NAME = "device.key";
+
     // Opens (creating if needed) the store file. `deviceKeyFile` holds the 32-byte device
     // key for protected values; it is created with owner-only permissions if missing.
-    // Throws std::runtime_error with the path on failure.
+    // Throws std::runtime_error with the path on failure. Writes and reads that fail later
+    // (disk full, I/O error) throw std::runtime_error as well.
     PreferenceStore(const std::filesystem::path& file, const std::filesystem::path& deviceKeyFile);
     // Opens `preferences.sqlite` and `device.key` inside `dataFolder`.
     explicit PreferenceStore(const std::filesystem::path& dataFolder);
