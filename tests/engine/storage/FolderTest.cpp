@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 using testing::TempFolder;
+using namespace std::string_literals;
 
 EnvironmentLookup Environment(std::map<std::string, std::string> variables) {
     return [variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
@@ -155,7 +156,7 @@ TEST_F(AssetFolderTest, ResolvesPathsInsideTheFolderAndRefusesEscapes) {
         "../outside.json",
         "content/../../outside.json",
         "content/../../assets/content/boards.json",
-        std::string("content/boards.json\0../../x", 27),
+        "content/boards.json\0../../x"s,
     };
     for (const std::string& path : refused) {
         EXPECT_THROW(assets.Resolve(path), std::invalid_argument) << path;

@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 using testing::TempFolder;
+using namespace std::string_literals;
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
@@ -27,7 +28,7 @@ protected:
 };
 
 TEST_F(PreferenceStoreTest, ValuesOfEachTypeSurviveReopening) {
-    const std::string binary("zero\0byte \xff\xfe not utf-8", 24);
+    const std::string binary = "zero\0byte \xff\xfe not utf-8"s;
     const std::string large(1 << 20, 'x');
     store->SetInt("int", -123456);
     store->SetInt("intMax", std::numeric_limits<int>::max());
@@ -40,7 +41,7 @@ TEST_F(PreferenceStoreTest, ValuesOfEachTypeSurviveReopening) {
     store->SetString("empty", "");
     store->SetBool("true", true);
     store->SetBool("false", false);
-    store->SetString(std::string("key\0with nul", 13), "nul key");
+    store->SetString("key\0with nul"s, "nul key");
     store->SetInt("overwritten", 1);
     store->SetInt("overwritten", 2);
 
@@ -57,7 +58,7 @@ TEST_F(PreferenceStoreTest, ValuesOfEachTypeSurviveReopening) {
     EXPECT_TRUE(store->HasKey("empty"));
     EXPECT_TRUE(store->GetBool("true"));
     EXPECT_FALSE(store->GetBool("false", true));
-    EXPECT_EQ(store->GetString(std::string("key\0with nul", 13)), "nul key");
+    EXPECT_EQ(store->GetString("key\0with nul"s), "nul key");
     EXPECT_FALSE(store->HasKey("key"));
     EXPECT_EQ(store->GetInt("overwritten"), 2);
 }
