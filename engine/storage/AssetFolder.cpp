@@ -17,7 +17,10 @@ bool IsFolder(const std::filesystem::path& path) {
 }
 
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');
+    quoted += path.native();
+    quoted += '\'';
+    return quoted;
 }
 
 }  // namespace
@@ -62,7 +65,8 @@ AssetFolder AssetFolder::Locate(const std::optional<std::filesystem::path>& sett
     std::string message = "cannot find the asset folder: set " + std::string(ASSETS_VARIABLE) +
                           " or the assets setting; looked in";
     for (const auto& candidate : tried) {
-        message += " " + Quoted(candidate);
+        message += ' ';
+        message += Quoted(candidate);
     }
     if (tried.empty()) {
         message += " no folder (executable path " + Quoted(executable) + ")";

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -20,7 +21,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string VALUE(4096, 'v');
+// Two values taken in turn: SQLite skips rewriting a row whose bytes do not change, so setting
+// the same value again would measure nothing.
+const std::string VALUES[2] = {std::string(4096, 'v'), std::string(4096, 'w')};
+
+const std::string& ValueFor(std::int64_t iteration) {
+    return VALUES[iteration % 2];
+}
 
 // A folder under the system temporary folder, removed at the end of the benchmark.
 class BenchFolder {
@@ -109,12 +116,14 @@ void BM_StoreVsRawSqlite(benchmark::State& state) {
     const std::string key = "profile";
     Clock::duration storeTime{};
     Clock::duration rawTime{};
+    std::int64_t iteration = 0;
     for (auto _ : state) {
+        const std::string& value = ValueFor(iteration++);
         Clock::time_point start = Clock::now();
-        store.SetString(key, VALUE);
+        store.SetString(key, value);
         store.Flush();
         Clock::time_point middle = Clock::now();
-        raw.Upsert(key, VALUE);
+        raw.Upsert(key, value);
         raw.Checkpoint();
         Clock::time_point end = Clock::now();
         storeTime += middle - start;
@@ -132,8 +141,9 @@ void BM_StoreVsRawSqlite(benchmark::State& state) {
 void BM_StoreSetStringFlush(benchmark::State& state) {
     BenchFolder folder;
     engine::PreferenceStore store(folder.path());
+    std::int64_t iteration = 0;
     for (auto _ : state) {
-        store.SetString("profile", VALUE);
+        store.SetString("profile", ValueFor(iteration++));
         store.Flush();
     }
 }
@@ -141,8 +151,9 @@ void BM_StoreSetStringFlush(benchmark::State& state) {
 void BM_StoreSetString(benchmark::State& state) {
     BenchFolder folder;
     engine::PreferenceStore store(folder.path());
+    std::int64_t iteration = 0;
     for (auto _ : state) {
-        store.SetString("profile", VALUE);
+        store.SetString("profile", ValueFor(iteration++));
     }
 }
 
@@ -154,8 +165,9 @@ void BM_RawSqliteUpsert(benchmark::State& state) {
     const bool checkpoint = state.range(0) == 1;
     RawSqlite raw(folder.path() / "raw.sqlite",
                   rollback ? Journal::RollbackFull : Journal::WalNormal);
+    std::int64_t iteration = 0;
     for (auto _ : state) {
-        raw.Upsert("profile", VALUE);
+        raw.Upsert("profile", ValueFor(iteration++));
         if (checkpoint) {
             raw.Checkpoint();
         }
