@@ -116,10 +116,21 @@ struct PreferenceStore::Impl {
                                  ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
     }
 
-    void Execute(const char* sql) {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // Runs `sql`; `onFirstColumn` sees the first column of each row it returns.
+    template <typename OnFirstColumn>
+    void Execute(const char* sql, OnFirstColumn onFirstColumn) {
+        auto callback = [](void* context, int columns, char** values, char**) {
+            if (columns > 0) {
+                (*static_cast<OnFirstColumn*>(context))(values[0]);
+            }
+            return 0;
+        };
+        if (sqlite3_exec(db, sql, callback, &onFirstColumn, nullptr) != SQLITE_OK) {
             Fail("cannot open");
         }
+    }
+    void Execute(const char* sql) {
+        Execute(sql, [](const char*) {});
     }
 
     void Open() {
@@ -132,9 +143,14 @@ struct PreferenceStore::Impl {
         sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
         // Write-ahead log with NORMAL sync: a commit is one append to the log, atomic against
         // a crash of the process at any point; Flush checkpoints, which syncs the log and the
-        // database file, for durability against power loss.
-        Execute("PRAGMA journal_mode=WAL");
-        Execute("PRAGMA synchronous=NORMAL");
+        // database file, for durability against power loss. Where the file system cannot
+        // hold a write-ahead log, SQLite keeps its rollback journal; then every commit syncs
+        // in full, so Flush keeps its promise there too.
+        bool writeAheadLog = false;
+        Execute("PRAGMA journal_mode=WAL", [&](const char* mode) {
+            writeAheadLog = mode != nullptr && std::string_view(mode) == "wal";
+        });
+        Execute(writeAheadLog ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
         Execute(SCHEMA);
         if (!existed) {
             SyncFolder(file);
