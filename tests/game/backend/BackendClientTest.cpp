@@ -50,6 +50,10 @@ public:
         // Bound and listening already: connections wait in the backlog until the loop runs.
     }
     ~CannedService() {
+        // stop() only ends a loop that has begun: wait for it so that it cannot start later.
+        while (!server_.is_running()) {
+            std::this_thread::yield();
+        }
         server_.stop();
         thread_.join();
     }
