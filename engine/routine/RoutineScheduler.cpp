@@ -135,9 +135,18 @@ bool RoutineScheduler::IsDue(const WaitState& wait, bool endOfFramePass) const {
     return false;
 }
 
-bool RoutineScheduler::Step(Entry& entry, bool endOfFramePass) {
+bool RoutineScheduler::Step(Routine::Handle top, const bool* running, bool endOfFramePass) {
+    // Most routines await no child: check their own wait without walking a chain.
+    if (top.promise().wait.kind != WaitKind::Child) {
+        if (!IsDue(top.promise().wait, endOfFramePass)) {
+            return true;
+        }
+        top.promise().wait = WaitState{};
+        top.resume();
+        return !top.done();
+    }
     // Walk to the innermost routine of the chain; only it has a wait of its own.
-    std::vector<Routine::Handle> chain{entry.top};
+    std::vector<Routine::Handle> chain{top};
     while (chain.back().promise().wait.kind == WaitKind::Child && chain.back().promise().child) {
         chain.push_back(chain.back().promise().child);
     }
@@ -148,19 +157,19 @@ bool RoutineScheduler::Step(Entry& entry, bool endOfFramePass) {
     innermost.promise().wait = WaitState{};
     innermost.resume();
     // A finished inner routine hands control back to the routine that awaited it.
-    while (chain.back().done() && chain.size() > 1 && *entry.running) {
+    while (chain.back().done() && chain.size() > 1 && *running) {
         chain.pop_back();
         Routine::Handle parent = chain.back();
         parent.promise().child = {};
         parent.promise().wait = WaitState{};
         parent.resume();
     }
-    return !entry.top.done();
+    return !top.done();
 }
 
-void RoutineScheduler::Finish(Entry& entry) {
-    LogFailure(entry.top);
-    *entry.running = false;
+void RoutineScheduler::Finish(Routine::Handle top, bool* running) {
+    LogFailure(top);
+    *running = false;
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -172,10 +181,11 @@ void RoutineScheduler::ResumeDue() {
         if (!*entries_[i].running) {
             continue;
         }
-        // Copy: the vector may grow (and move) while the routine runs.
-        Entry entry = entries_[i];
-        if (!Step(entry, false)) {
-            Finish(entry);
+        // The vector may grow (and move) while the routine runs; the flag it points at stays.
+        const Routine::Handle top = entries_[i].top;
+        bool* running = entries_[i].running.get();
+        if (!Step(top, running, false)) {
+            Finish(top, running);
         }
     }
     --resumeDepth_;
@@ -192,9 +202,11 @@ void RoutineScheduler::ResumeEndOfFrame() {
         if (!*entries_[i].running) {
             continue;
         }
-        Entry entry = entries_[i];
-        if (!Step(entry, true)) {
-            Finish(entry);
+        // The vector may grow (and move) while the routine runs; the flag it points at stays.
+        const Routine::Handle top = entries_[i].top;
+        bool* running = entries_[i].running.get();
+        if (!Step(top, running, true)) {
+            Finish(top, running);
         }
     }
     --resumeDepth_;

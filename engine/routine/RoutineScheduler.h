@@ -45,9 +45,9 @@ private:
     };
 
     bool IsDue(const WaitState& wait, bool endOfFramePass) const;
-    // Resumes `entry` if its innermost wait is due; returns false once the routine is over.
-    bool Step(Entry& entry, bool endOfFramePass);
-    void Finish(Entry& entry);
+    // Resumes `top` if its innermost wait is due; returns false once the routine is over.
+    bool Step(Routine::Handle top, const bool* running, bool endOfFramePass);
+    void Finish(Routine::Handle top, bool* running);
     void Compact();
 
     const Time& time_;
