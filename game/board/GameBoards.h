@@ -2,7 +2,7 @@
 // The game manager's board half: the roots of the five boards and the board scene's other
 // references (dice, dice camera anchor, roll button, jail view, centre piece, tile events
 // controller), board travel, and the outside services the board rules use (screens, HUD and
-// camera, event reports, server functions). It sits on the game manager's object; the first one
+// camera, event reports, server functions). It sits beside the game manager; the first one
 // created becomes `instance`. References are non-owning; the scene builder fills the wiring
 // fields before the object is activated, and owns the service implementations.
 

@@ -228,6 +228,24 @@ INSTANTIATE_TEST_SUITE_P(
         LandingCase{"GoodsOwned", 11, 1, "", {"Goods Tile"}, GameState::CONTENT, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(TurnTest, CornersGoodsAndChanceTilesReleaseTheWalkWhenPassed) {
+    PlaceToken(8);
+    Roll(6, 6);  // passes J2, GD1, CH2, FP and more; lands on "FA2"
+    ASSERT_TRUE(AdvanceUntil([&] { return state() == GameState::LANDING; }, 10.0));
+    EXPECT_EQ(token().currentTile.Get(), &MainTile(20));
+    EXPECT_EQ(front.Count("sound Effects/Token_Movement"), 12u);
+    EXPECT_EQ(front.VisiblePopup(), "Tile Acquired");
+}
+
+TEST_F(TurnTest, TheTokenFacesAlongItsSide) {
+    for (std::int32_t id = 0; id < 36; ++id) {
+        PlaceToken(id);
+        token().UpdateOrientation();
+        const float expected = id <= 8 ? 0.0f : id <= 18 ? 90.0f : id <= 28 ? 180.0f : 270.0f;
+        EXPECT_FLOAT_EQ(token().modelHolder->transform().localEulerAngles().y, expected) << id;
+    }
+}
+
 TEST_F(TurnTest, TransportTileGrantsARideOnlyWithNoneLeft) {
     inv().Decrement(Enumerations::ResourceType::RIDES);
     PlaceToken(3);
