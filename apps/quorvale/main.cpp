@@ -12,16 +12,20 @@
 #include <string>
 #include <thread>
 
+#include "apps/quorvale/gallery/Gallery.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/driver/Driver.h"
+#include "engine/driver/EventLog.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlDisplay.h"
+#include "engine/views/UiPlatform.h"
 
 namespace {
 
@@ -58,8 +62,9 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 }
 
 // The scenes the game can start in; the first is where it starts by default.
-void RegisterScenes(engine::SceneRegistry& scenes) {
+void RegisterScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups) {
     scenes.Register("Empty", [](engine::Scene&) {});
+    gallery::RegisterGalleryScene(scenes, popups);
 }
 
 // The audio device, or none (headless, or no device here): sounds are then only recorded.
@@ -103,10 +108,6 @@ int main(int argc, char** argv) {
                   << "\"" << std::endl;
         return 2;
     }
-    if (options.drive) {
-        std::cerr << "--drive: the automation driver is not part of this build yet" << std::endl;
-        return 2;
-    }
 
     engine::Random::Shared().Seed(options.seed != 0 ? options.seed : 0x5eed);
     std::signal(SIGINT, OnSignal);
@@ -132,7 +133,11 @@ int main(int argc, char** argv) {
     }
 
     auto audioOutput = OpenAudio(options.headless);
-    engine::RealClock clock;
+    // Driven, time moves only when a driver command says so.
+    engine::RealClock realClock;
+    engine::ManualClock manualClock;
+    engine::Clock& clock = options.drive ? static_cast<engine::Clock&>(manualClock)
+                                         : static_cast<engine::Clock&>(realClock);
     std::unique_ptr<engine::AudioSystem> audio;
     try {
         audio = std::make_unique<engine::AudioSystem>(
@@ -145,21 +150,24 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine(clock);
-    engine::InputQueue input;
-    display->AttachInput(input);
+    // The window's events are pumped first; the UI platform then polls the input queue, sends
+    // pointer events to the UI and lets popups take the back key (all in Stage::Input).
     engine.AddSystem(engine::Engine::Stage::Input, [&](engine::Engine& e) {
         if (!display->PumpEvents()) {
             e.RequestQuit();
         }
-        input.BeginFrame();
     });
+    // The UI lays out in the 540x960 logical frame whatever the window's size.
+    engine::views::UiPlatform ui(engine, display->fontMetrics());
+    display->AttachInput(ui.input);
     engine::DrawList frame;
     engine.AddSystem(engine::Engine::Stage::Render, [&](engine::Engine&) {
         frame.Clear();
+        ui.ui.Render(frame);
         display->Present(frame);
     });
 
-    RegisterScenes(engine.scenes());
+    RegisterScenes(engine.scenes(), ui.popups);
     const std::string firstScene =
         options.scene.empty() ? *engine.scenes().NameAt(0) : options.scene;
     if (!engine.scenes().Has(firstScene)) {
@@ -170,6 +178,17 @@ int main(int argc, char** argv) {
     engine::Log::Info(std::string("quorvale running ") +
                       (display->windowed() ? "in a window" : "headless") + ", backend " +
                       options.backend);
+
+    if (options.drive) {
+        engine::driver::EventLog events;
+        engine::driver::Driver driver({engine, manualClock, ui.input, ui.ui, &ui.popups, &events,
+                                       [&display](const std::string& file, std::string* error) {
+                                           return display->Screenshot(file, error);
+                                       }});
+        driver.Run(std::cin, std::cout);
+        engine::Log::Info("quorvale stopped");
+        return 0;
+    }
 
     // The window paces itself (vsync, or its own 60 fps cap); headless, the loop does.
     const auto framePeriod = std::chrono::microseconds(16667);

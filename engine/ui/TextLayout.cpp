@@ -215,6 +215,59 @@ std::vector<Token> Tokenize(const std::vector<TextRun>& runs) {
     return tokens;
 }
 
+// Cuts whole characters off the end of `line` until it fits `limit`, leaving room for an
+// ellipsis when `ellipsis` is set (which it then appends).
+void FitLine(TextLine& line, float limit, const TextSettings& settings, const FontMetrics& fonts,
+             bool ellipsis) {
+    const char* dotsText = "\xE2\x80\xA6";
+    const float reserve =
+        ellipsis ? fonts.MeasureWidth(dotsText, settings.fontSize, settings.style) : 0;
+    while (!line.pieces.empty() &&
+           line.pieces.back().x + line.pieces.back().width + reserve > limit) {
+        TextPiece& p = line.pieces.back();
+        if (p.spriteIndex >= 0 || p.text.empty()) {
+            line.pieces.pop_back();
+            continue;
+        }
+        std::size_t cut = p.text.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(p.text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        p.text.resize(cut);
+        p.width = fonts.MeasureWidth(p.text, p.size, p.style);
+        if (p.text.empty()) {
+            line.pieces.pop_back();
+        }
+    }
+    // No blank before the dots.
+    while (ellipsis && !line.pieces.empty() && line.pieces.back().spriteIndex < 0 &&
+           !line.pieces.back().text.empty() && line.pieces.back().text.back() == ' ') {
+        TextPiece& p = line.pieces.back();
+        p.text.pop_back();
+        p.width = fonts.MeasureWidth(p.text, p.size, p.style);
+    }
+    line.width = line.pieces.empty() ? 0 : line.pieces.back().x + line.pieces.back().width;
+    if (!ellipsis) {
+        return;
+    }
+    TextPiece dots;
+    if (!line.pieces.empty()) {
+        const TextPiece& prev = line.pieces.back();
+        dots.size = prev.size;
+        dots.style = prev.style;
+        dots.color = prev.color;
+    } else {
+        dots.size = settings.fontSize;
+        dots.style = settings.style;
+        dots.color = settings.color;
+    }
+    dots.x = line.width;
+    dots.text = dotsText;
+    dots.width = fonts.MeasureWidth(dotsText, dots.size, dots.style);
+    line.pieces.push_back(dots);
+    line.width = dots.x + dots.width;
+}
+
 }  // namespace
 
 TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextSettings& settings,
@@ -242,43 +295,17 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextSettings
             result.lines.resize(std::max<std::size_t>(keep, 1));
             if (settings.overflow == TextOverflow::Ellipsis) {
                 TextLine& last = result.lines.back();
-                const char* ellipsis = "\xE2\x80\xA6";
-                const float limit = boxWidth >= 0 ? boxWidth : last.width;
-                float ew = fonts.MeasureWidth(ellipsis, settings.fontSize, settings.style);
-                while (!last.pieces.empty() &&
-                       last.pieces.back().x + last.pieces.back().width + ew > limit) {
-                    TextPiece& p = last.pieces.back();
-                    if (p.spriteIndex >= 0 || p.text.empty()) {
-                        last.pieces.pop_back();
-                        continue;
-                    }
-                    // Drops whole UTF-8 characters from the end.
-                    std::size_t cut = p.text.size() - 1;
-                    while (cut > 0 && (static_cast<unsigned char>(p.text[cut]) & 0xC0) == 0x80) {
-                        --cut;
-                    }
-                    p.text.resize(cut);
-                    p.width = fonts.MeasureWidth(p.text, p.size, p.style);
-                    if (p.text.empty()) {
-                        last.pieces.pop_back();
-                    }
-                }
-                TextPiece dots;
-                if (!last.pieces.empty()) {
-                    const TextPiece& prev = last.pieces.back();
-                    dots.x = prev.x + prev.width;
-                    dots.size = prev.size;
-                    dots.style = prev.style;
-                    dots.color = prev.color;
-                } else {
-                    dots.size = settings.fontSize;
-                    dots.style = settings.style;
-                    dots.color = settings.color;
-                }
-                dots.text = ellipsis;
-                dots.width = fonts.MeasureWidth(ellipsis, dots.size, dots.style);
-                last.pieces.push_back(dots);
-                last.width = dots.x + dots.width;
+                FitLine(last, boxWidth >= 0 ? boxWidth : last.width, settings, fonts, true);
+            }
+        }
+    }
+    // Unwrapped lines wider than the box are cut (with an ellipsis when asked).
+    if (!settings.wrap && boxWidth >= 0 && settings.overflow != TextOverflow::Overflow) {
+        for (TextLine& line : result.lines) {
+            if (line.width > boxWidth + 0.5f) {
+                FitLine(line, boxWidth, settings, fonts,
+                        settings.overflow == TextOverflow::Ellipsis);
+                result.truncated = true;
             }
         }
     }
