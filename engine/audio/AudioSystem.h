@@ -107,8 +107,11 @@ public:
     const SoundBank& bank() const { return bank_; }
     bool hasOutput() const { return output_ != nullptr; }
 
+    // The log's most recent entries (at most LOG_LIMIT; older ones are dropped in halves).
     const std::vector<AudioEvent>& events() const { return events_; }
-    // Entries from `since` on, and the index to ask for next time.
+    // Entries from index `since` on (indices count from the first entry ever logged; entries
+    // already dropped are skipped), and the index to ask for next time.
+    static constexpr std::size_t LOG_LIMIT = 20000;
     std::vector<AudioEvent> EventsSince(std::size_t since, std::size_t* next) const;
 
 private:
@@ -146,7 +149,10 @@ private:
     AudioMixer mixer_;
     EventToken mixerToken_ = kNoEventToken;
     std::vector<Voice> voices_;
+    void Append(AudioEvent event);
+
     std::vector<AudioEvent> events_;
+    std::size_t droppedEvents_ = 0;  // the index of events_[0]
     std::vector<std::string> warned_;
     std::uint64_t nextVoice_ = 1;
     std::shared_ptr<AudioSystem*> self_;
