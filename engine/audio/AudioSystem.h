@@ -49,7 +49,8 @@ public:
     void Stop();
     void Pause();
     void Resume();
-    // Starts the same sound again from its first sample (a new voice if it had ended).
+    // Starts the same sound again from its first sample. A sound that had ended plays again as
+    // a new voice with the bank's bus, loop and volume.
     void PlayFromBeginning();
     bool IsPlaying() const;  // started, not stopped or finished, and not paused
     bool IsPaused() const;

@@ -92,7 +92,12 @@ TEST_F(RenderTest, WiderSurfaceLetterboxesTheFrameWithBlackBars) {
     auto canvas = Canvas(1080, 960);
     DrawList list = Frame();
     list.Add(DrawRect{{0, 0, 10, 10}, Color::Hex(RED)});
+    list.PushClip({100, 100, 50, 50});  // clips stay in the frame's coordinates
+    list.Add(DrawRect{{0, 0, 540, 960}, Color::Hex(BLUE)});
+    list.PopClip();
     canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(270 + 120, 120), Opaque(BLUE)));
+    EXPECT_TRUE(Near(canvas->PixelAt(270 + 160, 120), Opaque(BACKGROUND)));
     EXPECT_TRUE(Near(canvas->PixelAt(100, 480), Opaque(0x000000)));
     EXPECT_TRUE(Near(canvas->PixelAt(1000, 480), Opaque(0x000000)));
     EXPECT_TRUE(Near(canvas->PixelAt(275, 5), Opaque(RED)));
