@@ -226,3 +226,61 @@ TEST_F(ControlsTest, ScrollAreaDragsGlidesToAStopAndNeverPassesItsEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+class DrawOrderTest : public testing_ui::UiFixture {
+protected:
+    Panel& AddPanel(GameObject& parent, std::string name, Rect r, Color c) {
+        GameObject& o = Element(parent, std::move(name), {0, 0}, {r.x, r.y}, {r.w, r.h});
+        Panel& p = o.AddComponent<Panel>();
+        p.color = c;
+        return p;
+    }
+    std::vector<float> RectXs() {
+        DrawList list;
+        platform_.ui.Render(list);
+        std::vector<float> xs;
+        for (const DrawRect& r : list.rects()) {
+            xs.push_back(r.rect.x);
+        }
+        return xs;
+    }
+};
+
+TEST_F(DrawOrderTest, CanvasesDrawBySortingOrderAndSkipWhatAnOpaqueCanvasAboveCovers) {
+    AddPanel(*canvasObject_, "Low A", {10, 100, 50, 50}, {1, 0, 0, 1});
+    AddPanel(*canvasObject_, "Low B", {20, 700, 50, 50}, {1, 0, 0, 1});
+    // A nested canvas drawn on its own (as a view with a sorting override), over the upper
+    // half of the screen.
+    GameObject& top = canvasObject_->CreateChild("Top");
+    top.AddComponent<RectTransform>().Stretch(0, 0, 0, 480);
+    auto& topCanvas = top.AddComponent<Canvas>();
+    topCanvas.overrideSorting = true;
+    topCanvas.sortingOrder = 2;
+    GameObject& middle = scene_->CreateObject("Middle");
+    CreateCanvas(middle, 1);
+    AddPanel(middle, "Middle A", {30, 300, 50, 50}, {0, 1, 0, 1});
+    // Without a background of its own the top canvas covers nothing.
+    AddPanel(top, "Top A", {40, 50, 50, 50}, {0, 0, 1, 1});
+    EXPECT_EQ(RectXs(), (std::vector<float>{10, 20, 30, 40})) << "lowest sorting order first";
+
+    // An opaque background on the top canvas hides what lies wholly under it.
+    Panel& cover = top.AddComponent<Panel>();
+    cover.color = {0.1f, 0.1f, 0.1f, 1};
+    EXPECT_EQ(RectXs(), (std::vector<float>{20, 0, 40})) << "only Low B is below the cover";
+    // Not when it lets anything through.
+    cover.color.a = 0.9f;
+    EXPECT_EQ(RectXs(), (std::vector<float>{10, 20, 30, 0, 40}));
+    cover.color.a = 1;
+    cover.cornerRadius = 8;
+    EXPECT_EQ(RectXs().size(), 5u) << "rounded corners show what is under them";
+    cover.cornerRadius = 0;
+    platform_.ui.SetOcclusionCulling(false);
+    EXPECT_EQ(RectXs().size(), 5u);
+}
+
+}  // namespace
