@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "apps/quorvale/gallery/Gallery.h"
+#include "apps/quorvale/gallery/GalleryState.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -188,6 +189,9 @@ int main(int argc, char** argv) {
                                        [&display](const std::string& file, std::string* error) {
                                            return display->Screenshot(file, error);
                                        }});
+        // Until the game registers its own, the gallery answers the view stack.
+        gallery::GalleryState galleryState(engine);
+        driver.SetStateProvider(&galleryState);
         driver.Run(std::cin, std::cout);
         engine::Log::Info("quorvale stopped");
         return 0;
