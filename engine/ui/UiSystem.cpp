@@ -83,7 +83,8 @@ void DrawNode(GameObject& o, DrawContext& context, bool isRoot) {
     if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
         context.alpha *= g->alpha;
     }
-    if (context.alpha > 0) {
+    // UI needs rectangles: an object without one is not UI, nor is anything below it.
+    if (context.alpha > 0 && o.GetComponent<RectTransform>() != nullptr) {
         for (const auto& component : o.components()) {
             if (auto* graphic = dynamic_cast<Graphic*>(component.get());
                 graphic != nullptr && graphic->enabled() && !Occluded(*graphic, context)) {
@@ -129,6 +130,9 @@ Graphic* HitNode(GameObject& o, Vec2 point, bool isRoot) {
                 return hit;
             }
         }
+    }
+    if (rt == nullptr) {
+        return nullptr;
     }
     const auto& components = o.components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
@@ -182,7 +186,9 @@ void UiSystem::Unregister(Canvas& canvas) {
 std::vector<Canvas*> UiSystem::RootCanvasesInOrder() const {
     std::vector<Canvas*> roots;
     for (Canvas* c : canvases_) {
-        if (c->isActiveAndEnabled() && c->IsRoot()) {
+        // A canvas needs a rectangle to lay out in (CreateCanvas gives it one).
+        if (c->isActiveAndEnabled() && c->IsRoot() &&
+            c->gameObject().GetComponent<RectTransform>() != nullptr) {
             roots.push_back(c);
         }
     }
@@ -197,7 +203,7 @@ std::vector<Canvas*> UiSystem::RootCanvasesInOrder() const {
 
 void UiSystem::Layout() {
     for (Canvas* c : canvases_) {
-        if (!c->isActiveAndEnabled()) {
+        if (!c->isActiveAndEnabled() || c->gameObject().GetComponent<RectTransform>() == nullptr) {
             continue;
         }
         bool top = true;
