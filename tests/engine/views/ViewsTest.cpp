@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/views/NamedButton.h"
 #include "engine/views/Popup.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/SoundPlayer.h"
@@ -170,6 +171,18 @@ TEST_F(ViewsTest, TapAnywhereAndBackKeyHideOnlyThePopupsThatAskForIt) {
     EXPECT_FALSE(tap->visible());
     Frames(30);
     EXPECT_EQ(platform_.popups.Get("Tap"), tap) << "kept for reuse";
+}
+
+TEST_F(ViewsTest, NamedButtonsAreFoundByCategoryAndNameWhileHidden) {
+    GameObject& o = Element(*canvasObject_, "Wheel", {0, 0}, {0, 0}, {100, 40});
+    o.AddComponent<Panel>();
+    Button& button = o.AddComponent<Button>();
+    auto& named = o.AddComponent<NamedButton>();
+    named.category = "Tester";
+    named.buttonName = "Chance/Wheel";
+    o.SetActive(false);
+    EXPECT_EQ(FindButton(engine_, "Tester", "Chance/Wheel"), &button);
+    EXPECT_EQ(FindButton(engine_, "Other", "Chance/Wheel"), nullptr);
 }
 
 TEST_F(ViewsTest, MissingViewsPopupsButtonsAndSoundsAreLoggedByName) {
