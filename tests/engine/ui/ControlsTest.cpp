@@ -189,9 +189,25 @@ TEST_F(ControlsTest, InputFieldTakesTypedTextWhileFocusedAndEndsEditOnAPressElse
     field.SetShowPassword(true);
     Frames(1);
     EXPECT_EQ(text.text(), "s3cr\xC3\xA9");
+    // The caret moves by whole characters; typing goes in where it stands.
+    platform_.input.PushKey("left");
+    platform_.input.PushKey("left");
+    platform_.input.PushText("XY");
+    Frames(1);
+    EXPECT_EQ(field.text(),
+              "s3cX"
+              "r\xC3\xA9")
+        << "one character of room left";
+    EXPECT_EQ(field.caretPosition(), 4u);
+    platform_.input.PushKey("home");
+    platform_.input.PushKey("delete");
+    platform_.input.PushKey("end");
+    platform_.input.PushKey("backspace");
+    Frames(1);
+    EXPECT_EQ(field.text(), "3cXr");
     Tap({500, 500});
     EXPECT_FALSE(field.focused());
-    EXPECT_EQ(ended, (std::vector<std::string>{"s3cr\xC3\xA9"}));
+    EXPECT_EQ(ended, (std::vector<std::string>{"3cXr"}));
 }
 
 TEST_F(ControlsTest, ScrollAreaDragsGlidesToAStopAndNeverPassesItsEnds) {
