@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Clip.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputBlocker.h"
 #include "engine/ui/InputField.h"
@@ -115,6 +116,22 @@ TEST_F(ControlsTest, HitTestingHonoursBlockersInteractableFlagsVisibilityAndSort
     EXPECT_EQ(lowClicks, 4);
     EXPECT_EQ(highClicks, 1);
     (void)high;
+}
+
+TEST_F(ControlsTest, ClippedPartsOfAnElementTakeNoTouchesAndAreClippedWhenDrawn) {
+    GameObject& viewport = Element(*canvasObject_, "Viewport", {0, 0}, {0, 0}, {200, 100});
+    viewport.AddComponent<Clip>();
+    int clicks = 0;
+    MakeButton(viewport, "Half Out", {0, 80}, &clicks);  // y 80..130, the viewport ends at 100
+    Tap({50, 90});
+    EXPECT_EQ(clicks, 1);
+    Tap({50, 120});
+    EXPECT_EQ(clicks, 1) << "the part below the viewport is not there";
+    DrawList list;
+    platform_.ui.Render(list);
+    ASSERT_EQ(list.clips().size(), 1u);
+    EXPECT_EQ(list.clips()[0].rect, (Rect{0, 0, 200, 100}));
+    EXPECT_EQ(list.commands().back().kind, DrawList::Kind::ClipPop);
 }
 
 TEST_F(ControlsTest, AClickNeedsThePressAndTheReleaseOnTheSameButton) {
