@@ -402,10 +402,12 @@ void BuildBlocker(GameObject& view) {
     cover.AddComponent<LayoutElement>().ignoreLayout = true;
     InputBlocker& blocker = cover.AddComponent<InputBlocker>();
     blocker.color = {0.05f, 0.06f, 0.1f, 0.72f};
+    blocker.cornerRadius = 16;
     Text& caption =
-        MakeLabel(cover, "Blocker Caption", "Input blocked", 24, colors::TEXT, FontStyle::Bold);
-    caption.settings.horizontal = HorizontalAlign::Center;
-    caption.rect().Stretch();
+        MakeLabel(cover, "Blocker Caption", "Input blocked", 22, colors::GOLD, FontStyle::Bold);
+    // On the card's title line, to the right, clear of what it covers.
+    caption.settings.horizontal = HorizontalAlign::Right;
+    caption.rect().Place({1, 0}, {-20, 14}, {240, 32});
     GameObject* coverObject = &cover;
     on.onValueChanged.Subscribe([coverObject](bool block) { coverObject->SetActive(block); });
 }
