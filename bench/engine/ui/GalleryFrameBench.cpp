@@ -83,6 +83,15 @@ void BM_GalleryFrameAllViews(benchmark::State& state) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     const double frame = took.count() / static_cast<double>(std::max<std::int64_t>(frames, 1));
     const double empty = EmptyFrameSeconds(backend, 200);
+    // The UI's own share: layout and draw-list building without the renderer.
+    const auto uiStart = std::chrono::steady_clock::now();
+    constexpr int UI_FRAMES = 200;
+    for (int i = 0; i < UI_FRAMES; ++i) {
+        list.Clear();
+        platform.ui.Render(list);
+    }
+    const std::chrono::duration<double> uiTook = std::chrono::steady_clock::now() - uiStart;
+    state.counters["ui_us"] = uiTook.count() / UI_FRAMES * 1e6;
     state.counters["commands"] = static_cast<double>(commands);
     state.counters["empty_us"] = empty * 1e6;
     state.counters["ratio"] = frame / empty;
