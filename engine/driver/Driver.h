@@ -1,0 +1,86 @@
+#pragma once
+// The automation driver: makes the running game scriptable like a player. It reads one JSON
+// object per line ({"cmd": NAME, ...}) and answers each with one JSON line ({"ok": true, ...}
+// or {"ok": false, "error": "..."}), in order; a malformed line gets an error answer and the
+// session goes on. Time is simulated: the engine runs on a manual clock that only moves when
+// a command runs frames, at a fixed step (1/60 s unless set). Touches, keys and typed text go
+// through the same input queue as the window's, so blockers and sorting count.
+//
+// Commands and their answers:
+//   advance {seconds} -> time          frames {n} -> time
+//   tree -> scenes (each node: name, path, active, text, interactable, value, isOn, visible,
+//           rect for UI, or position/rotation/scale for scene objects; children)
+//   find {path} -> node | {name} -> nodes
+//   click {path|name} or {popup, button} -> node (took the press), hit, x, y, time
+//   tap {x, y}; drag {from, to, seconds}: press, moves over the seconds, release
+//   touch {id, phase, x, y}: queued for the next frame (several make a multi-touch frame)
+//   key {key}: one frame ("escape" is the back key); type {path|name, text} -> text
+//   tilt {x, y, z}; state -> scene, popups, game fields (StateProvider); log {since} ->
+//   lines, next; events {since} -> events, next; screenshot {file}; quit
+// Commands that touch or press run the frames they need (a press and a release are a frame
+// each), so their effect is visible in the next answer.
+//
+// The driver does not own what its host names; all of it must outlive the driver. It adds a
+// capturing log sink for the `log` command for its own lifetime.
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+class InputQueue;
+class ManualClock;
+class CapturingSink;
+}  // namespace engine
+namespace engine::ui {
+class UiSystem;
+}
+namespace engine::views {
+class PopupManager;
+}
+
+namespace engine::driver {
+
+class EventLog;
+class StateProvider;
+
+struct DriverHost {
+    Engine& engine;
+    ManualClock& clock;
+    InputQueue& input;
+    ui::UiSystem& ui;
+    views::PopupManager* popups = nullptr;
+    EventLog* events = nullptr;
+    // Writes a PNG of the current frame; false with the reason in `error`.
+    std::function<bool(const std::string& file, std::string* error)> screenshot;
+    double step = 1.0 / 60.0;
+};
+
+class Driver {
+public:
+    explicit Driver(DriverHost host);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // The game registers its part of `state` (nullptr removes it).
+    void SetStateProvider(const StateProvider* provider) { state_ = provider; }
+
+    // One request line in, one answer line out (no newline).
+    std::string Handle(const std::string& line);
+    // Answers every line of `in` on `out` until quit or the end of input. Returns 0.
+    int Run(std::istream& in, std::ostream& out);
+    bool quitRequested() const { return quit_; }
+
+private:
+    struct Impl;
+    DriverHost host_;
+    const StateProvider* state_ = nullptr;
+    std::shared_ptr<CapturingSink> log_;
+    std::size_t logToken_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace engine::driver
