@@ -51,15 +51,11 @@ TEST(GameVariables, ShippedTitleDataIsUsable) {
 }
 
 TEST(GameVariables, ShippedVersionIsDottedIntegers) {
-    // The seed file holds one JSON string, which the backend stores as its text.
-    std::string version = gametest::ReadAsset("title/version.json");
-    while (!version.empty() && (version.back() == '\n' || version.back() == ' ')) {
-        version.pop_back();
-    }
-    ASSERT_GE(version.size(), 2u);
-    ASSERT_EQ(version.front(), '"');
-    ASSERT_EQ(version.back(), '"');
-    version = version.substr(1, version.size() - 2);
+    // A title-data file holds the value's JSON: for the version, a JSON string.
+    const std::string version =
+        common::json::Document::Parse(gametest::ReadAsset("title/version.json"))
+            .Root()
+            .AsString("version");
     EXPECT_FALSE(version.empty());
     EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
     EXPECT_NE(version.front(), '.');
