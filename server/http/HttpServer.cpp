@@ -3,15 +3,19 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
 namespace server::http {
 
 struct HttpServer::Impl {
+    Impl(Service& s, const HttpOptions& o) : service(s), options(o) {}
     Service& service;
     HttpOptions options;
     std::unique_ptr<httplib::Server> server;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> starting{false};
 };
 
 namespace {
@@ -24,7 +28,7 @@ void Send(httplib::Response& res, const Answer& answer) {
 }  // namespace
 
 HttpServer::HttpServer(Service& service, const HttpOptions& options)
-    : impl_(std::make_unique<Impl>(Impl{service, options, nullptr})) {
+    : impl_(std::make_unique<Impl>(service, options)) {
     if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
         auto tls = std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(),
                                                         options.tlsKeyFile.c_str());

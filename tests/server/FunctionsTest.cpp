@@ -110,6 +110,7 @@ TEST_F(FunctionsTest, ChanceRewardsComeOncePerPlayerUntilNoneIsLeft) {
 TEST_F(FunctionsTest, StoreCatalogueHasItsTenFieldsWithCurrentStock) {
     Player p = SignInCustom("shopper");
     SetStock("QrvStoreTote", 7);
+    SetStock("QrvStoreStickers", -1);
     // Read with the answer's own key order: the game reads the fields in this order.
     Reply reply = Call("ExecuteCloudScript", {{"FunctionName", "GetItemsShop"}}, p.ticket);
     auto ordered = nlohmann::ordered_json::parse(reply.raw)["data"]["FunctionResult"];
@@ -134,7 +135,7 @@ TEST_F(FunctionsTest, StoreCatalogueHasItsTenFieldsWithCurrentStock) {
     EXPECT_EQ(tote["Keys"], "QrvStoreTote");
     EXPECT_EQ(tote["Quantity"], "7");
     EXPECT_EQ(tote["Price"], 3000);
-    EXPECT_EQ(tote["attachedRwd"]["rewardName"], "Quorvale Tote Bag");
+    EXPECT_EQ(tote["attachedRwd"]["rewardName"], "City map tote bag");
     EXPECT_EQ(json::parse(catalogue["DizaZureveduRS_Batch1"].get<std::string>())["Quantity"],
               "Unlimited");
     EXPECT_EQ(catalogue["FATFreqRewardsShop"], "");
