@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
 #include "game/player/PDataWrapper.h"
 #include "game/player/PlayerData.h"
 
@@ -24,7 +25,6 @@ namespace BackendComms {
 using Json = nlohmann::json;
 using Enumerations::ResourceType;
 
-engine::Event<> FrontBackInterface::onStartNewGame;
 engine::Event<> FrontBackInterface::onAccountInfoLoaded;
 
 namespace {
@@ -107,6 +107,15 @@ std::optional<std::vector<long>> VersionNumbers(std::string_view version) {
     }
 }
 
+// A function may answer with an object or with the object's text in a JSON string.
+std::string ResultText(const std::string& functionResult) {
+    if (functionResult.empty() || functionResult.front() != '"') {
+        return functionResult;
+    }
+    const Json text = Json::parse(functionResult, nullptr, false);
+    return text.is_string() ? text.get<std::string>() : functionResult;
+}
+
 void LogReport(const char* text, const BackendError& error) {
     engine::Log::Error(text);
     engine::Log::Error(error.GenerateErrorReport());
@@ -149,16 +158,17 @@ void FrontBackInterface::Update() {
     if (!newGameQueued || !isGameVarsLoaded_) {
         return;
     }
-    if (!onStartNewGame.HasSubscribers()) {
+    GameStartupHandler* handler = startupHandler.Get();
+    if (handler == nullptr) {
         // Stays queued until a start-up handler is there to take it.
         if (!newGameWithoutStarterLogged_) {
-            engine::Log::Warning("A new game is due, but no start-up handler is listening");
+            engine::Log::Warning("A new game is due, but there is no start-up handler");
             newGameWithoutStarterLogged_ = true;
         }
         return;
     }
     newGameQueued = false;
-    onStartNewGame.Raise();
+    handler->StartNewGame();
 }
 
 bool FrontBackInterface::HasClient(const char* operation) const {
@@ -560,7 +570,7 @@ void FrontBackInterface::RunFunction(const std::string& name, const std::string&
         name, argumentJson, true,
         [self, onResult = std::move(onResult)](const CloudScriptResult& result) {
             if (self && onResult) {
-                onResult(result.functionResult);
+                onResult(ResultText(result.functionResult));
             }
         },
         [self, onError = std::move(onError)](const BackendError& error) {

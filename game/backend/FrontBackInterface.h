@@ -10,8 +10,8 @@
 // The board scene holds one instance (the game manager's `frntBkInterface`); the landing scene
 // holds another, used only for the update check. Wiring, filled by the scene builder before
 // the object is activated: `client` and `prefs` (neither owned; both outlive the scene), and
-// optionally `updatePrompt`. Every answer arrives on the main thread on a later frame; an answer
-// that arrives after the component is gone is dropped.
+// `startupHandler` and `updatePrompt` where the scene has them. Every answer arrives on the
+// main thread on a later frame; an answer that arrives after the component is gone is dropped.
 //
 // Backend errors are logged and otherwise ignored; only the notice that pushed changes were
 // applied is sent again, at once, for as long as it fails.
@@ -33,6 +33,7 @@ namespace engine {
 class PreferenceStore;
 }
 
+class GameStartupHandler;
 class PlayerData;
 
 namespace BackendComms {
@@ -47,12 +48,10 @@ public:
 
 class FrontBackInterface : public engine::Component, public CloudSave {
 public:
-    // A server function's result, as JSON text ("" when it returned nothing).
+    // A server function's result, as JSON text ("" when it returned nothing; a result that is
+    // a JSON string is handed over as the text it holds).
     using OnFunctionResult = std::function<void(const std::string& resultJson)>;
 
-    // Raised when a new player's game is due to start: the user data held no record and the
-    // economy variables are loaded. The start-up handler subscribes its StartNewGame.
-    static engine::Event<> onStartNewGame;
     // Raised when the account's user name and display name have been stored in the game
     // manager; the dashboard and the account screen refresh their names.
     static engine::Event<> onAccountInfoLoaded;
@@ -60,6 +59,8 @@ public:
     // Wiring.
     BackendClient* client = nullptr;
     engine::PreferenceStore* prefs = nullptr;
+    // Starts a new player's game once the economy is loaded.
+    engine::Handle<GameStartupHandler> startupHandler;
     UpdatePrompt* updatePrompt = nullptr;
     // The running app's version, dot-separated integers.
     std::string appVersion = AppVersion();

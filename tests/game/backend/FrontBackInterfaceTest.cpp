@@ -12,8 +12,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "game/content/BoardSizes.h"
+#include "game/core/GameStartupHandler.h"
+#include "game/scenes/HeadlessFrontEnd.h"
+#include "game/scenes/MainGameBoardScene.h"
 #include "server/store/Store.h"
 #include "tests/game/backend/BackendFixture.h"
+#include "tests/game/support/AssetText.h"
 
 namespace backendtest {
 namespace {
@@ -276,20 +281,34 @@ TEST_F(FrontBackInterfaceTest, TheNoticeIsSentAgainAtOnceWhileItFails) {
 
 TEST_F(FrontBackInterfaceTest, ANewPlayerWaitsForTheEconomyAndThenStartsANewGame) {
     BuildScene();
-    int started = 0;
-    engine::ScopedSubscription<> starter(BackendComms::FrontBackInterface::onStartNewGame, [&] {
-        EXPECT_TRUE(frontBack->IsGameVarsLoaded());
-        ++started;
-    });
+    HeadlessFrontEnd front;
+    const BoardSceneObjects board = BuildBoardObjects(
+        *scene, *gm, BoardSizes::FromJsonText(gametest::ReadAsset("content/boards.json")),
+        {&front, &front, &front, &front});
+    frontBack->startupHandler = board.startup;
+    gm->loggedInPId = playerId;
+    transport->Hold("GetTitleData");
 
     Load();
-
-    EXPECT_EQ(started, 1);
-    EXPECT_FALSE(frontBack->newGameQueued);
     EXPECT_TRUE(log.Sink().Contains("No existing user data found."));
+    EXPECT_TRUE(frontBack->newGameQueued) << "waits for the economy";
+    EXPECT_TRUE(gm->currentPD == nullptr);
     EXPECT_EQ(BackendUserData("RewardsTimestamp"), std::to_string(SERVER_START));
     EXPECT_TRUE(log.Sink().Contains("Successfully updated player reward timestamp"));
     EXPECT_TRUE(frontBack->isAutoSaveEnabled);
+    const std::size_t before = transport->sent().size();
+
+    transport->ReleaseHeld();
+    Settle();
+    EXPECT_FALSE(frontBack->newGameQueued);
+    EXPECT_TRUE(log.Sink().Contains("Starting New Game"));
+    ASSERT_TRUE(gm->currentPD != nullptr);
+    EXPECT_EQ(gm->currentPD->playerId(), playerId);
+    EXPECT_EQ(Inventory().moneyBalance(), frontBack->gameVars().StartingMoney());
+    EXPECT_GE(transport->CountUserDataWrites("SaveData", before), 2);
+    const PlayerData saved = BackendRecord();
+    EXPECT_EQ(saved.playerId(), playerId);
+    EXPECT_EQ(saved.inventory().rollsBalance(), frontBack->gameVars().StartingRolls());
 }
 
 TEST_F(FrontBackInterfaceTest, TheRecordOfThisPlayerOnTheDeviceIsNotReplacedByANewGame) {
