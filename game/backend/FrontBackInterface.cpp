@@ -326,8 +326,7 @@ void FrontBackInterface::UserDataArrived(const UserDataResult& result) {
         if (local && backendWritten < localWritten && local->playerId() == chosen->playerId()) {
             chosen = std::move(local);
         }
-    } else if (local && (save != result.data.end() ||
-                         (!gm->loggedInPId.empty() && local->playerId() == gm->loggedInPId))) {
+    } else if (local && !gm->loggedInPId.empty() && local->playerId() == gm->loggedInPId) {
         // No usable backend copy, but this device holds the signed-in player's record (the
         // backend's is unreadable, or no save of a new game has reached it yet): starting a
         // new game would throw that progress away.

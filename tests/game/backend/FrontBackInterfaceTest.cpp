@@ -312,17 +312,25 @@ TEST_F(FrontBackInterfaceTest, ANewPlayerWaitsForTheEconomyAndThenStartsANewGame
 }
 
 TEST_F(FrontBackInterfaceTest, TheRecordOfThisPlayerOnTheDeviceIsNotReplacedByANewGame) {
-    // The backend never got the new game's save, but this device kept it.
-    BuildScene();
-    gm->loggedInPId = playerId;
-    PlayerData local = Record(7, 900);
-    prefs->SetString("pd", SaveText(local, 1000));
+    // The backend never got the new game's save, but this device kept it; a record another
+    // player left on the device does not count.
+    for (const bool samePlayer : {true, false}) {
+        SCOPED_TRACE(samePlayer ? "this player's" : "another player's");
+        BuildScene();
+        gm->loggedInPId = playerId;
+        PlayerData local(samePlayer ? playerId : "someone-else",
+                         PlayerInventory(3, 7, 900, SERVER_START + 100000, {}));
+        prefs->SetString("pd", SaveText(local, 1000));
 
-    Load();
+        Load();
 
-    EXPECT_FALSE(frontBack->newGameQueued);
-    ASSERT_TRUE(gm->currentPD != nullptr);
-    EXPECT_EQ(Inventory().moneyBalance(), 900);
+        EXPECT_EQ(frontBack->newGameQueued, !samePlayer);
+        EXPECT_EQ(gm->currentPD != nullptr, samePlayer);
+        if (samePlayer) {
+            EXPECT_EQ(Inventory().moneyBalance(), 900);
+        }
+        DestroyScene();
+    }
 }
 
 TEST_F(FrontBackInterfaceTest, RewardTextsAreRefreshedWhenTheServerHasNewerOnes) {
