@@ -182,18 +182,27 @@ bool FrontBackInterface::HasClient(const char* operation) const {
 // Clock
 
 engine::Routine FrontBackInterface::Ticker() {
-    // Deadlines move on by whole seconds, so the clock keeps pace with real time however the
-    // frames fall.
-    double next = time().realtimeSinceStartup() + 1.0;
+    // Due times move on by whole seconds, so the clock keeps pace with real time however the
+    // frames fall; a frame that took longer than a second catches up on the next frames.
+    constexpr double SLACK = 1e-6;
+    nextTick_ = time().realtimeSinceStartup() + 1.0;
     while (true) {
-        co_await engine::WaitRealtime(next - time().realtimeSinceStartup());
+        co_await engine::WaitUntil(
+            [this] { return time().realtimeSinceStartup() + SLACK >= nextTick_; });
         ++serverUnixTime;
-        next += 1.0;
+        nextTick_ += 1.0;
     }
 }
 
-void FrontBackInterface::ServerTimeArrived(std::int64_t unixSeconds) {
+void FrontBackInterface::SetClockFromServer(std::int64_t unixSeconds) {
     serverUnixTime = unixSeconds;
+    // The server's reading replaces the clock, with nothing left to catch up: the seconds
+    // count on from now (a long pause is not added on top of the server's time).
+    nextTick_ = time().realtimeSinceStartup() + 1.0;
+}
+
+void FrontBackInterface::ServerTimeArrived(std::int64_t unixSeconds) {
+    SetClockFromServer(unixSeconds);
     if (!tickerRunning_) {
         tickerRunning_ = true;
         ticker_ = StartRoutine(Ticker());
@@ -208,7 +217,7 @@ void FrontBackInterface::OnApplicationPause(bool paused) {
     client->GetTime(
         [self](const std::int64_t& unixSeconds) {
             if (self) {
-                self->serverUnixTime = unixSeconds;
+                self->SetClockFromServer(unixSeconds);
             }
         },
         [](const BackendError& error) { engine::Log::Warning(error.GenerateErrorReport()); });

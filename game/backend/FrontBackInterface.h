@@ -141,6 +141,7 @@ private:
     void RunFunction(const std::string& name, const std::string& argumentJson,
                      OnFunctionResult onResult, OnError onError);
 
+    void SetClockFromServer(std::int64_t unixSeconds);
     void ServerTimeArrived(std::int64_t unixSeconds);
     void TitleDataArrived(const std::map<std::string, std::string>& data);
     void UserDataArrived(const UserDataResult& result);
@@ -159,6 +160,7 @@ private:
     GameVariables gameVars_;
     bool isGameVarsLoaded_ = false;
     bool tickerRunning_ = false;
+    double nextTick_ = 0.0;  // real time of the clock's next second
     bool started_ = false;
     bool newGameWithoutStarterLogged_ = false;
     engine::RoutineHandle ticker_;

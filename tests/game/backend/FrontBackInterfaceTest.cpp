@@ -136,8 +136,23 @@ TEST_F(FrontBackInterfaceTest, ClockStartsAtDeviceTimeThenFollowsTheServerEveryS
     frontBack->OnApplicationPause(false);
     Settle();
     EXPECT_EQ(frontBack->serverUnixTime, SERVER_START + 100);
+    engine.Advance(clock, 0.9);
+    EXPECT_EQ(frontBack->serverUnixTime, SERVER_START + 100);
+    engine.Advance(clock, 0.2);
+    EXPECT_EQ(frontBack->serverUnixTime, SERVER_START + 101) << "one ticker";
+    engine.Advance(clock, 2.0);
+    EXPECT_EQ(frontBack->serverUnixTime, SERVER_START + 103);
+
+    // A frame that stalls for a long while (the device slept) is caught up second by second,
+    // until the server's time replaces it on resume.
+    engine.StepFrames(clock, 1, 30.0);
+    engine.StepFrames(clock, 40, 0.0);
+    EXPECT_EQ(frontBack->serverUnixTime, SERVER_START + 133);
+    serverNow = SERVER_START + 500;
+    frontBack->OnApplicationPause(false);
+    Settle();
     engine.Advance(clock, 0.5);
-    EXPECT_EQ(frontBack->serverUnixTime, SERVER_START + 101) << "one ticker, still on its beat";
+    EXPECT_EQ(frontBack->serverUnixTime, SERVER_START + 500) << "nothing left over to add";
 }
 
 TEST_F(FrontBackInterfaceTest, NoServerTimeLeavesTheDeviceClockAndNoEconomy) {
