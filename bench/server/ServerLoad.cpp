@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
                      {"CreateAccount", true}};
         auto res = client.Post("/Client/LoginWithCustomID", body.dump(), "application/json");
         if (!res || res->status != 200) {
+            std::fprintf(stderr, "sign-in %d failed: %s\n", c,
+                         res ? res->body.c_str() : httplib::to_string(res.error()).c_str());
             return false;
         }
         tickets[c] = json::parse(res->body)["data"]["SessionTicket"];
@@ -148,6 +150,13 @@ int main(int argc, char** argv) {
     });
 
     std::string record(4096, 'r');
+    if (std::any_of(tickets.begin(), tickets.end(), [](const auto& t) { return t.empty(); })) {
+        std::fprintf(stderr, "server_load: a connection could not sign in\n");
+        http.Stop();
+        serving.join();
+        std::filesystem::remove_all(folder);
+        return 1;
+    }
     PhaseResult saveResult =
         RunPhase(port, connections, saves, [&](httplib::Client& client, int c, int i) {
             record[0] = static_cast<char>('a' + i % 26);

@@ -1,6 +1,7 @@
 #include "server/http/HttpServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,7 @@ struct HttpServer::Impl {
     std::unique_ptr<httplib::Server> server;
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> starting{false};
+    int listenSocket = -1;
 };
 
 namespace {
@@ -46,6 +48,13 @@ HttpServer::HttpServer(Service& service, const HttpOptions& options)
     }
     svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     svr.set_payload_max_length(options.maxBodyBytes);
+    // The library listens with a backlog of 5, which drops connections of any burst of clients
+    // (16 at once already lose some); the socket is kept to listen again with a real backlog.
+    svr.set_socket_options([this](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        impl_->listenSocket = sock;
+    });
     svr.set_keep_alive_max_count(100000);
     svr.set_tcp_nodelay(true);
 
@@ -96,7 +105,7 @@ int HttpServer::Bind(const std::string& host, int port) {
     } else {
         bound = impl_->server->bind_to_port(host, port);
     }
-    if (!bound) {
+    if (!bound || ::listen(impl_->listenSocket, SOMAXCONN) != 0) {
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     }
     return port;

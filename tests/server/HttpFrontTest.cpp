@@ -1,0 +1,43 @@
+// The HTTP front under a burst of new connections, as when many games start at once.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tests/server/ServerFixture.h"
+
+namespace server::test {
+namespace {
+
+class HttpFrontTest : public ServerFixture {};
+
+TEST_F(HttpFrontTest, ABurstOfNewConnectionsIsServedWithoutDrops) {
+    Player p = SignInCustom("burst");
+    constexpr int CLIENTS = 64;
+    std::atomic<int> served{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < CLIENTS; ++i) {
+        clients.emplace_back([&] {
+            while (!go) {
+                std::this_thread::yield();
+            }
+            httplib::Client client("127.0.0.1", port_);
+            auto res = client.Post("/Client/GetTime", {{"X-Authorization", p.ticket}}, "{}",
+                                   "application/json");
+            if (res && res->status == 200) {
+                ++served;
+            }
+        });
+    }
+    go = true;
+    for (auto& c : clients) {
+        c.join();
+    }
+    EXPECT_EQ(served, CLIENTS);
+}
+
+}  // namespace
+}  // namespace server::test
