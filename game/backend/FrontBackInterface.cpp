@@ -461,8 +461,12 @@ void FrontBackInterface::RepairRewards() {
         if (reward == owned.end()) {
             continue;
         }
-        engine::Log::Info(
-            common::json::ToJson(static_cast<const common::records::Reward&>(*reward)));
+        // The redemption code redeems the voucher for whoever holds it: it stays out of the log.
+        common::records::Reward shown = *reward;
+        if (!shown.Coupon.empty()) {
+            shown.Coupon = "(hidden)";
+        }
+        engine::Log::Info(common::json::ToJson(shown));
         const std::string key =
             *repair.definitionKey != '\0' ? std::string(repair.definitionKey) : reward->rewardKey;
         RewardData definition = gm->gameData().FindRewardDataByKey(key);

@@ -383,6 +383,7 @@ TEST_F(FrontBackInterfaceTest, UpToDateTextsAreKeptAndBrokenRewardsAreRepaired) 
     star.tileCode = "S8";
     star.rewardKey = "broken";
     star.rewardName = "broken";
+    star.Coupon = "SECRET-CODE-8";
     Reward unknown;
     unknown.tileCode = "FA7";
     unknown.rewardKey = "NoSuchReward";
@@ -408,6 +409,9 @@ TEST_F(FrontBackInterfaceTest, UpToDateTextsAreKeptAndBrokenRewardsAreRepaired) 
     EXPECT_EQ(rewards[0].rewardName, definition.rewardName);
     EXPECT_EQ(rewards[0].rewardDesc, definition.rewardDesc);
     EXPECT_EQ(rewards[0].TnC, definition.tnc);
+    EXPECT_EQ(rewards[0].Coupon, "SECRET-CODE-8");
+    EXPECT_TRUE(log.Sink().Contains(R"("tileCode":"S8")")) << "the reward is logged";
+    EXPECT_FALSE(log.Sink().Contains("SECRET-CODE-8")) << "its code is not";
     EXPECT_EQ(rewards[1].rewardKey, "NoSuchReward");
     EXPECT_EQ(rewards[1].rewardName, "Kept as it is");
 }
