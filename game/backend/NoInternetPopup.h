@@ -9,9 +9,10 @@
 //
 // The popup, panels, start view and spinner are scene objects the scene builder wires here as
 // handles (shown = active); their buttons call OnBtnToExitClicked and OnTapToEnterClicked. The
-// component owns its probe, made from `probeUrl` when it wakes; with no address there is
-// nothing to watch and it stays idle. The probe's own time limit matches the watch's 5-second
-// wait, so a hung request never holds up the next probe for long.
+// component sits on an object that stays active (the popup's parent, say): hiding the popup
+// must not stop the watch. The component owns its probe, made from `probeUrl` when it wakes;
+// with no address there is nothing to watch and it stays idle. The probe's own time limit matches
+// the watch's 5-second wait, so a hung request never holds up the next probe for long.
 
 #include <memory>
 #include <string>
