@@ -39,5 +39,15 @@ TEST_F(HttpFrontTest, ABurstOfNewConnectionsIsServedWithoutDrops) {
     EXPECT_EQ(served, CLIENTS);
 }
 
+TEST_F(HttpFrontTest, QueryStringsAreIgnoredAndOtherMethodsRefused) {
+    Player p = SignInCustom("query");
+    EXPECT_EQ(CallRaw("GetTime?debug=1&x=2", "{}", p.ticket).status, 200);
+    httplib::Client client("127.0.0.1", port_);
+    auto res = client.Get("/Client/GetTime");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    EXPECT_NE(res->body.find("InvalidAPIEndpoint"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace server::test
