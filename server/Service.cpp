@@ -170,6 +170,12 @@ Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const st
     return {httpStatus, body.dump()};
 }
 
+Answer Service::Reachability() const {
+    Json body = {
+        {"code", 200}, {"status", "OK"}, {"data", {{"Time", IsoTime(impl_->settings.clock())}}}};
+    return {200, body.dump()};
+}
+
 Answer Service::Handle(const Request& request) {
     auto refuse = [](const ErrorKind& kind, const std::string& message) {
         return ErrorAnswer(kind.httpStatus, kind.name, kind.code, message);

@@ -62,6 +62,10 @@ HttpServer::HttpServer(Service& service, const HttpOptions& options)
         Request call{req.matches[1].str(), req.get_header_value("X-Authorization"), req.body};
         Send(res, impl_->service.Handle(call));
     });
+    // A plain GET of the time endpoint is the clients' reachability probe; it needs no ticket.
+    svr.Get("/Client/GetTime", [this](const httplib::Request&, httplib::Response& res) {
+        Send(res, impl_->service.Reachability());
+    });
     // Every refusal the library makes itself (unknown path, wrong method, body too large,
     // unreadable request) gets the envelope too; answers of ours already carry it.
     svr.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,

@@ -235,8 +235,16 @@ TEST_F(FunctionsTest, ScriptRequestsThatAreRefused) {
     Player p = SignInCustom("script-refusals");
     EXPECT_EQ(ErrorOf(Function(p, "NoSuchFunction")), "CloudScriptNotFound");
     EXPECT_EQ(ErrorOf(Function(p, "SendToServerPlayerInventory",
-                               {{"quorvaleDollar", -5}, {"diceRolls", 1}, {"rides", 0}})),
+                               {{"quorvaleDollar", "lots"}, {"diceRolls", 1}, {"rides", 0}})),
               "InvalidParams");
+    EXPECT_EQ(ErrorOf(Function(p, "SendToServerPlayerInventory",
+                               {{"quorvaleDollar", 1LL << 40}, {"diceRolls", 1}, {"rides", 0}})),
+              "InvalidParams");
+    // A balance the game's rules left below zero is reported as it is, and buys nothing.
+    EXPECT_EQ(ErrorOf(Function(p, "SendToServerPlayerInventory",
+                               {{"quorvaleDollar", -5}, {"diceRolls", 1}, {"rides", 0}})),
+              "");
+    EXPECT_EQ(ErrorOf(Function(p, "oderItem", {{"oderKey", "QrvStoreTote"}})), "InsufficientFunds");
     Reply notObject =
         Call("ExecuteCloudScript", {{"FunctionName", "GetItemsShop"}, {"FunctionParameter", "x"}},
              p.ticket);
@@ -245,7 +253,7 @@ TEST_F(FunctionsTest, ScriptRequestsThatAreRefused) {
     // Each run with the play stream option leaves an event for the operator.
     std::vector<store::PlayerEvent> events;
     store_->Read([&](store::Transaction& tx) { events = tx.Events(10); });
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 5u);  // the malformed request above ran nothing
     EXPECT_EQ(events[0].name, "player_executed_cloudscript");
     EXPECT_EQ(json::parse(events[0].bodyJson)["Succeeded"], false);
 }

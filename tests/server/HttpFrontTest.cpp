@@ -43,10 +43,22 @@ TEST_F(HttpFrontTest, QueryStringsAreIgnoredAndOtherMethodsRefused) {
     Player p = SignInCustom("query");
     EXPECT_EQ(CallRaw("GetTime?debug=1&x=2", "{}", p.ticket).status, 200);
     httplib::Client client("127.0.0.1", port_);
-    auto res = client.Get("/Client/GetTime");
+    auto res = client.Get("/Client/GetTitleData");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 404);
     EXPECT_NE(res->body.find("InvalidAPIEndpoint"), std::string::npos);
+}
+
+TEST_F(HttpFrontTest, APlainGetOfTheTimeAnswersWithoutATicket) {
+    // The clients' reachability probe: the time, and nothing that needs a session.
+    httplib::Client client("127.0.0.1", port_);
+    auto res = client.Get("/Client/GetTime");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    const json body = json::parse(res->body);
+    EXPECT_EQ(body["code"], 200);
+    EXPECT_TRUE(body["data"]["Time"].is_string());
+    EXPECT_EQ(body["data"].size(), 1u);
 }
 
 }  // namespace
