@@ -1,0 +1,246 @@
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "apps/quorvale-server/AssetsFolder.h"
+#include "apps/quorvale-server/Commands.h"
+#include "server/Seed.h"
+#include "server/Service.h"
+#include "server/crypto/SocialToken.h"
+#include "server/store/SqliteStore.h"
+
+namespace quorvale_server {
+namespace {
+
+using nlohmann::json;
+using server::store::Transaction;
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+struct AdminOptions {
+    std::string key;
+    std::string value;
+    std::string file;
+    bool internal = false;
+    std::string player;
+    std::string friendId;
+    std::int64_t money = 0;
+    std::int64_t rolls = 0;
+    std::int64_t rides = 0;
+    std::int64_t count = 0;
+    std::int64_t limit = 50;
+    std::string statistic = "GRAND PRIZE";
+    std::string subject;
+    std::string name;
+    std::string email;
+    std::string firstName;
+    std::int64_t validSeconds = 3600;
+};
+
+std::unique_ptr<server::store::SqliteStore> OpenStore(const CommonOptions& common) {
+    server::store::SqliteOptions options;
+    options.path = common.db;
+    options.fullSync = common.fullSync;
+    options.connections = 1;
+    return std::make_unique<server::store::SqliteStore>(options);
+}
+
+void Write(const CommonOptions& common, const std::function<void(Transaction&)>& work) {
+    OpenStore(common)->Write(work);
+}
+
+void Read(const CommonOptions& common, const std::function<void(Transaction&)>& work) {
+    OpenStore(common)->Read(work);
+}
+
+std::string ValueOrFile(const AdminOptions& o) {
+    if (o.file.empty()) {
+        return o.value;
+    }
+    std::ifstream in(o.file, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + o.file);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Add(CLI::App& admin, const char* name, const char* help,
+         const std::function<void(CLI::App&)>& options, std::function<void()> run,
+         std::shared_ptr<std::function<void()>> chosen) {
+    auto* sub = admin.add_subcommand(name, help);
+    options(*sub);
+    sub->callback([chosen, run] { *chosen = run; });
+}
+
+}  // namespace
+
+Runner AddAdminCommands(CLI::App& app, std::shared_ptr<CommonOptions> common) {
+    auto o = std::make_shared<AdminOptions>();
+    auto chosen = std::make_shared<std::function<void()>>();
+    auto* admin = app.add_subcommand("admin", "Read and change a backend database");
+    admin->add_option("--db", common->db, "SQLite database file")->required();
+    admin->require_subcommand(1);
+    auto internalFlag = [o](CLI::App& s) {
+        s.add_option("--key", o->key, "Title data key")->required();
+        s.add_flag("--internal", o->internal, "Internal title data (never served to players)");
+    };
+
+    Add(
+        *admin, "set-title-data", "Set a title data key from --value or --file",
+        [&](CLI::App& s) {
+            internalFlag(s);
+            auto* v = s.add_option("--value", o->value, "The text");
+            auto* f = s.add_option("--file", o->file, "A file holding the text");
+            v->excludes(f);
+        },
+        [common, o] {
+            std::string text = ValueOrFile(*o);
+            Write(*common,
+                  [&](Transaction& tx) { tx.SetTitleData(o->internal, o->key, text, Now()); });
+        },
+        chosen);
+    Add(
+        *admin, "get-title-data", "Print a title data key", internalFlag,
+        [common, o] {
+            Read(*common, [&](Transaction& tx) {
+                auto data = tx.TitleData(o->internal, {o->key});
+                if (data.empty()) {
+                    throw std::runtime_error("no title data under " + o->key);
+                }
+                std::cout << data.begin()->second.value << '\n';
+            });
+        },
+        chosen);
+    Add(
+        *admin, "push", "Queue a resource change for a player (applied at the next load)",
+        [&](CLI::App& s) {
+            s.add_option("--player", o->player, "Player id")->required();
+            s.add_option("--money", o->money, "Change of Quorvale$");
+            s.add_option("--rolls", o->rolls, "Change of dice rolls");
+            s.add_option("--rides", o->rides, "Change of rides");
+        },
+        [common, o] {
+            Write(*common, [&](Transaction& tx) {
+                if (!tx.FindAccount(server::store::AccountKey::PlayerId, o->player)) {
+                    throw std::runtime_error("no player " + o->player);
+                }
+                tx.QueuePushed(o->player, {o->money, o->rolls, o->rides}, Now());
+            });
+        },
+        chosen);
+    Add(
+        *admin, "set-stock", "Set the stock of a reward key (-1: unlimited)",
+        [&](CLI::App& s) {
+            s.add_option("--key", o->key, "Reward key")->required();
+            s.add_option("--count", o->count, "Items left")->required();
+        },
+        [common, o] { Write(*common, [&](Transaction& tx) { tx.SetStock(o->key, o->count); }); },
+        chosen);
+    Add(
+        *admin, "add-friend", "Make one player a friend of another",
+        [&](CLI::App& s) {
+            s.add_option("--player", o->player, "Player id")->required();
+            s.add_option("--friend", o->friendId, "Friend's player id")->required();
+        },
+        [common, o] {
+            Write(*common, [&](Transaction& tx) { tx.AddFriend(o->player, o->friendId); });
+        },
+        chosen);
+    Add(
+        *admin, "mint-social-token", "Sign an identity provider access token (for testing)",
+        [&](CLI::App& s) {
+            s.add_option("--subject", o->subject, "The provider's user id")->required();
+            s.add_option("--name", o->name, "Full name");
+            s.add_option("--email", o->email, "E-mail");
+            s.add_option("--first-name", o->firstName, "First name");
+            s.add_option("--valid-seconds", o->validSeconds, "Lifetime");
+        },
+        [common, o] {
+            auto store = OpenStore(*common);
+            server::Settings settings;
+            server::Service service(*store, settings);  // makes the signing key when missing
+            std::string key;
+            store->Read([&](Transaction& tx) { key = tx.Setting("social_signing_key").value(); });
+            std::cout << server::crypto::MintSocialToken(
+                             key,
+                             {o->subject, o->name, o->email, o->firstName, Now() + o->validSeconds})
+                      << '\n';
+        },
+        chosen);
+    Add(
+        *admin, "events", "List the newest player events",
+        [&](CLI::App& s) { s.add_option("--limit", o->limit, "How many"); },
+        [common, o] {
+            Read(*common, [&](Transaction& tx) {
+                for (const auto& e : tx.Events(o->limit)) {
+                    json line = {{"id", e.id},
+                                 {"player", e.playerId},
+                                 {"name", e.name},
+                                 {"body", json::parse(e.bodyJson, nullptr, false)},
+                                 {"time", e.time}};
+                    std::cout << line.dump() << '\n';
+                }
+            });
+        },
+        chosen);
+    Add(
+        *admin, "statistics", "List a statistic's entries (default: the grand prize draw)",
+        [&](CLI::App& s) { s.add_option("--name", o->statistic, "Statistic name"); },
+        [common, o] {
+            Read(*common, [&](Transaction& tx) {
+                for (const auto& e : tx.Statistics(o->statistic)) {
+                    json line = {{"player", e.playerId},
+                                 {"value", e.value},
+                                 {"version", e.version},
+                                 {"updated", e.updated}};
+                    std::cout << line.dump() << '\n';
+                }
+            });
+        },
+        chosen);
+    Add(
+        *admin, "outbox", "List the newest mails the service could not send itself",
+        [&](CLI::App& s) { s.add_option("--limit", o->limit, "How many"); },
+        [common, o] {
+            Read(*common, [&](Transaction& tx) {
+                for (const auto& m : tx.Outbox(o->limit)) {
+                    json line = {{"id", m.id},
+                                 {"to", m.to},
+                                 {"subject", m.subject},
+                                 {"body", m.body},
+                                 {"time", m.time}};
+                    std::cout << line.dump() << '\n';
+                }
+            });
+        },
+        chosen);
+    Add(
+        *admin, "seed", "Reload title data from the assets folder (stock already set stays)",
+        [&](CLI::App& s) { s.add_option("--assets", common->assets, "Assets folder"); },
+        [common] {
+            std::filesystem::path assets =
+                common->assets.empty() ? FindAssetsFolder() : std::filesystem::path(common->assets);
+            if (assets.empty()) {
+                throw std::runtime_error("no assets folder found; name one with --assets");
+            }
+            auto store = OpenStore(*common);
+            auto r = server::SeedFromAssets(*store, assets, Now(), true);
+            std::cout << r.publicKeys << " title keys, " << r.internalKeys << " internal keys, "
+                      << r.stockRows << " stock rows\n";
+        },
+        chosen);
+    return [chosen] {
+        (*chosen)();
+        return 0;
+    };
+}
+
+}  // namespace quorvale_server

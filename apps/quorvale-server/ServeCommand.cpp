@@ -1,0 +1,120 @@
+#include <pthread.h>
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "apps/quorvale-server/AssetsFolder.h"
+#include "apps/quorvale-server/Commands.h"
+#include "server/Seed.h"
+#include "server/Service.h"
+#include "server/http/HttpServer.h"
+#include "server/store/SqliteStore.h"
+
+namespace quorvale_server {
+namespace {
+
+struct ServeOptions {
+    std::string listen = "127.0.0.1:8080";
+    std::string tlsCert;
+    std::string tlsKey;
+    std::size_t threads = 0;
+    std::size_t maxBody = 256 * 1024;
+    std::string passwordCost = "interactive";
+};
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+int Serve(const CommonOptions& common, const ServeOptions& options) {
+    auto colon = options.listen.rfind(':');
+    if (colon == std::string::npos) {
+        throw std::runtime_error("--listen wants ADDRESS:PORT");
+    }
+    std::string host = options.listen.substr(0, colon);
+    int port = std::stoi(options.listen.substr(colon + 1));
+
+    // SIGTERM and SIGINT are taken by one watcher thread; every other thread (the pool
+    // included, which inherits this mask) keeps running its request to the end.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    server::store::SqliteOptions storeOptions;
+    storeOptions.path = common.db;
+    storeOptions.fullSync = common.fullSync;
+    storeOptions.connections = 16;
+    server::store::SqliteStore store(storeOptions);
+
+    std::filesystem::path assets =
+        common.assets.empty() ? FindAssetsFolder() : std::filesystem::path(common.assets);
+    if (!assets.empty()) {
+        auto report = server::SeedFromAssets(store, assets, Now(), false);
+        if (report.seeded) {
+            std::cerr << "seeded from " << assets << ": " << report.publicKeys << " title keys, "
+                      << report.internalKeys << " internal keys, " << report.stockRows
+                      << " stock rows\n";
+        }
+    }
+
+    server::Settings settings;
+    settings.titleId = common.titleId;
+    if (options.passwordCost == "min") {
+        settings.passwordCost = server::crypto::PasswordCost::Minimum();
+    }
+    server::Service service(store, settings);
+    server::http::HttpOptions httpOptions{options.maxBody, options.threads, options.tlsCert,
+                                          options.tlsKey};
+    server::http::HttpServer http(service, httpOptions);
+    int bound = http.Bind(host, port);
+    std::cout << "listening on " << host << ":" << bound << std::endl;
+
+    std::thread watcher([&] {
+        int received = 0;
+        sigwait(&signals, &received);
+        std::cerr << "signal " << received << ": stopping\n";
+        http.Stop();
+    });
+    http.Run();
+    // Run also ends without a signal (a listen failure): wake the watcher to join it.
+    pthread_kill(watcher.native_handle(), SIGTERM);
+    watcher.join();
+    std::cerr << "stopped\n";
+    return 0;
+}
+
+}  // namespace
+
+Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
+    auto options = std::make_shared<ServeOptions>();
+    auto* serve = app.add_subcommand("serve", "Serve the backend API over HTTP");
+    serve->add_option("--db", common->db, "SQLite database file (created when missing)")
+        ->required();
+    serve->add_option("--listen", options->listen, "ADDRESS:PORT to listen on (port 0: any)");
+    serve->add_option("--title-id", common->titleId, "The title this server serves");
+    serve->add_option("--assets", common->assets, "Assets folder seeding a new database");
+    serve->add_option("--tls-cert", options->tlsCert, "TLS certificate (PEM)");
+    serve->add_option("--tls-key", options->tlsKey, "TLS private key (PEM)");
+    serve->add_option("--threads", options->threads, "Request threads (0: automatic)");
+    serve->add_option("--max-body", options->maxBody, "Largest request body in bytes");
+    serve
+        ->add_option("--password-cost", options->passwordCost,
+                     "Argon2id cost: interactive, or min (tests only)")
+        ->check(CLI::IsMember({"interactive", "min"}));
+    serve->add_flag("--full-sync", common->fullSync,
+                    "fsync every commit (survives power loss; slower)");
+    return [common, options] {
+        if (options->tlsCert.empty() != options->tlsKey.empty()) {
+            throw std::runtime_error("--tls-cert and --tls-key go together");
+        }
+        return Serve(*common, *options);
+    };
+}
+
+}  // namespace quorvale_server

@@ -1,0 +1,360 @@
+// Sign-in, registration and the account's own records.
+#include <algorithm>
+#include <cctype>
+
+#include "server/Operations.h"
+#include "server/crypto/Secrets.h"
+#include "server/crypto/SocialToken.h"
+
+namespace server {
+namespace {
+
+using store::Account;
+using store::AccountKey;
+
+constexpr std::size_t MAX_EMAIL = 254;
+constexpr std::size_t MAX_ID = 100;
+constexpr std::size_t MIN_PASSWORD = 6;
+constexpr std::size_t MAX_PASSWORD = 100;
+constexpr std::size_t MAX_TOKEN = 4096;
+
+void CheckEmail(const std::string& email) {
+    auto at = email.find('@');
+    bool spaces = std::any_of(email.begin(), email.end(),
+                              [](unsigned char ch) { return std::isspace(ch) || ch < 0x20; });
+    if (at == std::string::npos || at == 0 || at + 1 >= email.size() ||
+        email.find('@', at + 1) != std::string::npos || spaces) {
+        throw ApiError(errors::INVALID_EMAIL_ADDRESS, "Email address is not valid");
+    }
+}
+
+std::string NormalisedEmail(std::string email) {
+    std::transform(email.begin(), email.end(), email.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return email;
+}
+
+void CheckPassword(const std::string& password) {
+    if (password.size() < MIN_PASSWORD || password.size() > MAX_PASSWORD) {
+        throw ApiError(errors::INVALID_PASSWORD, "Password must be 6 to 100 characters");
+    }
+}
+
+void CheckUsername(const std::string& username) {
+    bool plain = std::all_of(username.begin(), username.end(), [](unsigned char ch) {
+        return std::isalnum(ch) || ch == '_' || ch == '-' || ch == '.';
+    });
+    if (username.size() < 3 || username.size() > 20 || !plain) {
+        throw ApiError(errors::INVALID_USERNAME,
+                       "Username must be 3 to 20 letters, digits, '_', '-' or '.'");
+    }
+}
+
+std::string NewPlayerId(store::Transaction& tx) {
+    for (;;) {
+        std::string id = crypto::RandomHex(8);
+        std::transform(id.begin(), id.end(), id.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+        if (!tx.FindAccount(AccountKey::PlayerId, id)) {
+            return id;
+        }
+    }
+}
+
+// Records the sign-in and opens a session; the ticket itself is answered, never stored.
+Json OpenSession(OperationContext& c, store::Transaction& tx, Account& account, bool created) {
+    std::int64_t previousLogin = account.lastLogin;
+    account.lastLogin = c.now;
+    tx.UpdateAccount(account);
+    std::string ticket = crypto::RandomHex(32);
+    tx.InsertSession(crypto::HashSecret(ticket), account.playerId,
+                     c.now + c.settings.ticketLifetimeSeconds);
+    Json data = {{"PlayFabId", account.playerId},
+                 {"SessionTicket", ticket},
+                 {"NewlyCreated", created},
+                 {"SessionTicketExpires", IsoTime(c.now + c.settings.ticketLifetimeSeconds)}};
+    if (previousLogin > 0) {
+        data["LastLoginTime"] = IsoTime(previousLogin);
+    }
+    return data;
+}
+
+// Sign-in by an id the device or the provider vouches for: custom id, device id, social id.
+Json LoginById(OperationContext& c, AccountKey key, const std::string& id,
+               const crypto::SocialClaims* social) {
+    bool create = OptionalBool(c.request, "CreateAccount");
+    Json data;
+    c.store.Write([&](store::Transaction& tx) {
+        auto account = tx.FindAccount(key, id);
+        bool created = false;
+        if (!account) {
+            if (!create) {
+                throw ApiError(errors::ACCOUNT_NOT_FOUND, "No account has that id");
+            }
+            Account fresh;
+            fresh.playerId = NewPlayerId(tx);
+            fresh.created = c.now;
+            if (key == AccountKey::CustomId) {
+                fresh.customId = id;
+            } else if (key == AccountKey::DeviceId) {
+                fresh.deviceId = id;
+            } else {
+                fresh.socialId = id;
+            }
+            tx.InsertAccount(fresh);
+            if (social != nullptr && !social->firstName.empty()) {
+                tx.SetDisplayName(fresh.playerId, c.settings.titleId,
+                                  social->firstName.substr(0, 25));
+            }
+            account = fresh;
+            created = true;
+        }
+        data = OpenSession(c, tx, *account, created);
+    });
+    return data;
+}
+
+Account CallerAccount(store::Transaction& tx, const std::string& playerId) {
+    auto account = tx.FindAccount(AccountKey::PlayerId, playerId);
+    if (!account) {
+        throw ApiError(errors::ACCOUNT_NOT_FOUND, "The account no longer exists");
+    }
+    return *account;
+}
+
+// Account reads name a player; only the caller's own account is answered.
+void RequireSelf(const OperationContext& c) {
+    std::string named = OptionalText(c.request, "PlayFabId", MAX_ID);
+    if (!named.empty() && named != c.playerId) {
+        throw ApiError(errors::NOT_AUTHORIZED, "Players may read only their own account");
+    }
+}
+
+}  // namespace
+
+Json LoginWithEmailAddress(OperationContext& c) {
+    std::string email = NormalisedEmail(RequiredText(c.request, "Email", MAX_EMAIL));
+    std::string password = RequiredText(c.request, "Password", MAX_PASSWORD);
+    std::optional<Account> account;
+    c.store.Read(
+        [&](store::Transaction& tx) { account = tx.FindAccount(AccountKey::Email, email); });
+    if (!account) {
+        throw ApiError(errors::ACCOUNT_NOT_FOUND, "User not found");
+    }
+    // The costly hash runs outside any transaction, so sign-ins never hold the write lock.
+    if (!c.hasher.Verify(account->passwordHash, password)) {
+        throw ApiError(errors::INVALID_EMAIL_OR_PASSWORD, "Invalid email address or password");
+    }
+    Json data;
+    c.store.Write([&](store::Transaction& tx) {
+        Account current = CallerAccount(tx, account->playerId);
+        data = OpenSession(c, tx, current, false);
+    });
+    return data;
+}
+
+Json RegisterPlayFabUser(OperationContext& c) {
+    std::string email = NormalisedEmail(RequiredText(c.request, "Email", MAX_EMAIL));
+    std::string password = RequiredText(c.request, "Password", MAX_PASSWORD);
+    std::string username = OptionalText(c.request, "Username", MAX_ID);
+    std::string displayName = OptionalText(c.request, "DisplayName", MAX_ID);
+    CheckEmail(email);
+    CheckPassword(password);
+    if (!username.empty()) {
+        CheckUsername(username);
+    }
+    if (displayName.size() > 25) {
+        throw ApiError(errors::INVALID_PARAMS, "DisplayName must be at most 25 characters");
+    }
+    std::string hash = c.hasher.Hash(password);
+    Json data;
+    c.store.Write([&](store::Transaction& tx) {
+        if (tx.FindAccount(AccountKey::Email, email)) {
+            throw ApiError(errors::EMAIL_ADDRESS_NOT_AVAILABLE, "Email address not available");
+        }
+        if (tx.FindAccount(AccountKey::Username, username)) {
+            throw ApiError(errors::USERNAME_NOT_AVAILABLE, "Username not available");
+        }
+        Account account;
+        account.playerId = NewPlayerId(tx);
+        account.email = email;
+        account.username = username;
+        account.passwordHash = hash;
+        account.contactEmail = email;
+        account.created = c.now;
+        tx.InsertAccount(account);
+        if (!displayName.empty()) {
+            tx.SetDisplayName(account.playerId, c.settings.titleId, displayName);
+        }
+        data = OpenSession(c, tx, account, true);
+        data.erase("NewlyCreated");
+        data["Username"] = username;
+    });
+    return data;
+}
+
+Json LoginWithCustomID(OperationContext& c) {
+    return LoginById(c, AccountKey::CustomId, RequiredText(c.request, "CustomId", MAX_ID), nullptr);
+}
+
+Json LoginWithAndroidDeviceID(OperationContext& c) {
+    return LoginById(c, AccountKey::DeviceId, RequiredText(c.request, "AndroidDeviceId", MAX_ID),
+                     nullptr);
+}
+
+Json LoginWithFacebook(OperationContext& c) {
+    std::string token = RequiredText(c.request, "AccessToken", MAX_TOKEN);
+    std::optional<std::string> key;
+    c.store.Read([&](store::Transaction& tx) { key = tx.Setting("social_signing_key"); });
+    auto claims = key ? crypto::VerifySocialToken(*key, token, c.now) : std::nullopt;
+    if (!claims) {
+        throw ApiError(errors::INVALID_FACEBOOK_TOKEN, "The access token is not valid");
+    }
+    return LoginById(c, AccountKey::SocialId, claims->subject, &*claims);
+}
+
+Json SendAccountRecoveryEmail(OperationContext& c) {
+    std::string email = NormalisedEmail(RequiredText(c.request, "Email", MAX_EMAIL));
+    c.store.Write([&](store::Transaction& tx) {
+        auto account = tx.FindAccount(AccountKey::Email, email);
+        if (!account) {
+            throw ApiError(errors::ACCOUNT_NOT_FOUND, "No account has that email address");
+        }
+        std::string token = crypto::RandomHex(32);
+        tx.InsertRecoveryToken(crypto::HashSecret(token), account->playerId,
+                               c.now + c.settings.recoveryTokenLifetimeSeconds);
+        // The outbox holds what a mailer would send: the one copy of the token, for the
+        // player's eyes; the database keeps only its hash for the check.
+        tx.InsertOutbox({0, email, "Reset your Quorvale password",
+                         "Someone asked to reset the password of your Quorvale account. "
+                         "Your reset code is " +
+                             token + " (valid for one hour). If it was not you, ignore this mail.",
+                         c.now});
+    });
+    return Json::object();
+}
+
+Json AddUsernamePassword(OperationContext& c) {
+    std::string username = RequiredText(c.request, "Username", MAX_ID);
+    std::string email = NormalisedEmail(RequiredText(c.request, "Email", MAX_EMAIL));
+    std::string password = RequiredText(c.request, "Password", MAX_PASSWORD);
+    CheckUsername(username);
+    CheckEmail(email);
+    CheckPassword(password);
+    std::string hash = c.hasher.Hash(password);
+    c.store.Write([&](store::Transaction& tx) {
+        Account account = CallerAccount(tx, c.playerId);
+        if (!account.email.empty()) {
+            throw ApiError(errors::ACCOUNT_ALREADY_LINKED, "The account already has an email");
+        }
+        if (tx.FindAccount(AccountKey::Email, email)) {
+            throw ApiError(errors::EMAIL_ADDRESS_NOT_AVAILABLE, "Email address not available");
+        }
+        if (tx.FindAccount(AccountKey::Username, username)) {
+            throw ApiError(errors::USERNAME_NOT_AVAILABLE, "Username not available");
+        }
+        account.email = email;
+        account.username = username;
+        account.passwordHash = hash;
+        if (account.contactEmail.empty()) {
+            account.contactEmail = email;
+        }
+        tx.UpdateAccount(account);
+    });
+    return Json{{"Username", username}};
+}
+
+Json GetAccountInfo(OperationContext& c) {
+    RequireSelf(c);
+    Json info;
+    c.store.Read([&](store::Transaction& tx) {
+        Account a = CallerAccount(tx, c.playerId);
+        std::string displayName = tx.DisplayName(a.playerId, c.settings.titleId);
+        info = {{"PlayFabId", a.playerId}, {"Created", IsoTime(a.created)}};
+        if (!a.username.empty()) {
+            info["Username"] = a.username;
+        }
+        Json title = {{"Created", IsoTime(a.created)}};
+        if (!displayName.empty()) {
+            title["DisplayName"] = displayName;
+        }
+        if (a.lastLogin > 0) {
+            title["LastLogin"] = IsoTime(a.lastLogin);
+        }
+        info["TitleInfo"] = title;
+        if (!a.email.empty()) {
+            info["PrivateInfo"] = {{"Email", a.email}};
+        }
+        if (!a.customId.empty()) {
+            info["CustomIdInfo"] = {{"CustomId", a.customId}};
+        }
+        if (!a.deviceId.empty()) {
+            info["AndroidDeviceInfo"] = {{"AndroidDeviceId", a.deviceId}};
+        }
+        if (!a.socialId.empty()) {
+            info["FacebookInfo"] = {{"FacebookId", a.socialId}};
+        }
+    });
+    return Json{{"AccountInfo", info}};
+}
+
+Json GetPlayerProfile(OperationContext& c) {
+    RequireSelf(c);
+    Json profile;
+    c.store.Read([&](store::Transaction& tx) {
+        Account a = CallerAccount(tx, c.playerId);
+        profile = {{"PlayerId", a.playerId},
+                   {"TitleId", c.settings.titleId},
+                   {"Created", IsoTime(a.created)}};
+        std::string displayName = tx.DisplayName(a.playerId, c.settings.titleId);
+        if (!displayName.empty()) {
+            profile["DisplayName"] = displayName;
+        }
+        if (a.lastLogin > 0) {
+            profile["LastLogin"] = IsoTime(a.lastLogin);
+        }
+    });
+    return Json{{"PlayerProfile", profile}};
+}
+
+Json AddOrUpdateContactEmail(OperationContext& c) {
+    std::string email = NormalisedEmail(RequiredText(c.request, "EmailAddress", MAX_EMAIL));
+    CheckEmail(email);
+    c.store.Write([&](store::Transaction& tx) {
+        Account account = CallerAccount(tx, c.playerId);
+        account.contactEmail = email;
+        tx.UpdateAccount(account);
+    });
+    return Json::object();
+}
+
+Json UpdateUserTitleDisplayName(OperationContext& c) {
+    std::string name = RequiredText(c.request, "DisplayName", MAX_ID);
+    if (name.size() < 3 || name.size() > 25) {
+        throw ApiError(errors::INVALID_PARAMS, "DisplayName must be 3 to 25 characters");
+    }
+    c.store.Write([&](store::Transaction& tx) {
+        CallerAccount(tx, c.playerId);
+        tx.SetDisplayName(c.playerId, c.settings.titleId, name);
+    });
+    return Json{{"DisplayName", name}};
+}
+
+Json GetFriendsList(OperationContext& c) {
+    Json friends = Json::array();
+    c.store.Read([&](store::Transaction& tx) {
+        for (const auto& f : tx.Friends(c.playerId, c.settings.titleId)) {
+            Json entry = {{"FriendPlayFabId", f.playerId}};
+            if (!f.username.empty()) {
+                entry["Username"] = f.username;
+            }
+            if (!f.displayName.empty()) {
+                entry["TitleDisplayName"] = f.displayName;
+            }
+            friends.push_back(entry);
+        }
+    });
+    return Json{{"Friends", friends}};
+}
+
+}  // namespace server

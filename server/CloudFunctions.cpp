@@ -1,0 +1,243 @@
+// "ExecuteCloudScript": the game's ten named server functions. Each runs in one write
+// transaction, so a refused or failed function takes nothing (no stock, no money, no code).
+// A function that refuses answers success at the HTTP level with `Error` set in the result
+// (the backend conventions for server functions); a malformed request is refused outright.
+#include <climits>
+#include <unordered_map>
+
+#include "server/Operations.h"
+#include "server/RewardIssuer.h"
+
+namespace server {
+namespace {
+
+constexpr std::size_t MAX_CODE = 64;
+
+// The ten fields of the store catalogue, in the order the game reads them.
+constexpr const char* CATALOGUE_FIELDS[] = {"ZEVIREZOVI",
+                                            "DIDOZARI",
+                                            "DizaZureveduRS_Batch1",
+                                            "DizaZureveduRS_Batch2",
+                                            "DizaZureveduRS_Batch3",
+                                            "DizaZureveduRS_Batch4",
+                                            "DadeRizadodoRS1",
+                                            "DadeRizadodoRS2",
+                                            "DadeRizadodoRS3",
+                                            "FATFreqRewardsShop"};
+
+struct FunctionCall {
+    OperationContext& c;
+    store::Transaction& tx;
+    const Json& argument;  // always an object
+};
+
+using Function = Json (*)(FunctionCall&);
+
+std::int64_t BalanceArgument(const Json& argument, const char* field) {
+    auto found = argument.find(field);
+    if (found == argument.end() || !found->is_number_integer() || found->get<std::int64_t>() < 0 ||
+        found->get<std::int64_t>() > INT32_MAX) {
+        throw ApiError(errors::INVALID_PARAMS, std::string(field) + " must be a count");
+    }
+    return found->get<std::int64_t>();
+}
+
+Json SendToFrontend(FunctionCall& f) {
+    store::Balances change = f.tx.DeliverPushed(f.c.playerId);
+    Json result = Json::object();
+    if (change.money != 0) {
+        result["quorvaleDollarChange"] = change.money;
+    }
+    if (change.rolls != 0) {
+        result["diceRollChange"] = change.rolls;
+    }
+    if (change.rides != 0) {
+        result["rideChange"] = change.rides;
+    }
+    return result.empty() ? Json(nullptr) : result;
+}
+
+// The notice names the player by the id the device stored, which may be another of the
+// player's sign-ins or empty; the caller's own ticket decides whose changes close. It never
+// fails on the id: the game repeats a failed notice at once, for as long as it fails.
+Json ChangeCompleted(FunctionCall& f) {
+    f.tx.CompletePushed(f.c.playerId, f.c.now);
+    return nullptr;
+}
+
+Json ReportInventory(FunctionCall& f) {
+    store::Balances reported{BalanceArgument(f.argument, "quorvaleDollar"),
+                             BalanceArgument(f.argument, "diceRolls"),
+                             BalanceArgument(f.argument, "rides")};
+    f.tx.SetReportedBalances(f.c.playerId, reported, f.c.now);
+    return nullptr;
+}
+
+Json TileReward(FunctionCall& f) {
+    std::string tile = RequiredText(f.argument, "RewardTileCode", MAX_CODE);
+    auto newPlayer = f.argument.find("NewPlayer");
+    std::string poolName = tile;
+    if (newPlayer != f.argument.end() && !newPlayer->is_null()) {
+        if (!newPlayer->is_boolean()) {
+            throw ApiError(errors::INVALID_PARAMS, "NewPlayer must be true or false");
+        }
+        // The two-part tiles: the new-player part and the main part are separate rewards.
+        poolName = newPlayer->get<bool>() ? tile + "/NewPlayer" : tile;
+    }
+    Json pools = InternalData(f.tx, "TileRewardPools");
+    Json pool = pools.is_object() && pools.contains(poolName) ? pools[poolName] : Json(nullptr);
+    return IssueFromPool(f.c, f.tx, pool, {"L3:" + poolName, tile, "L3", false});
+}
+
+Json ZoneReward(FunctionCall& f) {
+    std::string zone = RequiredText(f.argument, "RewardTileCode", MAX_CODE);
+    Json pools = InternalData(f.tx, "ZoneRewardPools");
+    Json pool = pools.is_object() && pools.contains(zone) ? pools[zone] : Json(nullptr);
+    return IssueFromPool(f.c, f.tx, pool, {"ZONE:" + zone, zone, "ZONE", false});
+}
+
+Json ChanceReward(FunctionCall& f) {
+    // Each chance reward comes to a player once: the slot is "chance:" and the picked key.
+    return IssueFromPool(f.c, f.tx, InternalData(f.tx, "ChanceRewardPool"),
+                         {"chance:", "", "chance", true});
+}
+
+Json CatalogueEntry(const Json& catalogue, const Json& texts, store::Transaction& tx,
+                    const char* field) {
+    if (!catalogue.is_object() || !catalogue.contains(field) || !catalogue[field].is_object()) {
+        return "";
+    }
+    const Json& item = catalogue[field];
+    std::string key = item.value("Keys", "");
+    auto stock = tx.Stock(key);
+    Json reward = RewardObject(texts, key);
+    reward["source"] = "STORE";
+    Json entry = {
+        {"Keys", key},
+        {"Quantity", !stock || *stock < 0 ? std::string("Unlimited") : std::to_string(*stock)},
+        {"Desc", item.value("Desc", "")},
+        {"TnC", item.value("TnC", "")},
+        {"Price", item.value("Price", 0)},
+        {"attachedRwd", reward},
+        {"attachedPartner", item.value("partner", Json::object())}};
+    return entry.dump();
+}
+
+Json StoreCatalogue(FunctionCall& f) {
+    Json catalogue = InternalData(f.tx, "StoreCatalogue");
+    Json texts = InternalData(f.tx, "RewardTexts");
+    Json result = Json::object();
+    for (const char* field : CATALOGUE_FIELDS) {
+        result[field] = CatalogueEntry(catalogue, texts, f.tx, field);
+    }
+    return result;
+}
+
+Json Order(FunctionCall& f) {
+    std::string key = RequiredText(f.argument, "oderKey", MAX_CODE);
+    std::string slot = "STORE:" + key;
+    if (auto issued = f.tx.IssuedReward(f.c.playerId, slot)) {
+        return Json::parse(*issued);  // a retried order answers the reward it already bought
+    }
+    Json catalogue = InternalData(f.tx, "StoreCatalogue");
+    const Json* item = nullptr;
+    for (const char* field : CATALOGUE_FIELDS) {
+        if (catalogue.is_object() && catalogue.contains(field) && catalogue[field].is_object() &&
+            catalogue[field].value("Keys", "") == key) {
+            item = &catalogue[field];
+            break;
+        }
+    }
+    if (item == nullptr) {
+        throw ApiError(errors::ITEM_NOT_FOUND, "The store has no item " + key);
+    }
+    std::int64_t price = item->value("Price", std::int64_t{0});
+    auto balances = f.tx.ReportedBalances(f.c.playerId);
+    if (!balances || balances->money < price) {
+        throw ApiError(errors::INSUFFICIENT_FUNDS, "The wallet holds less than the price");
+    }
+    if (!f.tx.TakeStock(key)) {
+        throw ApiError(errors::OUT_OF_STOCK, "The item is sold out");
+    }
+    // The game takes the price on the device after this answer; until its next report the
+    // server counts it as spent, so a second order cannot spend the same money.
+    balances->money -= price;
+    f.tx.SetReportedBalances(f.c.playerId, *balances, f.c.now);
+    Json rewardTemplate = item->value("reward", Json::object());
+    rewardTemplate["rewardKey"] = key;
+    return IssueTemplate(f.c, f.tx, rewardTemplate, {slot, "", "STORE", false});
+}
+
+Json LastRewardTextChange(FunctionCall& f) {
+    auto data = f.tx.TitleData(true, {"RewardTexts"});
+    auto found = data.find("RewardTexts");
+    return Json{{"dateTimeString", found == data.end() ? 0 : found->second.updated}};
+}
+
+Json RewardInfo(FunctionCall& f) {
+    std::string key = RequiredText(f.argument, "rewardKey", MAX_CODE);
+    Json texts = InternalData(f.tx, "RewardTexts");
+    if (!texts.is_object() || !texts.contains(key)) {
+        throw ApiError(errors::ITEM_NOT_FOUND, "No reward has the key " + key);
+    }
+    return RewardObject(texts, key);
+}
+
+const std::unordered_map<std::string, Function>& Functions() {
+    static const std::unordered_map<std::string, Function> table = {
+        {"PlayFabSendToFrontendSpecificPlayer", SendToFrontend},
+        {"NotifyServerPlayerInventoryChangeCompleted", ChangeCompleted},
+        {"SendToServerPlayerInventory", ReportInventory},
+        {"RewardServer", TileReward},
+        {"SubZoneServer", ZoneReward},
+        {"ChanceTilesServer", ChanceReward},
+        {"GetItemsShop", StoreCatalogue},
+        {"oderItem", Order},
+        {"GetDateOfLastUpdateOfRewardInfo", LastRewardTextChange},
+        {"GetRewardInfo", RewardInfo},
+    };
+    return table;
+}
+
+}  // namespace
+
+Json ExecuteCloudScript(OperationContext& c) {
+    std::string name = RequiredText(c.request, "FunctionName", MAX_CODE);
+    bool playStream = OptionalBool(c.request, "GeneratePlayStreamEvent");
+    Json argument = Json::object();
+    auto found = c.request.find("FunctionParameter");
+    if (found != c.request.end() && !found->is_null()) {
+        if (!found->is_object()) {
+            throw ApiError(errors::INVALID_PARAMS, "FunctionParameter must be an object");
+        }
+        argument = *found;
+    }
+    Json answer = {{"FunctionName", name}, {"Revision", 1}, {"FunctionResult", nullptr}};
+    auto function = Functions().find(name);
+    auto recordEvent = [&](store::Transaction& tx, bool succeeded) {
+        if (playStream) {
+            Json body = {{"FunctionName", name}, {"Succeeded", succeeded}};
+            tx.InsertEvent({0, c.playerId, "player_executed_cloudscript", body.dump(), c.now});
+        }
+    };
+    try {
+        if (function == Functions().end()) {
+            throw ApiError(errors::CLOUD_SCRIPT_NOT_FOUND, "No function named " + name);
+        }
+        c.store.Write([&](store::Transaction& tx) {
+            FunctionCall call{c, tx, argument};
+            answer["FunctionResult"] = function->second(call);
+            recordEvent(tx, true);
+        });
+    } catch (const ApiError& e) {
+        answer["Error"] = {{"Error", e.Kind().name}, {"Message", e.what()}, {"StackTrace", ""}};
+        if (playStream) {
+            c.store.Write([&](store::Transaction& tx) { recordEvent(tx, false); });
+        }
+    }
+    answer["Logs"] = Json::array();
+    answer["ExecutionTimeSeconds"] = 0;
+    return answer;
+}
+
+}  // namespace server

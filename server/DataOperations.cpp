@@ -1,0 +1,184 @@
+// Server time, title data, the player's user data, statistics and events.
+#include <climits>
+
+#include "server/Operations.h"
+
+namespace server {
+namespace {
+
+constexpr std::size_t MAX_KEY = 100;
+constexpr std::size_t MAX_KEYS_PER_READ = 100;
+constexpr std::size_t MAX_KEYS_PER_WRITE = 10;
+constexpr std::size_t MAX_STATISTICS_PER_WRITE = 25;
+constexpr std::size_t MAX_EVENT_NAME = 64;
+
+std::vector<std::string> KeyList(const Json& request, const char* field, std::size_t maxKeys) {
+    std::vector<std::string> keys;
+    auto found = request.find(field);
+    if (found == request.end() || found->is_null()) {
+        return keys;
+    }
+    if (!found->is_array()) {
+        throw ApiError(errors::INVALID_PARAMS, std::string(field) + " must be a list of keys");
+    }
+    if (found->size() > maxKeys) {
+        throw ApiError(errors::TOO_MANY_KEYS, std::string(field) + " names too many keys");
+    }
+    for (const auto& key : *found) {
+        if (!key.is_string() || key.get_ref<const std::string&>().empty() ||
+            key.get_ref<const std::string&>().size() > MAX_KEY) {
+            throw ApiError(errors::INVALID_PARAMS, std::string(field) + " holds an invalid key");
+        }
+        keys.push_back(key.get<std::string>());
+    }
+    return keys;
+}
+
+void RequireOwnPlayer(const OperationContext& c) {
+    std::string named = OptionalText(c.request, "PlayFabId", MAX_KEY);
+    if (!named.empty() && named != c.playerId) {
+        throw ApiError(errors::NOT_AUTHORIZED, "Players may read only their own data");
+    }
+}
+
+bool PlainName(const std::string& name) {
+    for (unsigned char ch : name) {
+        if (!std::isalnum(ch) && ch != '_') {
+            return false;
+        }
+    }
+    return !name.empty();
+}
+
+}  // namespace
+
+Json GetTime(OperationContext& c) {
+    return Json{{"Time", IsoTime(c.now)}};
+}
+
+Json GetTitleData(OperationContext& c) {
+    auto keys = KeyList(c.request, "Keys", MAX_KEYS_PER_READ);
+    Json data = Json::object();
+    c.store.Read([&](store::Transaction& tx) {
+        for (const auto& [key, entry] : tx.TitleData(false, keys)) {
+            data[key] = entry.value;
+        }
+    });
+    return Json{{"Data", data}};
+}
+
+Json GetUserData(OperationContext& c) {
+    RequireOwnPlayer(c);
+    auto keys = KeyList(c.request, "Keys", MAX_KEYS_PER_READ);
+    Json data = Json::object();
+    std::int64_t version = 0;
+    c.store.Read([&](store::Transaction& tx) {
+        version = tx.UserDataVersion(c.playerId);
+        for (const auto& [key, entry] : tx.UserData(c.playerId, keys)) {
+            data[key] = {{"Value", entry.value},
+                         {"LastUpdated", IsoTime(entry.updated)},
+                         {"Permission", entry.permission}};
+        }
+    });
+    return Json{{"Data", data}, {"DataVersion", version}};
+}
+
+Json UpdateUserData(OperationContext& c) {
+    std::string permission = OptionalText(c.request, "Permission", 16);
+    if (permission.empty()) {
+        permission = "Private";
+    }
+    if (permission != "Private" && permission != "Public") {
+        throw ApiError(errors::INVALID_PARAMS, "Permission must be Private or Public");
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    auto data = c.request.find("Data");
+    if (data != c.request.end() && !data->is_null()) {
+        if (!data->is_object()) {
+            throw ApiError(errors::INVALID_PARAMS, "Data must map keys to texts");
+        }
+        for (const auto& [key, value] : data->items()) {
+            if (key.empty() || key.size() > MAX_KEY) {
+                throw ApiError(errors::INVALID_PARAMS, "Data holds an invalid key");
+            }
+            if (value.is_null()) {
+                changes.emplace_back(key, std::nullopt);  // a null value removes the key
+            } else if (value.is_string()) {
+                changes.emplace_back(key, value.get<std::string>());
+            } else {
+                throw ApiError(errors::INVALID_PARAMS, "Data values must be texts: " + key);
+            }
+        }
+    }
+    for (auto& key : KeyList(c.request, "KeysToRemove", MAX_KEYS_PER_WRITE)) {
+        changes.emplace_back(std::move(key), std::nullopt);
+    }
+    if (changes.size() > MAX_KEYS_PER_WRITE) {
+        throw ApiError(errors::TOO_MANY_KEYS, "At most 10 keys may change in one request");
+    }
+    std::int64_t version = 0;
+    c.store.Write([&](store::Transaction& tx) {
+        for (const auto& [key, value] : changes) {
+            if (value) {
+                tx.SetUserData(c.playerId, key, {*value, c.now, permission});
+            } else {
+                tx.DeleteUserData(c.playerId, key);
+            }
+        }
+        version = tx.BumpUserDataVersion(c.playerId);
+    });
+    return Json{{"DataVersion", version}};
+}
+
+Json UpdatePlayerStatistics(OperationContext& c) {
+    auto list = c.request.find("Statistics");
+    if (list == c.request.end() || !list->is_array() || list->empty()) {
+        throw ApiError(errors::INVALID_PARAMS, "Statistics must be a non-empty list");
+    }
+    if (list->size() > MAX_STATISTICS_PER_WRITE) {
+        throw ApiError(errors::TOO_MANY_KEYS, "Too many statistics in one request");
+    }
+    std::vector<std::pair<std::string, std::int64_t>> updates;
+    for (const auto& item : *list) {
+        if (!item.is_object()) {
+            throw ApiError(errors::INVALID_PARAMS, "Each statistic is an object");
+        }
+        std::string name = RequiredText(item, "StatisticName", MAX_KEY);
+        auto value = item.find("Value");
+        if (value == item.end() || !value->is_number_integer() ||
+            value->get<std::int64_t>() < INT32_MIN || value->get<std::int64_t>() > INT32_MAX) {
+            throw ApiError(errors::INVALID_PARAMS, "Value must be a 32-bit integer: " + name);
+        }
+        updates.emplace_back(name, value->get<std::int64_t>());
+    }
+    c.store.Write([&](store::Transaction& tx) {
+        for (const auto& [name, value] : updates) {
+            tx.SetStatistic(c.playerId, name, value, c.now);
+        }
+    });
+    return Json::object();
+}
+
+Json WritePlayerEvent(OperationContext& c) {
+    std::string name = RequiredText(c.request, "EventName", MAX_EVENT_NAME);
+    if (!PlainName(name)) {
+        throw ApiError(errors::INVALID_EVENT_NAME, "EventName may hold letters, digits and '_'");
+    }
+    Json body = Json::object();
+    auto found = c.request.find("Body");
+    if (found != c.request.end() && !found->is_null()) {
+        if (!found->is_object()) {
+            throw ApiError(errors::INVALID_PARAMS, "Body must be an object");
+        }
+        body = *found;
+    }
+    std::int64_t id = 0;
+    c.store.Write([&](store::Transaction& tx) {
+        tx.InsertEvent({0, c.playerId, name, body.dump(), c.now});
+        auto last = tx.Events(1);
+        id = last.empty() ? 0 : last.front().id;
+    });
+    return Json{{"EventId", std::to_string(id)}};
+}
+
+}  // namespace server

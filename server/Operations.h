@@ -1,0 +1,63 @@
+#pragma once
+// Private to the service's own sources: what one operation sees, and the operations by group.
+// Each operation reads its JSON request, runs its transactions and answers the `data` object
+// of the success envelope, or throws ApiError.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "server/ApiError.h"
+#include "server/Settings.h"
+#include "server/crypto/PasswordHasher.h"
+#include "server/store/Store.h"
+
+namespace server {
+
+using Json = nlohmann::ordered_json;
+
+struct OperationContext {
+    store::Store& store;
+    const Settings& settings;
+    crypto::PasswordHasher& hasher;
+    const Json& request;
+    std::string playerId;  // empty for the operations that sign in
+    std::int64_t now = 0;
+};
+
+using Operation = Json (*)(OperationContext&);
+
+// Request fields. A missing optional text reads as empty; a present field of the wrong type,
+// or a text longer than `maxLength`, is refused with InvalidParams naming the field.
+std::string RequiredText(const Json& request, const char* field, std::size_t maxLength);
+std::string OptionalText(const Json& request, const char* field, std::size_t maxLength);
+bool OptionalBool(const Json& request, const char* field);
+// ISO 8601 UTC with milliseconds, as the backend conventions write times.
+std::string IsoTime(std::int64_t unixSeconds);
+
+// Accounts (AccountOperations.cpp).
+Json LoginWithEmailAddress(OperationContext& c);
+Json RegisterPlayFabUser(OperationContext& c);
+Json LoginWithCustomID(OperationContext& c);
+Json LoginWithAndroidDeviceID(OperationContext& c);
+Json LoginWithFacebook(OperationContext& c);
+Json SendAccountRecoveryEmail(OperationContext& c);
+Json AddUsernamePassword(OperationContext& c);
+Json GetAccountInfo(OperationContext& c);
+Json GetPlayerProfile(OperationContext& c);
+Json AddOrUpdateContactEmail(OperationContext& c);
+Json UpdateUserTitleDisplayName(OperationContext& c);
+Json GetFriendsList(OperationContext& c);
+
+// Title and player data (DataOperations.cpp).
+Json GetTime(OperationContext& c);
+Json GetTitleData(OperationContext& c);
+Json GetUserData(OperationContext& c);
+Json UpdateUserData(OperationContext& c);
+Json UpdatePlayerStatistics(OperationContext& c);
+Json WritePlayerEvent(OperationContext& c);
+
+// Server functions (CloudFunctions.cpp).
+Json ExecuteCloudScript(OperationContext& c);
+
+}  // namespace server

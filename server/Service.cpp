@@ -1,0 +1,213 @@
+#include "server/Service.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <mutex>
+#include <unordered_map>
+
+#include "server/Operations.h"
+#include "server/crypto/Secrets.h"
+#include "server/crypto/SocialToken.h"
+
+namespace server {
+namespace {
+
+struct OperationEntry {
+    Operation run;
+    bool signsIn;  // sign-in and registration: no ticket, and the request names the title
+};
+
+const std::unordered_map<std::string, OperationEntry>& Operations() {
+    static const std::unordered_map<std::string, OperationEntry> table = {
+        {"LoginWithEmailAddress", {LoginWithEmailAddress, true}},
+        {"RegisterPlayFabUser", {RegisterPlayFabUser, true}},
+        {"LoginWithCustomID", {LoginWithCustomID, true}},
+        {"LoginWithAndroidDeviceID", {LoginWithAndroidDeviceID, true}},
+        {"LoginWithFacebook", {LoginWithFacebook, true}},
+        {"SendAccountRecoveryEmail", {SendAccountRecoveryEmail, true}},
+        {"AddUsernamePassword", {AddUsernamePassword, false}},
+        {"GetAccountInfo", {GetAccountInfo, false}},
+        {"GetPlayerProfile", {GetPlayerProfile, false}},
+        {"AddOrUpdateContactEmail", {AddOrUpdateContactEmail, false}},
+        {"UpdateUserTitleDisplayName", {UpdateUserTitleDisplayName, false}},
+        {"GetFriendsList", {GetFriendsList, false}},
+        {"GetTime", {GetTime, false}},
+        {"GetTitleData", {GetTitleData, false}},
+        {"GetUserData", {GetUserData, false}},
+        {"UpdateUserData", {UpdateUserData, false}},
+        {"ExecuteCloudScript", {ExecuteCloudScript, false}},
+        {"UpdatePlayerStatistics", {UpdatePlayerStatistics, false}},
+        {"WritePlayerEvent", {WritePlayerEvent, false}},
+    };
+    return table;
+}
+
+const char* StatusText(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 400:
+            return "BadRequest";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "NotFound";
+        case 413:
+            return "PayloadTooLarge";
+        case 503:
+            return "ServiceUnavailable";
+        default:
+            return "InternalServerError";
+    }
+}
+
+std::int64_t SystemClock() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Internal failures are logged with the operation only: request bodies may hold passwords.
+void LogFailure(const std::string& operation, const char* what) {
+    static std::mutex logMutex;
+    std::lock_guard lock(logMutex);
+    std::cerr << "[error] " << operation << " failed: " << what << '\n';
+}
+
+}  // namespace
+
+std::string RequiredText(const Json& request, const char* field, std::size_t maxLength) {
+    std::string text = OptionalText(request, field, maxLength);
+    if (text.empty()) {
+        throw ApiError(errors::INVALID_PARAMS, std::string(field) + " is required");
+    }
+    return text;
+}
+
+std::string OptionalText(const Json& request, const char* field, std::size_t maxLength) {
+    auto found = request.find(field);
+    if (found == request.end() || found->is_null()) {
+        return {};
+    }
+    if (!found->is_string()) {
+        throw ApiError(errors::INVALID_PARAMS, std::string(field) + " must be a string");
+    }
+    const auto& text = found->get_ref<const std::string&>();
+    if (text.size() > maxLength) {
+        throw ApiError(errors::INVALID_PARAMS, std::string(field) + " is too long");
+    }
+    return text;
+}
+
+bool OptionalBool(const Json& request, const char* field) {
+    auto found = request.find(field);
+    if (found == request.end() || found->is_null()) {
+        return false;
+    }
+    if (!found->is_boolean()) {
+        throw ApiError(errors::INVALID_PARAMS, std::string(field) + " must be true or false");
+    }
+    return found->get<bool>();
+}
+
+std::string IsoTime(std::int64_t unixSeconds) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &utc);
+    return text;
+}
+
+struct Service::Impl {
+    Impl(store::Store& s, Settings set)
+        : store(s),
+          settings(std::move(set)),
+          hasher(settings.passwordCost, settings.parallelPasswordHashes) {
+        if (!settings.clock) {
+            settings.clock = SystemClock;
+        }
+    }
+    store::Store& store;
+    Settings settings;
+    crypto::PasswordHasher hasher;
+};
+
+Service::Service(store::Store& store, Settings settings)
+    : impl_(std::make_unique<Impl>(store, std::move(settings))) {
+    crypto::EnsureSodium();
+    // The identity provider's signing key is a setting of the database, made once.
+    impl_->store.Write([](store::Transaction& tx) {
+        if (!tx.Setting("social_signing_key")) {
+            tx.SetSetting("social_signing_key", crypto::NewSocialKey());
+        }
+    });
+}
+
+Service::~Service() = default;
+
+const Settings& Service::GetSettings() const {
+    return impl_->settings;
+}
+
+Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg) {
+    Json body = {{"code", httpStatus},
+                 {"status", StatusText(httpStatus)},
+                 {"error", name},
+                 {"errorCode", code},
+                 {"errorMessage", msg}};
+    return {httpStatus, body.dump()};
+}
+
+Answer Service::Handle(const Request& request) {
+    auto refuse = [](const ErrorKind& kind, const std::string& message) {
+        return ErrorAnswer(kind.httpStatus, kind.name, kind.code, message);
+    };
+    auto entry = Operations().find(request.operation);
+    if (entry == Operations().end()) {
+        return refuse(errors::INVALID_API_ENDPOINT, "No such operation: " + request.operation);
+    }
+    Json body =
+        Json::parse(request.body.empty() ? std::string("{}") : request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        return refuse(errors::INVALID_JSON_CONTENT, "The request body is not a JSON object");
+    }
+    try {
+        OperationContext context{impl_->store, impl_->settings,        impl_->hasher, body,
+                                 {},           impl_->settings.clock()};
+        if (entry->second.signsIn) {
+            if (OptionalText(body, "TitleId", 64) != impl_->settings.titleId) {
+                return refuse(errors::INVALID_TITLE_ID, "This server does not serve that title");
+            }
+        } else {
+            if (request.ticket.empty()) {
+                return refuse(errors::NOT_AUTHENTICATED, "This operation needs a session ticket");
+            }
+            std::string hash = crypto::HashSecret(request.ticket);
+            std::optional<std::string> player;
+            impl_->store.Read(
+                [&](store::Transaction& tx) { player = tx.SessionPlayer(hash, context.now); });
+            if (!player) {
+                return refuse(errors::NOT_AUTHENTICATED,
+                              "The session ticket is not valid or has expired");
+            }
+            context.playerId = *player;
+        }
+        Json data = entry->second.run(context);
+        Json envelope = {{"code", 200}, {"status", "OK"}, {"data", std::move(data)}};
+        return {200, envelope.dump()};
+    } catch (const ApiError& e) {
+        return refuse(e.Kind(), e.what());
+    } catch (const Json::exception& e) {
+        return refuse(errors::INVALID_PARAMS, "A field has the wrong type");
+    } catch (const std::exception& e) {
+        LogFailure(request.operation, e.what());
+        return refuse(errors::INTERNAL_SERVER_ERROR, "The server could not complete the request");
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,49 @@
+#pragma once
+// The backend service: the client operations ("LoginWithEmailAddress", "GetUserData",
+// "ExecuteCloudScript", ...) over a `store::Store`. One call is one request: the operation's
+// name, the caller's session ticket (empty before sign-in) and the JSON body; the answer is the
+// HTTP status and the JSON envelope, success or error alike. Every operation but sign-in and
+// registration needs a valid ticket and acts on its player only. Thread-safe: the HTTP server
+// calls it from many threads; the in-process client of the game calls it directly.
+// The service does not own the store, which must outlive it.
+
+#include <memory>
+#include <string>
+
+#include "server/Settings.h"
+#include "server/store/Store.h"
+
+namespace server {
+
+struct Request {
+    std::string operation;
+    std::string ticket;
+    std::string body;
+};
+
+struct Answer {
+    int httpStatus = 200;
+    std::string body;
+};
+
+class Service {
+public:
+    Service(store::Store& store, Settings settings);
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    Answer Handle(const Request& request);
+
+    // An error envelope for failures found before the service is reached (e.g. body size).
+    static Answer ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg);
+
+    const Settings& GetSettings() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace server

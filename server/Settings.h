@@ -1,0 +1,25 @@
+#pragma once
+// What an operator can set on the backend service. Defaults are the production values; tests
+// lower the password cost and drive the clock by hand.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/crypto/PasswordHasher.h"
+
+namespace server {
+
+struct Settings {
+    // The one title this service serves; sign-in and registration name it.
+    std::string titleId = "QRV1";
+    std::int64_t ticketLifetimeSeconds = 24 * 60 * 60;
+    std::int64_t recoveryTokenLifetimeSeconds = 60 * 60;
+    crypto::PasswordCost passwordCost = crypto::PasswordCost::Interactive();
+    std::size_t parallelPasswordHashes = 4;
+    // Unix seconds; the system clock unless a test drives it.
+    std::function<std::int64_t()> clock;
+};
+
+}  // namespace server

@@ -1,0 +1,111 @@
+#include "server/http/HttpServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+namespace server::http {
+
+struct HttpServer::Impl {
+    Service& service;
+    HttpOptions options;
+    std::unique_ptr<httplib::Server> server;
+};
+
+namespace {
+
+void Send(httplib::Response& res, const Answer& answer) {
+    res.status = answer.httpStatus;
+    res.set_content(answer.body, "application/json");
+}
+
+}  // namespace
+
+HttpServer::HttpServer(Service& service, const HttpOptions& options)
+    : impl_(std::make_unique<Impl>(Impl{service, options, nullptr})) {
+    if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
+        auto tls = std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(),
+                                                        options.tlsKeyFile.c_str());
+        if (!tls->is_valid()) {
+            throw std::runtime_error("cannot load the TLS certificate or key");
+        }
+        impl_->server = std::move(tls);
+    } else {
+        impl_->server = std::make_unique<httplib::Server>();
+    }
+    auto& svr = *impl_->server;
+    std::size_t threads = options.threads;
+    if (threads == 0) {
+        threads = std::max<std::size_t>(32, 2 * std::thread::hardware_concurrency());
+    }
+    svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    svr.set_payload_max_length(options.maxBodyBytes);
+    svr.set_keep_alive_max_count(100000);
+    svr.set_tcp_nodelay(true);
+
+    svr.Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        Request call{req.matches[1].str(), req.get_header_value("X-Authorization"), req.body};
+        Send(res, impl_->service.Handle(call));
+    });
+    // Every refusal the library makes itself (unknown path, wrong method, body too large,
+    // unreadable request) gets the envelope too; answers of ours already carry it.
+    svr.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
+                                                                  httplib::Response& res) {
+        if (!res.body.empty()) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        switch (res.status) {
+            case 413:
+                Send(res, Service::ErrorAnswer(413, "BodyTooLarge", 1068,
+                                               "The request body is too large"));
+                break;
+            case 404:
+            case 405:
+                Send(res,
+                     Service::ErrorAnswer(404, "InvalidAPIEndpoint", 1131, "No such endpoint"));
+                break;
+            default:
+                Send(res, Service::ErrorAnswer(res.status >= 500 ? res.status : 400,
+                                               "InvalidRequest", 1071, "The request is invalid"));
+                break;
+        }
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    svr.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+            Send(res, Service::ErrorAnswer(500, "InternalServerError", 1110,
+                                           "The server could not complete the request"));
+        });
+}
+
+HttpServer::~HttpServer() {
+    Stop();
+}
+
+int HttpServer::Bind(const std::string& host, int port) {
+    bool bound = false;
+    if (port == 0) {
+        port = impl_->server->bind_to_any_port(host);
+        bound = port > 0;
+    } else {
+        bound = impl_->server->bind_to_port(host, port);
+    }
+    if (!bound) {
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    }
+    return port;
+}
+
+void HttpServer::Run() {
+    impl_->server->listen_after_bind();
+}
+
+void HttpServer::Stop() {
+    if (impl_->server) {
+        impl_->server->stop();
+    }
+}
+
+}  // namespace server::http

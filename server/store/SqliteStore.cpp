@@ -1,0 +1,634 @@
+#include "server/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <unordered_map>
+
+#include "server/store/SqliteSchema.h"
+
+namespace server::store {
+namespace {
+
+// One prepared statement in use: bound by position, reset when it leaves scope so the cached
+// statement is ready for the next call.
+class Statement {
+public:
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~Statement() { Reset(); }
+    // Ready for the next set of bindings (the same statement run again, e.g. per key).
+    void Reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        index_ = 0;
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(const std::string& text) {
+        Check(sqlite3_bind_text(stmt_, ++index_, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
+        return *this;
+    }
+    // Empty text binds NULL: the unique account columns hold NULL for "none".
+    Statement& BindOrNull(const std::string& text) {
+        if (text.empty()) {
+            Check(sqlite3_bind_null(stmt_, ++index_));
+            return *this;
+        }
+        return Bind(text);
+    }
+    Statement& Bind(std::int64_t value) {
+        Check(sqlite3_bind_int64(stmt_, ++index_, value));
+        return *this;
+    }
+    // True while a row is available.
+    bool Step() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db_));
+        }
+        return false;
+    }
+    // Runs a statement that answers no rows; false on a UNIQUE or PRIMARY KEY conflict when
+    // the caller asked to see one.
+    bool Run(bool conflictIsFalse = false) {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+            return true;
+        }
+        if (conflictIsFalse && (rc & 0xff) == SQLITE_CONSTRAINT) {
+            int extended = sqlite3_extended_errcode(db_);
+            if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY) {
+                return false;
+            }
+        }
+        throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db_));
+    }
+    std::string Text(int column) const {
+        const unsigned char* text = sqlite3_column_text(stmt_, column);
+        if (text == nullptr) {
+            return {};
+        }
+        return {reinterpret_cast<const char*>(text),
+                static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
+    }
+    std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+private:
+    void Check(int rc) {
+        if (rc != SQLITE_OK) {
+            throw StoreError(std::string("sqlite bind: ") + sqlite3_errmsg(db_));
+        }
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    int index_ = 0;
+};
+
+const char* AccountColumn(AccountKey key) {
+    switch (key) {
+        case AccountKey::PlayerId:
+            return "player_id";
+        case AccountKey::Email:
+            return "email";
+        case AccountKey::Username:
+            return "username";
+        case AccountKey::CustomId:
+            return "custom_id";
+        case AccountKey::DeviceId:
+            return "device_id";
+        case AccountKey::SocialId:
+            return "social_id";
+    }
+    return "player_id";
+}
+
+constexpr const char* ACCOUNT_COLUMNS =
+    "player_id, email, username, password_hash, custom_id, device_id, social_id, "
+    "contact_email, created, last_login";
+
+Account ReadAccount(const Statement& s) {
+    Account a;
+    a.playerId = s.Text(0);
+    a.email = s.Text(1);
+    a.username = s.Text(2);
+    a.passwordHash = s.Text(3);
+    a.customId = s.Text(4);
+    a.deviceId = s.Text(5);
+    a.socialId = s.Text(6);
+    a.contactEmail = s.Text(7);
+    a.created = s.Int(8);
+    a.lastLogin = s.Int(9);
+    return a;
+}
+
+}  // namespace
+
+class SqliteStore::Connection final : public Transaction {
+public:
+    explicit Connection(const SqliteOptions& options) {
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(options.path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw StoreError("cannot open database " + options.path + ": " + message);
+        }
+        sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+        sqlite3_extended_result_codes(db_, 1);
+        Exec("PRAGMA journal_mode = WAL");
+        Exec(options.fullSync ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+        Exec("PRAGMA foreign_keys = ON");
+    }
+    ~Connection() override {
+        for (auto& [sql, stmt] : cache_) {
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* Handle() const { return db_; }
+
+    void Exec(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            std::string text = message != nullptr ? message : sqlite3_errmsg(db_);
+            sqlite3_free(message);
+            throw StoreError(std::string("sqlite: ") + text);
+        }
+    }
+
+    Statement Prepare(const std::string& sql) {
+        auto found = cache_.find(sql);
+        if (found == cache_.end()) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                   nullptr) != SQLITE_OK) {
+                throw StoreError(std::string("sqlite prepare: ") + sqlite3_errmsg(db_));
+            }
+            found = cache_.emplace(sql, stmt).first;
+        }
+        return Statement(db_, found->second);
+    }
+
+    // --- Transaction ---
+
+    std::optional<Account> FindAccount(AccountKey key, const std::string& value) override {
+        if (value.empty()) {
+            return std::nullopt;
+        }
+        auto s = Prepare(std::string("SELECT ") + ACCOUNT_COLUMNS + " FROM accounts WHERE " +
+                         AccountColumn(key) + " = ?");
+        s.Bind(value);
+        if (!s.Step()) {
+            return std::nullopt;
+        }
+        return ReadAccount(s);
+    }
+
+    void InsertAccount(const Account& a) override {
+        auto s = Prepare(std::string("INSERT INTO accounts (") + ACCOUNT_COLUMNS +
+                         ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        s.Bind(a.playerId).BindOrNull(a.email).BindOrNull(a.username).Bind(a.passwordHash);
+        s.BindOrNull(a.customId).BindOrNull(a.deviceId).BindOrNull(a.socialId);
+        s.Bind(a.contactEmail).Bind(a.created).Bind(a.lastLogin);
+        s.Run();
+    }
+
+    void UpdateAccount(const Account& a) override {
+        auto s = Prepare(
+            "UPDATE accounts SET email = ?, username = ?, password_hash = ?, custom_id = ?, "
+            "device_id = ?, social_id = ?, contact_email = ?, last_login = ? WHERE player_id = ?");
+        s.BindOrNull(a.email).BindOrNull(a.username).Bind(a.passwordHash).BindOrNull(a.customId);
+        s.BindOrNull(a.deviceId).BindOrNull(a.socialId).Bind(a.contactEmail).Bind(a.lastLogin);
+        s.Bind(a.playerId);
+        s.Run();
+    }
+
+    std::string DisplayName(const std::string& playerId, const std::string& titleId) override {
+        auto s = Prepare("SELECT name FROM display_names WHERE player_id = ? AND title_id = ?");
+        s.Bind(playerId).Bind(titleId);
+        return s.Step() ? s.Text(0) : std::string();
+    }
+
+    void SetDisplayName(const std::string& playerId, const std::string& titleId,
+                        const std::string& name) override {
+        auto s = Prepare(
+            "INSERT INTO display_names (player_id, title_id, name) VALUES (?, ?, ?) "
+            "ON CONFLICT (player_id, title_id) DO UPDATE SET name = excluded.name");
+        s.Bind(playerId).Bind(titleId).Bind(name);
+        s.Run();
+    }
+
+    std::vector<Friend> Friends(const std::string& playerId, const std::string& titleId) override {
+        auto s = Prepare(
+            "SELECT a.player_id, COALESCE(a.username, ''), COALESCE(d.name, '') FROM friends f "
+            "JOIN accounts a ON a.player_id = f.friend_id "
+            "LEFT JOIN display_names d ON d.player_id = a.player_id AND d.title_id = ? "
+            "WHERE f.player_id = ? ORDER BY a.player_id");
+        s.Bind(titleId).Bind(playerId);
+        std::vector<Friend> friends;
+        while (s.Step()) {
+            friends.push_back({s.Text(0), s.Text(1), s.Text(2)});
+        }
+        return friends;
+    }
+
+    void AddFriend(const std::string& playerId, const std::string& friendId) override {
+        auto s = Prepare(
+            "INSERT INTO friends (player_id, friend_id) VALUES (?, ?) ON CONFLICT DO NOTHING");
+        s.Bind(playerId).Bind(friendId);
+        s.Run();
+    }
+
+    void InsertSession(const std::string& ticketHash, const std::string& playerId,
+                       std::int64_t expires) override {
+        auto s = Prepare("INSERT INTO sessions (ticket_hash, player_id, expires) VALUES (?, ?, ?)");
+        s.Bind(ticketHash).Bind(playerId).Bind(expires);
+        s.Run();
+    }
+
+    std::optional<std::string> SessionPlayer(const std::string& ticketHash,
+                                             std::int64_t now) override {
+        auto s = Prepare("SELECT player_id FROM sessions WHERE ticket_hash = ? AND expires > ?");
+        s.Bind(ticketHash).Bind(now);
+        if (!s.Step()) {
+            return std::nullopt;
+        }
+        return s.Text(0);
+    }
+
+    void InsertRecoveryToken(const std::string& tokenHash, const std::string& playerId,
+                             std::int64_t expires) override {
+        auto s = Prepare(
+            "INSERT INTO recovery_tokens (token_hash, player_id, expires) VALUES (?, ?, ?)");
+        s.Bind(tokenHash).Bind(playerId).Bind(expires);
+        s.Run();
+    }
+
+    std::optional<std::string> ConsumeRecoveryToken(const std::string& tokenHash,
+                                                    std::int64_t now) override {
+        std::optional<std::string> player;
+        {
+            auto s = Prepare("SELECT player_id, expires FROM recovery_tokens WHERE token_hash = ?");
+            s.Bind(tokenHash);
+            if (s.Step() && s.Int(1) > now) {
+                player = s.Text(0);
+            }
+        }
+        auto d = Prepare("DELETE FROM recovery_tokens WHERE token_hash = ?");
+        d.Bind(tokenHash);
+        d.Run();
+        return player;
+    }
+
+    void InsertOutbox(const OutboxMail& mail) override {
+        auto s = Prepare("INSERT INTO outbox (recipient, subject, body, time) VALUES (?, ?, ?, ?)");
+        s.Bind(mail.to).Bind(mail.subject).Bind(mail.body).Bind(mail.time);
+        s.Run();
+    }
+
+    std::vector<OutboxMail> Outbox(std::int64_t limit) override {
+        auto s = Prepare(
+            "SELECT id, recipient, subject, body, time FROM outbox ORDER BY id DESC LIMIT ?");
+        s.Bind(limit);
+        std::vector<OutboxMail> mails;
+        while (s.Step()) {
+            mails.push_back({s.Int(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4)});
+        }
+        return mails;
+    }
+
+    std::optional<std::string> Setting(const std::string& key) override {
+        auto s = Prepare("SELECT value FROM settings WHERE key = ?");
+        s.Bind(key);
+        if (!s.Step()) {
+            return std::nullopt;
+        }
+        return s.Text(0);
+    }
+
+    void SetSetting(const std::string& key, const std::string& value) override {
+        auto s = Prepare(
+            "INSERT INTO settings (key, value) VALUES (?, ?) "
+            "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+        s.Bind(key).Bind(value);
+        s.Run();
+    }
+
+    std::map<std::string, DataEntry> TitleData(bool internal,
+                                               const std::vector<std::string>& keys) override {
+        std::map<std::string, DataEntry> data;
+        if (keys.empty()) {
+            auto s = Prepare("SELECT key, value, updated FROM title_data WHERE internal = ?");
+            s.Bind(std::int64_t{internal});
+            while (s.Step()) {
+                data[s.Text(0)] = {s.Text(1), s.Int(2), {}};
+            }
+            return data;
+        }
+        auto s = Prepare("SELECT value, updated FROM title_data WHERE internal = ? AND key = ?");
+        for (const auto& key : keys) {
+            s.Bind(std::int64_t{internal}).Bind(key);
+            if (s.Step()) {
+                data[key] = {s.Text(0), s.Int(1), {}};
+            }
+            s.Reset();
+        }
+        return data;
+    }
+
+    void SetTitleData(bool internal, const std::string& key, const std::string& value,
+                      std::int64_t now) override {
+        auto s = Prepare(
+            "INSERT INTO title_data (internal, key, value, updated) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (internal, key) DO UPDATE SET value = excluded.value, "
+            "updated = excluded.updated");
+        s.Bind(std::int64_t{internal}).Bind(key).Bind(value).Bind(now);
+        s.Run();
+    }
+
+    void DeleteTitleData(bool internal, const std::string& key) override {
+        auto s = Prepare("DELETE FROM title_data WHERE internal = ? AND key = ?");
+        s.Bind(std::int64_t{internal}).Bind(key);
+        s.Run();
+    }
+
+    std::map<std::string, DataEntry> UserData(const std::string& playerId,
+                                              const std::vector<std::string>& keys) override {
+        std::map<std::string, DataEntry> data;
+        if (keys.empty()) {
+            auto s = Prepare(
+                "SELECT key, value, updated, permission FROM user_data WHERE player_id = ?");
+            s.Bind(playerId);
+            while (s.Step()) {
+                data[s.Text(0)] = {s.Text(1), s.Int(2), s.Text(3)};
+            }
+            return data;
+        }
+        auto s = Prepare(
+            "SELECT value, updated, permission FROM user_data WHERE player_id = ? AND key = ?");
+        for (const auto& key : keys) {
+            s.Bind(playerId).Bind(key);
+            if (s.Step()) {
+                data[key] = {s.Text(0), s.Int(1), s.Text(2)};
+            }
+            s.Reset();
+        }
+        return data;
+    }
+
+    void SetUserData(const std::string& playerId, const std::string& key,
+                     const DataEntry& entry) override {
+        auto s = Prepare(
+            "INSERT INTO user_data (player_id, key, value, updated, permission) "
+            "VALUES (?, ?, ?, ?, ?) ON CONFLICT (player_id, key) DO UPDATE SET "
+            "value = excluded.value, updated = excluded.updated, permission = excluded.permission");
+        s.Bind(playerId).Bind(key).Bind(entry.value).Bind(entry.updated).Bind(entry.permission);
+        s.Run();
+    }
+
+    void DeleteUserData(const std::string& playerId, const std::string& key) override {
+        auto s = Prepare("DELETE FROM user_data WHERE player_id = ? AND key = ?");
+        s.Bind(playerId).Bind(key);
+        s.Run();
+    }
+
+    std::int64_t UserDataVersion(const std::string& playerId) override {
+        auto s = Prepare("SELECT version FROM user_data_versions WHERE player_id = ?");
+        s.Bind(playerId);
+        return s.Step() ? s.Int(0) : 0;
+    }
+
+    std::int64_t BumpUserDataVersion(const std::string& playerId) override {
+        auto s = Prepare(
+            "INSERT INTO user_data_versions (player_id, version) VALUES (?, 1) "
+            "ON CONFLICT (player_id) DO UPDATE SET version = version + 1 RETURNING version");
+        s.Bind(playerId);
+        if (!s.Step()) {
+            throw StoreError("user data version not returned");
+        }
+        return s.Int(0);
+    }
+
+    void SetStatistic(const std::string& playerId, const std::string& name, std::int64_t value,
+                      std::int64_t now) override {
+        auto s = Prepare(
+            "INSERT INTO statistics (player_id, name, value, version, updated) "
+            "VALUES (?, ?, ?, 1, ?) ON CONFLICT (player_id, name) DO UPDATE SET "
+            "value = excluded.value, version = version + 1, updated = excluded.updated");
+        s.Bind(playerId).Bind(name).Bind(value).Bind(now);
+        s.Run();
+    }
+
+    std::vector<StatisticEntry> Statistics(const std::string& name) override {
+        auto s = Prepare(
+            "SELECT player_id, name, value, version, updated FROM statistics WHERE name = ? "
+            "ORDER BY updated, player_id");
+        s.Bind(name);
+        std::vector<StatisticEntry> entries;
+        while (s.Step()) {
+            entries.push_back({s.Text(0), s.Text(1), s.Int(2), s.Int(3), s.Int(4)});
+        }
+        return entries;
+    }
+
+    void InsertEvent(const PlayerEvent& event) override {
+        auto s =
+            Prepare("INSERT INTO player_events (player_id, name, body, time) VALUES (?, ?, ?, ?)");
+        s.Bind(event.playerId).Bind(event.name).Bind(event.bodyJson).Bind(event.time);
+        s.Run();
+    }
+
+    std::vector<PlayerEvent> Events(std::int64_t limit) override {
+        auto s = Prepare(
+            "SELECT id, player_id, name, body, time FROM player_events ORDER BY id DESC LIMIT ?");
+        s.Bind(limit);
+        std::vector<PlayerEvent> events;
+        while (s.Step()) {
+            events.push_back({s.Int(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4)});
+        }
+        return events;
+    }
+
+    std::optional<Balances> ReportedBalances(const std::string& playerId) override {
+        auto s = Prepare("SELECT money, rolls, rides FROM reported_balances WHERE player_id = ?");
+        s.Bind(playerId);
+        if (!s.Step()) {
+            return std::nullopt;
+        }
+        return Balances{s.Int(0), s.Int(1), s.Int(2)};
+    }
+
+    void SetReportedBalances(const std::string& playerId, const Balances& b,
+                             std::int64_t now) override {
+        auto s = Prepare(
+            "INSERT INTO reported_balances (player_id, money, rolls, rides, updated) "
+            "VALUES (?, ?, ?, ?, ?) ON CONFLICT (player_id) DO UPDATE SET money = excluded.money, "
+            "rolls = excluded.rolls, rides = excluded.rides, updated = excluded.updated");
+        s.Bind(playerId).Bind(b.money).Bind(b.rolls).Bind(b.rides).Bind(now);
+        s.Run();
+    }
+
+    void QueuePushed(const std::string& playerId, const Balances& change,
+                     std::int64_t now) override {
+        auto s = Prepare(
+            "INSERT INTO pushed_changes (player_id, money, rolls, rides, queued) "
+            "VALUES (?, ?, ?, ?, ?)");
+        s.Bind(playerId).Bind(change.money).Bind(change.rolls).Bind(change.rides).Bind(now);
+        s.Run();
+    }
+
+    Balances DeliverPushed(const std::string& playerId) override {
+        {
+            auto u =
+                Prepare("UPDATE pushed_changes SET state = 1 WHERE player_id = ? AND state = 0");
+            u.Bind(playerId);
+            u.Run();
+        }
+        auto s = Prepare(
+            "SELECT COALESCE(SUM(money), 0), COALESCE(SUM(rolls), 0), COALESCE(SUM(rides), 0) "
+            "FROM pushed_changes WHERE player_id = ? AND state = 1");
+        s.Bind(playerId);
+        s.Step();
+        return Balances{s.Int(0), s.Int(1), s.Int(2)};
+    }
+
+    void CompletePushed(const std::string& playerId, std::int64_t now) override {
+        auto s = Prepare(
+            "UPDATE pushed_changes SET state = 2, completed = ? WHERE player_id = ? AND state = 1");
+        s.Bind(now).Bind(playerId);
+        s.Run();
+    }
+
+    std::optional<std::string> IssuedReward(const std::string& playerId,
+                                            const std::string& slot) override {
+        auto s = Prepare("SELECT reward_json FROM issued_rewards WHERE player_id = ? AND slot = ?");
+        s.Bind(playerId).Bind(slot);
+        if (!s.Step()) {
+            return std::nullopt;
+        }
+        return s.Text(0);
+    }
+
+    void InsertIssued(const std::string& playerId, const std::string& slot,
+                      const std::string& rewardKey, const std::string& rewardJson,
+                      std::int64_t now) override {
+        auto s = Prepare(
+            "INSERT INTO issued_rewards (player_id, slot, reward_key, reward_json, issued) "
+            "VALUES (?, ?, ?, ?, ?)");
+        s.Bind(playerId).Bind(slot).Bind(rewardKey).Bind(rewardJson).Bind(now);
+        s.Run();
+    }
+
+    bool HasIssuedKey(const std::string& playerId, const std::string& rewardKey) override {
+        auto s =
+            Prepare("SELECT 1 FROM issued_rewards WHERE player_id = ? AND reward_key = ? LIMIT 1");
+        s.Bind(playerId).Bind(rewardKey);
+        return s.Step();
+    }
+
+    bool ClaimUniqueCode(const std::string& code, const std::string& rewardKey) override {
+        auto s = Prepare("INSERT INTO unique_codes (code, reward_key) VALUES (?, ?)");
+        s.Bind(code).Bind(rewardKey);
+        return s.Run(true);
+    }
+
+    std::optional<std::int64_t> Stock(const std::string& rewardKey) override {
+        auto s = Prepare("SELECT remaining FROM reward_stock WHERE reward_key = ?");
+        s.Bind(rewardKey);
+        if (!s.Step()) {
+            return std::nullopt;
+        }
+        return s.Int(0);
+    }
+
+    void SetStock(const std::string& rewardKey, std::int64_t stock) override {
+        auto s = Prepare(
+            "INSERT INTO reward_stock (reward_key, remaining) VALUES (?, ?) "
+            "ON CONFLICT (reward_key) DO UPDATE SET remaining = excluded.remaining");
+        s.Bind(rewardKey).Bind(stock);
+        s.Run();
+    }
+
+    bool TakeStock(const std::string& rewardKey) override {
+        auto current = Stock(rewardKey);
+        if (!current || *current < 0) {
+            return true;
+        }
+        // Conditional: never below zero, whatever another connection did meanwhile.
+        auto s = Prepare(
+            "UPDATE reward_stock SET remaining = remaining - 1 "
+            "WHERE reward_key = ? AND remaining > 0");
+        s.Bind(rewardKey);
+        s.Run();
+        return sqlite3_changes(db_) == 1;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
+    if (options_.connections == 0) {
+        options_.connections = 1;
+    }
+    auto first = std::make_unique<Connection>(options_);
+    schemaVersion_ = MigrateSchema(first->Handle());
+    idle_.push_back(std::move(first));
+    while (idle_.size() < options_.connections) {
+        idle_.push_back(std::make_unique<Connection>(options_));
+    }
+}
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<SqliteStore::Connection> SqliteStore::Borrow() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return !idle_.empty(); });
+    auto connection = std::move(idle_.back());
+    idle_.pop_back();
+    return connection;
+}
+
+void SqliteStore::Return(std::unique_ptr<Connection> connection) {
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(connection));
+    }
+    available_.notify_one();
+}
+
+void SqliteStore::Run(bool write, const std::function<void(Transaction&)>& work) {
+    auto connection = Borrow();
+    try {
+        connection->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+        try {
+            work(*connection);
+            connection->Exec("COMMIT");
+        } catch (...) {
+            sqlite3_exec(connection->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (...) {
+        Return(std::move(connection));
+        throw;
+    }
+    Return(std::move(connection));
+}
+
+void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
+    Run(true, work);
+}
+
+void SqliteStore::Read(const std::function<void(Transaction&)>& work) {
+    Run(false, work);
+}
+
+}  // namespace server::store

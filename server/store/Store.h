@@ -1,0 +1,168 @@
+#pragma once
+// The storage contract of the backend service. Every operation of the service runs inside one
+// transaction: `Store::Write` (serialised with other writers, committed when the function
+// returns, rolled back when it throws) or `Store::Read` (a consistent snapshot). The service's
+// rules live above this interface; a backend (SQLite now, PostgreSQL later) only keeps rows.
+// The store owns its connections; a `Transaction` reference is valid inside the call only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server::store {
+
+struct Account {
+    std::string playerId;
+    std::string email;  // sign-in e-mail; empty for device, custom-id and social accounts
+    std::string username;
+    std::string passwordHash;  // Argon2id string; empty when the account has no password
+    std::string customId;
+    std::string deviceId;
+    std::string socialId;
+    std::string contactEmail;
+    std::int64_t created = 0;
+    std::int64_t lastLogin = 0;
+};
+
+// The column an account is looked up by; each is unique among accounts when not empty.
+enum class AccountKey { PlayerId, Email, Username, CustomId, DeviceId, SocialId };
+
+struct DataEntry {
+    std::string value;
+    std::int64_t updated = 0;
+    std::string permission;  // user data only: "Private" or "Public"
+};
+
+struct Balances {
+    std::int64_t money = 0;
+    std::int64_t rolls = 0;
+    std::int64_t rides = 0;
+};
+
+struct StatisticEntry {
+    std::string playerId;
+    std::string name;
+    std::int64_t value = 0;
+    std::int64_t version = 0;
+    std::int64_t updated = 0;
+};
+
+struct PlayerEvent {
+    std::int64_t id = 0;
+    std::string playerId;
+    std::string name;
+    std::string bodyJson;
+    std::int64_t time = 0;
+};
+
+struct OutboxMail {
+    std::int64_t id = 0;
+    std::string to;
+    std::string subject;
+    std::string body;
+    std::int64_t time = 0;
+};
+
+struct Friend {
+    std::string playerId;
+    std::string username;
+    std::string displayName;
+};
+
+class Transaction {
+public:
+    virtual ~Transaction() = default;
+
+    // Accounts.
+    virtual std::optional<Account> FindAccount(AccountKey key, const std::string& value) = 0;
+    virtual void InsertAccount(const Account& account) = 0;
+    virtual void UpdateAccount(const Account& account) = 0;  // by playerId
+    virtual std::string DisplayName(const std::string& playerId, const std::string& titleId) = 0;
+    virtual void SetDisplayName(const std::string& playerId, const std::string& titleId,
+                                const std::string& name) = 0;
+    virtual std::vector<Friend> Friends(const std::string& playerId,
+                                        const std::string& titleId) = 0;
+    virtual void AddFriend(const std::string& playerId, const std::string& friendId) = 0;
+
+    // Sessions, kept by the hash of their ticket; `SessionPlayer` finds only unexpired ones.
+    virtual void InsertSession(const std::string& ticketHash, const std::string& playerId,
+                               std::int64_t expires) = 0;
+    virtual std::optional<std::string> SessionPlayer(const std::string& ticketHash,
+                                                     std::int64_t now) = 0;
+    virtual void InsertRecoveryToken(const std::string& tokenHash, const std::string& playerId,
+                                     std::int64_t expires) = 0;
+    // Deletes the token; answers its player when it was still valid.
+    virtual std::optional<std::string> ConsumeRecoveryToken(const std::string& tokenHash,
+                                                            std::int64_t now) = 0;
+    virtual void InsertOutbox(const OutboxMail& mail) = 0;
+    virtual std::vector<OutboxMail> Outbox(std::int64_t limit) = 0;
+
+    // Service settings (key → text), e.g. the social token signing key.
+    virtual std::optional<std::string> Setting(const std::string& key) = 0;
+    virtual void SetSetting(const std::string& key, const std::string& value) = 0;
+
+    // Title data; `internal` entries are never served to players. An empty key list means all.
+    virtual std::map<std::string, DataEntry> TitleData(bool internal,
+                                                       const std::vector<std::string>& keys) = 0;
+    virtual void SetTitleData(bool internal, const std::string& key, const std::string& value,
+                              std::int64_t now) = 0;
+    virtual void DeleteTitleData(bool internal, const std::string& key) = 0;
+
+    // User data of one player; an empty key list means all. The version counts every write.
+    virtual std::map<std::string, DataEntry> UserData(const std::string& playerId,
+                                                      const std::vector<std::string>& keys) = 0;
+    virtual void SetUserData(const std::string& playerId, const std::string& key,
+                             const DataEntry& entry) = 0;
+    virtual void DeleteUserData(const std::string& playerId, const std::string& key) = 0;
+    virtual std::int64_t UserDataVersion(const std::string& playerId) = 0;
+    virtual std::int64_t BumpUserDataVersion(const std::string& playerId) = 0;
+
+    // Statistics: one value per player and name; each update raises its version.
+    virtual void SetStatistic(const std::string& playerId, const std::string& name,
+                              std::int64_t value, std::int64_t now) = 0;
+    virtual std::vector<StatisticEntry> Statistics(const std::string& name) = 0;
+
+    virtual void InsertEvent(const PlayerEvent& event) = 0;
+    virtual std::vector<PlayerEvent> Events(std::int64_t limit) = 0;
+
+    // The balances the game last reported for the player.
+    virtual std::optional<Balances> ReportedBalances(const std::string& playerId) = 0;
+    virtual void SetReportedBalances(const std::string& playerId, const Balances& balances,
+                                     std::int64_t now) = 0;
+
+    // Resource changes queued by the operator. `DeliverPushed` marks every queued change as
+    // sent and answers the sum of all sent, not yet completed ones; `CompletePushed` closes
+    // the sent ones, so a change queued in between waits for the next delivery.
+    virtual void QueuePushed(const std::string& playerId, const Balances& change,
+                             std::int64_t now) = 0;
+    virtual Balances DeliverPushed(const std::string& playerId) = 0;
+    virtual void CompletePushed(const std::string& playerId, std::int64_t now) = 0;
+
+    // Rewards issued to a player by slot (a reward due once has one slot per player).
+    virtual std::optional<std::string> IssuedReward(const std::string& playerId,
+                                                    const std::string& slot) = 0;
+    virtual void InsertIssued(const std::string& playerId, const std::string& slot,
+                              const std::string& rewardKey, const std::string& rewardJson,
+                              std::int64_t now) = 0;
+    virtual bool HasIssuedKey(const std::string& playerId, const std::string& rewardKey) = 0;
+    // False when the code was ever used before (kept unique by the database).
+    virtual bool ClaimUniqueCode(const std::string& code, const std::string& rewardKey) = 0;
+
+    // Stock per reward key: −1 unlimited; no row means unlimited too.
+    virtual std::optional<std::int64_t> Stock(const std::string& rewardKey) = 0;
+    virtual void SetStock(const std::string& rewardKey, std::int64_t stock) = 0;
+    // Takes one from a limited stock when some is left; true when taken or unlimited.
+    virtual bool TakeStock(const std::string& rewardKey) = 0;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+    virtual void Write(const std::function<void(Transaction&)>& work) = 0;
+    virtual void Read(const std::function<void(Transaction&)>& work) = 0;
+};
+
+}  // namespace server::store

@@ -1,0 +1,236 @@
+// Sign-in, registration, sessions and the limits of what a signed-in player may reach.
+#include <gtest/gtest.h>
+
+#include "server/crypto/Secrets.h"
+#include "server/crypto/SocialToken.h"
+#include "tests/server/ServerFixture.h"
+
+namespace server::test {
+namespace {
+
+class AccountsTest : public ServerFixture {};
+
+TEST_F(AccountsTest, RegisteredPlayerSignsInByEmailAndReadsOwnAccount) {
+    Player registered = Register("Ann@Example.com", "secret1", "ann");
+    ASSERT_EQ(registered.id.size(), 16u);
+    ASSERT_GE(registered.ticket.size(), 64u);
+
+    Reply login =
+        Call("LoginWithEmailAddress",
+             {{"TitleId", "QRV1"}, {"Email", "ann@example.com"}, {"Password", "secret1"}});
+    ASSERT_EQ(login.status, 200) << login.body.dump();
+    EXPECT_EQ(login.Data()["PlayFabId"], registered.id);
+    EXPECT_NE(login.Data()["SessionTicket"], registered.ticket);
+
+    Reply info = Call("GetAccountInfo", {{"PlayFabId", registered.id}},
+                      login.Data()["SessionTicket"].get<std::string>());
+    ASSERT_EQ(info.status, 200);
+    EXPECT_EQ(info.Data()["AccountInfo"]["Username"], "ann");
+    EXPECT_EQ(info.Data()["AccountInfo"]["PrivateInfo"]["Email"], "ann@example.com");
+}
+
+TEST_F(AccountsTest, RefusedSignInsAndRegistrations) {
+    Register("bob@example.com", "secret1", "bob");
+    struct Case {
+        const char* operation;
+        json body;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"LoginWithEmailAddress",
+         {{"TitleId", "QRV1"}, {"Email", "bob@example.com"}, {"Password", "wrong11"}},
+         400,
+         "InvalidEmailOrPassword"},
+        {"LoginWithEmailAddress",
+         {{"TitleId", "QRV1"}, {"Email", "nobody@example.com"}, {"Password", "secret1"}},
+         400,
+         "AccountNotFound"},
+        {"LoginWithEmailAddress",
+         {{"TitleId", "OTHER"}, {"Email", "bob@example.com"}, {"Password", "secret1"}},
+         400,
+         "InvalidTitleId"},
+        {"LoginWithEmailAddress",
+         {{"Email", "bob@example.com"}, {"Password", "secret1"}},
+         400,
+         "InvalidTitleId"},
+        {"RegisterPlayFabUser",
+         {{"TitleId", "QRV1"}, {"Email", "BOB@example.com"}, {"Password", "secret1"}},
+         400,
+         "EmailAddressNotAvailable"},
+        {"RegisterPlayFabUser",
+         {{"TitleId", "QRV1"},
+          {"Email", "b2@example.com"},
+          {"Password", "secret1"},
+          {"Username", "bob"}},
+         400,
+         "UsernameNotAvailable"},
+        {"RegisterPlayFabUser",
+         {{"TitleId", "QRV1"}, {"Email", "c@example.com"}, {"Password", "five5"}},
+         400,
+         "InvalidPassword"},
+        {"RegisterPlayFabUser",
+         {{"TitleId", "QRV1"}, {"Email", "not-an-address"}, {"Password", "secret1"}},
+         400,
+         "InvalidEmailAddress"},
+        {"RegisterPlayFabUser",
+         {{"TitleId", "QRV1"}, {"Email", 5}, {"Password", "secret1"}},
+         400,
+         "InvalidParams"},
+        {"LoginWithCustomID",
+         {{"TitleId", "QRV1"}, {"CustomId", "never-seen"}, {"CreateAccount", false}},
+         400,
+         "AccountNotFound"},
+    };
+    for (const auto& c : cases) {
+        Reply reply = Call(c.operation, c.body);
+        EXPECT_EQ(reply.status, c.status) << c.operation << " " << c.body.dump();
+        EXPECT_EQ(reply.Error(), c.error) << c.operation << " " << c.body.dump();
+        EXPECT_FALSE(reply.body.contains("data"));
+    }
+}
+
+TEST_F(AccountsTest, DeviceAccountIsMadeOnFirstUseAndFoundAfter) {
+    json request = {{"TitleId", "QRV1"}, {"AndroidDeviceId", "device-1"}, {"CreateAccount", true}};
+    Reply first = Call("LoginWithAndroidDeviceID", request);
+    Reply second = Call("LoginWithAndroidDeviceID", request);
+    ASSERT_EQ(first.status, 200);
+    ASSERT_EQ(second.status, 200);
+    EXPECT_TRUE(first.Data()["NewlyCreated"].get<bool>());
+    EXPECT_FALSE(second.Data()["NewlyCreated"].get<bool>());
+    EXPECT_EQ(first.Data()["PlayFabId"], second.Data()["PlayFabId"]);
+
+    // E-mail credentials added to the device account sign in to the same player.
+    std::string ticket = second.Data()["SessionTicket"];
+    Reply added =
+        Call("AddUsernamePassword",
+             {{"Username", "dev1"}, {"Email", "dev@example.com"}, {"Password", "secret1"}}, ticket);
+    ASSERT_EQ(added.status, 200) << added.body.dump();
+    Reply again = Call(
+        "AddUsernamePassword",
+        {{"Username", "dev2"}, {"Email", "dev2@example.com"}, {"Password", "secret1"}}, ticket);
+    EXPECT_EQ(again.Error(), "AccountAlreadyLinked");
+    Reply login =
+        Call("LoginWithEmailAddress",
+             {{"TitleId", "QRV1"}, {"Email", "dev@example.com"}, {"Password", "secret1"}});
+    ASSERT_EQ(login.status, 200);
+    EXPECT_EQ(login.Data()["PlayFabId"], first.Data()["PlayFabId"]);
+}
+
+TEST_F(AccountsTest, TicketsExpireAndForgedOnesAreRefused) {
+    Player player = SignInCustom("ticket-player");
+    EXPECT_EQ(Call("GetTime", json::object(), player.ticket).status, 200);
+
+    std::string forged = player.ticket;
+    forged[0] = forged[0] == 'a' ? 'b' : 'a';
+    for (const std::string& ticket : {forged, std::string("not-a-ticket"), std::string()}) {
+        Reply reply = Call("GetTime", json::object(), ticket);
+        EXPECT_EQ(reply.status, 401) << ticket;
+        EXPECT_EQ(reply.Error(), "NotAuthenticated");
+        EXPECT_EQ(reply.body["errorCode"], 1074);
+    }
+
+    now_ += 24 * 60 * 60 - 1;
+    EXPECT_EQ(Call("GetTime", json::object(), player.ticket).status, 200);
+    now_ += 1;
+    Reply expired = Call("GetTime", json::object(), player.ticket);
+    EXPECT_EQ(expired.status, 401);
+    EXPECT_EQ(expired.Error(), "NotAuthenticated");
+}
+
+TEST_F(AccountsTest, PlayersCannotReachAnotherPlayersData) {
+    Player ann = SignInCustom("ann-device");
+    Player bob = SignInCustom("bob-device");
+    ASSERT_EQ(Call("UpdateUserData", {{"Data", {{"SaveData", "ann's record"}}}}, ann.ticket).status,
+              200);
+
+    for (const char* operation : {"GetUserData", "GetAccountInfo", "GetPlayerProfile"}) {
+        Reply reply = Call(operation, {{"PlayFabId", ann.id}, {"Keys", {"SaveData"}}}, bob.ticket);
+        EXPECT_EQ(reply.status, 403) << operation;
+        EXPECT_EQ(reply.Error(), "NotAuthorized") << operation;
+    }
+    // A write always lands on the caller's own data, whatever the body names.
+    Call("UpdateUserData", {{"PlayFabId", ann.id}, {"Data", {{"SaveData", "bob's record"}}}},
+         bob.ticket);
+    Reply annData = Call("GetUserData", {{"Keys", {"SaveData"}}}, ann.ticket);
+    EXPECT_EQ(annData.Data()["Data"]["SaveData"]["Value"], "ann's record");
+}
+
+TEST_F(AccountsTest, SocialSignInVerifiesTheProvidersSignature) {
+    std::string key;
+    store_->Read([&](store::Transaction& tx) { key = tx.Setting("social_signing_key").value(); });
+    crypto::SocialClaims claims{"fb-42", "Ann Lee", "ann@social.example", "Ann", now_ + 600};
+    std::string token = crypto::MintSocialToken(key, claims);
+
+    json request = {{"TitleId", "QRV1"}, {"AccessToken", token}, {"CreateAccount", true}};
+    Reply first = Call("LoginWithFacebook", request);
+    ASSERT_EQ(first.status, 200) << first.body.dump();
+    EXPECT_TRUE(first.Data()["NewlyCreated"].get<bool>());
+    Reply second = Call("LoginWithFacebook", request);
+    EXPECT_EQ(second.Data()["PlayFabId"], first.Data()["PlayFabId"]);
+    Reply profile = Call("GetPlayerProfile", json::object(), first.Data()["SessionTicket"]);
+    EXPECT_EQ(profile.Data()["PlayerProfile"]["DisplayName"], "Ann");
+
+    std::string otherKey = crypto::NewSocialKey();
+    std::string tampered = token;
+    tampered[5] = tampered[5] == 'A' ? 'B' : 'A';
+    crypto::SocialClaims late = claims;
+    late.expires = now_;
+    for (const std::string& bad : {crypto::MintSocialToken(otherKey, claims), tampered,
+                                   crypto::MintSocialToken(key, late), std::string("v1.x.y")}) {
+        Reply reply = Call("LoginWithFacebook",
+                           {{"TitleId", "QRV1"}, {"AccessToken", bad}, {"CreateAccount", true}});
+        EXPECT_EQ(reply.Error(), "InvalidFacebookToken") << bad;
+    }
+}
+
+TEST_F(AccountsTest, RecoveryMailGoesToTheOutboxWithoutStoringTheToken) {
+    Register("carl@example.com", "secret1", "carl");
+    Reply sent =
+        Call("SendAccountRecoveryEmail", {{"TitleId", "QRV1"}, {"Email", "carl@example.com"}});
+    ASSERT_EQ(sent.status, 200) << sent.body.dump();
+    EXPECT_EQ(
+        Call("SendAccountRecoveryEmail", {{"TitleId", "QRV1"}, {"Email", "x@example.com"}}).Error(),
+        "AccountNotFound");
+
+    std::vector<store::OutboxMail> mails;
+    store_->Read([&](store::Transaction& tx) { mails = tx.Outbox(10); });
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].to, "carl@example.com");
+    auto at = mails[0].body.find("code is ");
+    ASSERT_NE(at, std::string::npos);
+    std::string token = mails[0].body.substr(at + 8, 64);
+    // Only the hash is kept: the token itself consumes nothing, its hash does, once.
+    std::optional<std::string> byText, byHash, again;
+    store_->Write([&](store::Transaction& tx) {
+        byText = tx.ConsumeRecoveryToken(token, now_);
+        byHash = tx.ConsumeRecoveryToken(crypto::HashSecret(token), now_);
+        again = tx.ConsumeRecoveryToken(crypto::HashSecret(token), now_);
+    });
+    EXPECT_FALSE(byText);
+    EXPECT_TRUE(byHash);
+    EXPECT_FALSE(again);
+}
+
+TEST_F(AccountsTest, DisplayNameContactEmailAndFriends) {
+    Player ann = SignInCustom("ann-friends");
+    Player bob = SignInCustom("bob-friends");
+    ASSERT_EQ(Call("UpdateUserTitleDisplayName", {{"DisplayName", "Bobby"}}, bob.ticket).status,
+              200);
+    EXPECT_EQ(Call("UpdateUserTitleDisplayName", {{"DisplayName", "B"}}, bob.ticket).Error(),
+              "InvalidParams");
+    ASSERT_EQ(
+        Call("AddOrUpdateContactEmail", {{"EmailAddress", "ann@example.com"}}, ann.ticket).status,
+        200);
+    store_->Write([&](store::Transaction& tx) { tx.AddFriend(ann.id, bob.id); });
+
+    Reply friends = Call("GetFriendsList", {{"IncludeFacebookFriends", false}}, ann.ticket);
+    ASSERT_EQ(friends.status, 200);
+    ASSERT_EQ(friends.Data()["Friends"].size(), 1u);
+    EXPECT_EQ(friends.Data()["Friends"][0]["FriendPlayFabId"], bob.id);
+    EXPECT_EQ(friends.Data()["Friends"][0]["TitleDisplayName"], "Bobby");
+    EXPECT_TRUE(Call("GetFriendsList", json::object(), bob.ticket).Data()["Friends"].empty());
+}
+
+}  // namespace
+}  // namespace server::test

@@ -1,0 +1,72 @@
+// The SQLite store itself: schema versions and the database's own guards.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <random>
+
+#include "server/store/SqliteStore.h"
+
+namespace server::store {
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("quorvale-store-test-" + std::to_string(seed()) + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+        options_.path = (folder_ / "store.db").string();
+        options_.connections = 2;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+    SqliteOptions options_;
+};
+
+TEST_F(StoreTest, SchemaIsMigratedOnceAndKeptAcrossReopening) {
+    {
+        SqliteStore store(options_);
+        EXPECT_EQ(store.SchemaVersion(), 1);
+        store.Write([](Transaction& tx) { tx.SetSetting("kept", "yes"); });
+    }
+    SqliteStore reopened(options_);
+    EXPECT_EQ(reopened.SchemaVersion(), 1);
+    std::optional<std::string> kept;
+    reopened.Read([&](Transaction& tx) { kept = tx.Setting("kept"); });
+    EXPECT_EQ(kept, "yes");
+}
+
+TEST_F(StoreTest, DatabaseOfANewerServerIsRefused) {
+    { SqliteStore store(options_); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(options_.path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_THROW(SqliteStore store(options_), StoreError);
+}
+
+TEST_F(StoreTest, CodesAreNeverReusedAndFailedWorkIsRolledBack) {
+    SqliteStore store(options_);
+    bool first = false, second = false;
+    store.Write([&](Transaction& tx) {
+        first = tx.ClaimUniqueCode("ABCDEFGHJKMN", "k1");
+        second = tx.ClaimUniqueCode("ABCDEFGHJKMN", "k2");
+    });
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+
+    EXPECT_THROW(store.Write([](Transaction& tx) {
+        tx.SetStock("item", 3);
+        throw std::runtime_error("refused half-way");
+    }),
+                 std::runtime_error);
+    std::optional<std::int64_t> stock;
+    store.Read([&](Transaction& tx) { stock = tx.Stock("item"); });
+    EXPECT_FALSE(stock);
+}
+
+}  // namespace
+}  // namespace server::store
