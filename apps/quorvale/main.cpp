@@ -1,17 +1,31 @@
-// The game's executable: parses its flags, prepares the engine and runs the frame loop.
+// The game's executable: parses its flags, opens the window (or runs headless), starts the
+// audio, prepares the engine and runs the frame loop until the player or a signal quits.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 
+#include "apps/quorvale/gallery/Gallery.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/driver/Driver.h"
+#include "engine/driver/EventLog.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/AssetFolder.h"
+#include "engine/render/DrawList.h"
+#include "engine/sdl/SdlAudioOutput.h"
+#include "engine/sdl/SdlDisplay.h"
+#include "engine/views/UiPlatform.h"
 
 namespace {
 
@@ -21,10 +35,49 @@ void OnSignal(int) {
     interrupted = 1;
 }
 
-bool HasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+struct Options {
+    std::string dataDir;
+    bool headless = false;
+    bool drive = false;
+    std::uint64_t seed = 0;
+    std::string size = "540x960";
+    std::string scene;
+    std::string backend = "embedded";
+    double runSeconds = 0;
+};
+
+// "WxH" with both sides between 1 and 8192 pixels.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    static const std::regex pattern("([0-9]{1,4})x([0-9]{1,4})");
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern)) {
+        return std::nullopt;
+    }
+    const int width = std::stoi(match[1]);
+    const int height = std::stoi(match[2]);
+    if (width < 1 || height < 1 || width > 8192 || height > 8192) {
+        return std::nullopt;
+    }
+    return std::make_pair(width, height);
+}
+
+// The scenes the game can start in; the first is where it starts by default.
+void RegisterScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups) {
+    scenes.Register("Empty", [](engine::Scene&) {});
+    gallery::RegisterGalleryScene(scenes, popups);
+}
+
+// The audio device, or none (headless, or no device here): sounds are then only recorded.
+std::unique_ptr<engine::sdl::SdlAudioOutput> OpenAudio(bool headless) {
+    if (headless) {
+        return nullptr;
+    }
+    std::string error;
+    auto output = engine::sdl::SdlAudioOutput::Open(&error);
+    if (output == nullptr) {
+        engine::Log::Info("No audio device (" + error + "): sounds are recorded, not heard");
+    }
+    return output;
 }
 
 }  // namespace
@@ -32,40 +85,121 @@ bool HasDisplay() {
 int main(int argc, char** argv) {
     CLI::App app{"Quorvale: a city board game"};
     app.set_version_flag("--version", "quorvale 0.1.0");
-    std::string dataDir;
-    bool headless = false;
-    std::uint64_t seed = 0;
-    double seconds = 0;
-    app.add_option("--data-dir", dataDir, "Folder for preferences and saves");
-    app.add_flag("--headless", headless, "Run without a window or audio device");
-    app.add_option("--seed", seed, "Seed of the shared random generator");
-    app.add_option("--run-seconds", seconds, "Headless: stop after this much time");
+    Options options;
+    app.add_option("--data-dir", options.dataDir, "Folder for preferences and saves");
+    app.add_flag("--headless", options.headless, "Run without a window or audio device");
+    app.add_option("--seed", options.seed, "Seed of the shared random generator");
+    app.add_option("--size", options.size, "Window size in pixels, WxH (default 540x960)");
+    app.add_option("--scene", options.scene, "Start in this scene");
+    app.add_flag("--drive", options.drive,
+                 "Read driver commands (JSON lines) on standard input, answer on standard output");
+    app.add_option("--backend", options.backend, "embedded, or http://HOST:PORT");
+    app.add_option("--run-seconds", options.runSeconds, "Stop after this much time");
     CLI11_PARSE(app, argc, argv);
 
-    engine::Random::Shared().Seed(seed != 0 ? seed : 0x5eed);
+    const auto size = ParseSize(options.size);
+    if (!size) {
+        std::cerr << "--size: expected WxH, for example 540x960, not \"" << options.size << "\""
+                  << std::endl;
+        return 2;
+    }
+    if (options.backend != "embedded" && options.backend.rfind("http://", 0) != 0) {
+        std::cerr << "--backend: expected embedded or http://HOST:PORT, not \"" << options.backend
+                  << "\"" << std::endl;
+        return 2;
+    }
+
+    engine::Random::Shared().Seed(options.seed != 0 ? options.seed : 0x5eed);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    if (!headless && !HasDisplay()) {
-        std::cout << "No display available: run with --headless, or start it under a desktop "
-                     "session or Xvfb."
+    engine::sdl::DisplaySettings displaySettings;
+    displaySettings.headless = options.headless;
+    displaySettings.window.width = size->first;
+    displaySettings.window.height = size->second;
+    std::string noDisplay;
+    std::unique_ptr<engine::sdl::SdlDisplay> display;
+    try {
+        display = engine::sdl::SdlDisplay::Create(displaySettings, &noDisplay);
+    } catch (const std::exception& e) {
+        std::cerr << "Cannot start the display: " << e.what() << std::endl;
+        return 1;
+    }
+    if (display == nullptr) {
+        std::cout << "No display available: " << noDisplay
+                  << ". Run with --headless, or start it under a desktop session or Xvfb."
                   << std::endl;
         return 0;
     }
 
-    engine::RealClock clock;
+    auto audioOutput = OpenAudio(options.headless);
+    // Driven, time moves only when a driver command says so.
+    engine::RealClock realClock;
+    engine::ManualClock manualClock;
+    engine::Clock& clock = options.drive ? static_cast<engine::Clock&>(manualClock)
+                                         : static_cast<engine::Clock&>(realClock);
+    std::unique_ptr<engine::AudioSystem> audio;
+    try {
+        audio = std::make_unique<engine::AudioSystem>(
+            clock,
+            engine::SoundBank::FromFile(engine::BuiltinAssetFolder() / "sounds" / "bank.json"),
+            audioOutput.get());
+    } catch (const std::exception& e) {
+        std::cerr << "Cannot load the sounds: " << e.what() << std::endl;
+        return 1;
+    }
+
     engine::Engine engine(clock);
-    engine.scenes().Register("Empty", [](engine::Scene&) {});
-    engine.LoadSceneNow("Empty");
-    engine::Log::Info("quorvale running");
-    // Without a window there is no vsync to pace the loop: hold it at 60 frames a second.
+    // The window's events are pumped first; the UI platform then polls the input queue, sends
+    // pointer events to the UI and lets popups take the back key (all in Stage::Input).
+    engine.AddSystem(engine::Engine::Stage::Input, [&](engine::Engine& e) {
+        if (!display->PumpEvents()) {
+            e.RequestQuit();
+        }
+    });
+    // The UI lays out in the 540x960 logical frame whatever the window's size.
+    engine::views::UiPlatform ui(engine, display->fontMetrics());
+    display->AttachInput(ui.input);
+    engine::DrawList frame;
+    engine.AddSystem(engine::Engine::Stage::Render, [&](engine::Engine&) {
+        frame.Clear();
+        ui.ui.Render(frame);
+        display->Present(frame);
+    });
+
+    RegisterScenes(engine.scenes(), ui.popups);
+    const std::string firstScene =
+        options.scene.empty() ? *engine.scenes().NameAt(0) : options.scene;
+    if (!engine.scenes().Has(firstScene)) {
+        std::cerr << "--scene: no scene named \"" << firstScene << "\"" << std::endl;
+        return 2;
+    }
+    engine.LoadSceneNow(firstScene);
+    engine::Log::Info(std::string("quorvale running ") +
+                      (display->windowed() ? "in a window" : "headless") + ", backend " +
+                      options.backend);
+
+    if (options.drive) {
+        engine::driver::EventLog events;
+        engine::driver::Driver driver({engine, manualClock, ui.input, ui.ui, &ui.popups, &events,
+                                       [&display](const std::string& file, std::string* error) {
+                                           return display->Screenshot(file, error);
+                                       }});
+        driver.Run(std::cin, std::cout);
+        engine::Log::Info("quorvale stopped");
+        return 0;
+    }
+
+    // The window paces itself (vsync, or its own 60 fps cap); headless, the loop does.
     const auto framePeriod = std::chrono::microseconds(16667);
     auto nextFrame = std::chrono::steady_clock::now();
     while (!engine.quitRequested() && interrupted == 0) {
         engine.RunFrame();
-        nextFrame += framePeriod;
-        std::this_thread::sleep_until(nextFrame);
-        if (seconds > 0 && engine.time().realtimeSinceStartup() >= seconds) {
+        if (!display->windowed()) {
+            nextFrame += framePeriod;
+            std::this_thread::sleep_until(nextFrame);
+        }
+        if (options.runSeconds > 0 && engine.time().realtimeSinceStartup() >= options.runSeconds) {
             break;
         }
     }

@@ -1,0 +1,75 @@
+#pragma once
+// Sprite atlases by name, loaded on first use. An atlas comes from the built-in asset folder
+// (every PNG in <sprites folder>/<atlas>/, named by its file name without ".png"), from a
+// procedural builder registered under the atlas's name (our own art, drawn at first use), or
+// both: files replace drawn sprites of the same name.
+//
+// Looking up a sprite that is not there gives a visible placeholder (a magenta and black
+// checker) and logs one warning per missing atlas/name pair, however often it is asked for.
+// The library owns its atlases; references it hands out stay valid for its lifetime. It keeps
+// non-owning pointers to the decoder and the glyph rasterizer, which must outlive it.
+// Main thread only.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Painter.h"
+#include "engine/render/SpriteAtlas.h"
+
+namespace engine {
+
+// Reads a picture file; served by the drawing backend (PNG through SDL_image).
+class ImageDecoder {
+public:
+    virtual ~ImageDecoder() = default;
+    // nullopt (with the reason in `error`) when the file cannot be read.
+    virtual std::optional<Image> Decode(const std::filesystem::path& file,
+                                        std::string* error) const = 0;
+};
+
+class SpriteLibrary {
+public:
+    using Builder = std::function<void(SpriteAtlas&, const GlyphRasterizer*)>;
+
+    // `spritesFolder` may be empty (no files); `decoder` may be null (files are skipped);
+    // `glyphs` may be null (drawn art then has no lettering).
+    SpriteLibrary(std::filesystem::path spritesFolder, const ImageDecoder* decoder,
+                  const GlyphRasterizer* glyphs);
+
+    // Registers the drawn art of an atlas. Takes effect for atlases not yet loaded.
+    void RegisterBuilder(std::string atlasName, Builder builder);
+
+    // The atlas of that name, loading it if needed; an unknown atlas is empty.
+    const SpriteAtlas& Atlas(std::string_view atlasName);
+    // The sprite, or the placeholder (and one warning per name) when it is missing.
+    const Sprite& Get(std::string_view atlasName, std::string_view spriteName);
+    const Sprite& Get(const SpriteRef& ref) { return Get(ref.atlas, ref.name); }
+    // Whether the sprite exists, without a warning.
+    bool Has(std::string_view atlasName, std::string_view spriteName);
+
+    const Sprite& placeholder() const { return placeholder_; }
+    const std::filesystem::path& spritesFolder() const { return folder_; }
+
+private:
+    SpriteAtlas& Load(std::string_view atlasName);
+
+    std::filesystem::path folder_;
+    const ImageDecoder* decoder_;
+    const GlyphRasterizer* glyphs_;
+    std::map<std::string, Builder, std::less<>> builders_;
+    std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> atlases_;
+    std::set<std::string, std::less<>> warned_;
+    Sprite placeholder_;
+};
+
+// The placeholder's pixels: 16x16, checker cells of 4 pixels, magenta top-left.
+Image MakePlaceholderImage();
+
+}  // namespace engine

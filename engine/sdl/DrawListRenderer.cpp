@@ -1,0 +1,504 @@
+#include "engine/sdl/DrawListRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/Painter.h"
+#include "engine/sdl/TtfFonts.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr float FRAME_WIDTH = 540;
+constexpr float FRAME_HEIGHT = 960;
+constexpr int MAX_DISC_RADIUS = 128;
+// Text textures unused for this many frames go once the cache holds more than the limit.
+constexpr std::size_t TEXT_CACHE_LIMIT = 1024;
+constexpr std::uint64_t TEXT_IDLE_FRAMES = 300;
+
+SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Image& image) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Rgba8*>(image.data()), image.width(), image.height(), 32, image.width() * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+// Half the size, each pixel the alpha-weighted mean of four.
+Image Halve(const Image& source) {
+    const int w = std::max(1, source.width() / 2);
+    const int h = std::max(1, source.height() / 2);
+    Image half(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const Rgba8 p = source.At(std::min(source.width() - 1, 2 * x + dx),
+                                              std::min(source.height() - 1, 2 * y + dy));
+                    const float pa = p.a;
+                    r += p.r * pa;
+                    g += p.g * pa;
+                    b += p.b * pa;
+                    a += pa;
+                }
+            }
+            auto channel = [a](float v) {
+                return static_cast<std::uint8_t>(a > 0 ? std::lround(v / a) : 0);
+            };
+            half.Set(x, y,
+                     {channel(r), channel(g), channel(b),
+                      static_cast<std::uint8_t>(std::lround(a / 4))});
+        }
+    }
+    return half;
+}
+
+struct Mesh {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    int Add(Vec2 p, Vec2 uv, SDL_Color color) {
+        vertices.push_back({{p.x, p.y}, color, {uv.x, uv.y}});
+        return static_cast<int>(vertices.size()) - 1;
+    }
+    void Quad(int a, int b, int c, int d) { indices.insert(indices.end(), {a, b, c, a, c, d}); }
+    void Rotate(Vec2 centre, float degrees) {
+        if (degrees == 0) {
+            return;
+        }
+        const float s = std::sin(degrees * kDegToRad);
+        const float c = std::cos(degrees * kDegToRad);
+        for (auto& v : vertices) {
+            const float x = v.position.x - centre.x;
+            const float y = v.position.y - centre.y;
+            v.position = {centre.x + x * c - y * s, centre.y + x * s + y * c};
+        }
+    }
+    void Draw(SDL_Renderer* renderer, SDL_Texture* texture) const {
+        if (!indices.empty()) {
+            SDL_RenderGeometry(renderer, texture, vertices.data(),
+                               static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        }
+    }
+};
+
+// A grid of (xs.size() x ys.size()) vertices with matching uvs, every cell a quad.
+void Grid(Mesh& mesh, const std::vector<float>& xs, const std::vector<float>& us,
+          const std::vector<float>& ys, const std::vector<float>& vs, SDL_Color color) {
+    const int base = static_cast<int>(mesh.vertices.size());
+    const int columns = static_cast<int>(xs.size());
+    for (std::size_t j = 0; j < ys.size(); ++j) {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            mesh.Add({xs[i], ys[j]}, {us[i], vs[j]}, color);
+        }
+    }
+    for (int j = 0; j + 1 < static_cast<int>(ys.size()); ++j) {
+        for (int i = 0; i + 1 < columns; ++i) {
+            const int a = base + j * columns + i;
+            mesh.Quad(a, a + 1, a + columns + 1, a + columns);
+        }
+    }
+}
+
+}  // namespace
+
+struct DrawListRenderer::SpriteTexture {
+    std::shared_ptr<const Image> image;  // keeps the key's address from being reused
+    std::vector<Image> halves;           // level 1, 2, ...
+    std::vector<SDL_Texture*> levels;    // level 0 first; null until made
+};
+
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts,
+                                   SpriteLibrary& sprites)
+    : renderer_(renderer), fonts_(fonts), sprites_(sprites) {}
+
+DrawListRenderer::~DrawListRenderer() {
+    for (auto& [image, entry] : spriteTextures_) {
+        for (SDL_Texture* texture : entry->levels) {
+            if (texture != nullptr) {
+                SDL_DestroyTexture(texture);
+            }
+        }
+    }
+    for (auto& [radius, texture] : discs_) {
+        SDL_DestroyTexture(texture);
+    }
+    for (auto& [key, entry] : texts_) {
+        SDL_DestroyTexture(entry.texture);
+    }
+}
+
+void DrawListRenderer::SetPixelScale(float scale) {
+    pixelScale_ = scale > 0 ? scale : 1;
+}
+
+void DrawListRenderer::Draw(const DrawList& list) {
+    ++frame_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Color clear = ToSdl(list.clearColor);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    const SDL_FRect frame{0, 0, FRAME_WIDTH, FRAME_HEIGHT};
+    SDL_RenderFillRectF(renderer_, &frame);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    clips_.clear();
+
+    for (const DrawList::Command& command : list.commands()) {
+        switch (command.kind) {
+            case DrawList::Kind::Rect:
+                DrawRectCommand(list.rects()[command.index]);
+                break;
+            case DrawList::Kind::Image:
+                DrawImageCommand(list.images()[command.index]);
+                break;
+            case DrawList::Kind::Text:
+                DrawTextCommand(list.texts()[command.index]);
+                break;
+            case DrawList::Kind::Mesh:
+                DrawMeshCommand(list.meshes()[command.index]);
+                break;
+            case DrawList::Kind::ClipPush:
+                PushClip(list.clips()[command.index].rect);
+                break;
+            case DrawList::Kind::ClipPop:
+                PopClip();
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    EvictTexts();
+}
+
+void DrawListRenderer::DrawRectCommand(const DrawRect& command) {
+    const Rect& r = command.rect;
+    if (r.w <= 0 || r.h <= 0 || command.color.a <= 0) {
+        return;
+    }
+    const SDL_Color color = ToSdl(command.color);
+    const float radius = std::min({command.cornerRadius, r.w * 0.5f, r.h * 0.5f});
+    if (radius * pixelScale_ < 0.5f) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        const SDL_FRect rect{r.x, r.y, r.w, r.h};
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    SDL_Texture* disc = DiscTexture(static_cast<int>(std::lround(radius * pixelScale_)));
+    // Nine patches: the disc's quarters at the corners, its opaque middle elsewhere.
+    Mesh mesh;
+    Grid(mesh, {r.x, r.x + radius, r.x + r.w - radius, r.x + r.w}, {0, 0.5f, 0.5f, 1},
+         {r.y, r.y + radius, r.y + r.h - radius, r.y + r.h}, {0, 0.5f, 0.5f, 1}, color);
+    mesh.Draw(renderer_, disc);
+}
+
+SDL_Texture* DrawListRenderer::DiscTexture(int radius) {
+    radius = std::clamp(radius, 1, MAX_DISC_RADIUS);
+    if (const auto it = discs_.find(radius); it != discs_.end()) {
+        return it->second;
+    }
+    Image image(radius * 2, radius * 2);
+    Painter painter(image);
+    const float r = static_cast<float>(radius);
+    painter.FillCircle({r, r}, r, Color{1, 1, 1, 1});
+    SDL_Texture* texture = MakeTexture(renderer_, image);
+    discs_.emplace(radius, texture);
+    return texture;
+}
+
+SDL_Texture* DrawListRenderer::TextureFor(const Sprite& sprite, float outputWidth, float* scale) {
+    auto& entry = spriteTextures_[sprite.image.get()];
+    if (!entry) {
+        entry = std::make_unique<SpriteTexture>();
+        entry->image = sprite.image;
+        entry->levels.push_back(nullptr);
+        ++stats_.spriteTextures;
+    }
+    // The smallest level that still has at least as many pixels as the output.
+    std::size_t level = 0;
+    float levelScale = 1;
+    while (sprite.width() * levelScale * 0.5f >= outputWidth && levelScale > 1.0f / 64 &&
+           static_cast<float>(sprite.image->width()) * levelScale >= 4) {
+        levelScale *= 0.5f;
+        ++level;
+    }
+    while (entry->levels.size() <= level) {
+        const Image& previous = entry->halves.empty() ? *entry->image : entry->halves.back();
+        entry->halves.push_back(Halve(previous));
+        entry->levels.push_back(nullptr);
+    }
+    if (entry->levels[level] == nullptr) {
+        entry->levels[level] =
+            MakeTexture(renderer_, level == 0 ? *entry->image : entry->halves[level - 1]);
+    }
+    *scale = levelScale;
+    return entry->levels[level];
+}
+
+void DrawListRenderer::DrawImageCommand(const DrawImage& command) {
+    Rect r = command.rect;
+    if (r.w <= 0 || r.h <= 0 || command.fillAmount <= 0 || command.tint.a <= 0) {
+        return;
+    }
+    const Sprite& sprite =
+        command.sprite.empty() ? sprites_.Get("ui", "white") : sprites_.Get(command.sprite);
+    if (sprite.region.w <= 0 || sprite.region.h <= 0) {
+        return;
+    }
+    if (command.preserveAspect) {
+        const float aspect = sprite.width() / sprite.height();
+        if (r.w / r.h > aspect) {
+            const float w = r.h * aspect;
+            r.x += (r.w - w) * 0.5f;
+            r.w = w;
+        } else {
+            const float h = r.w / aspect;
+            r.y += (r.h - h) * 0.5f;
+            r.h = h;
+        }
+    }
+    const bool filled = command.fill != FillMethod::None && command.fillAmount < 1;
+    const bool sliced = sprite.border.any() && !filled;
+    float levelScale = 1;
+    SDL_Texture* texture =
+        TextureFor(sprite, sliced ? sprite.width() * pixelScale_ : r.w * pixelScale_, &levelScale);
+    if (texture == nullptr) {
+        return;
+    }
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float u0 = static_cast<float>(sprite.region.x) * levelScale / static_cast<float>(tw);
+    const float v0 = static_cast<float>(sprite.region.y) * levelScale / static_cast<float>(th);
+    const float u1 = u0 + sprite.width() * levelScale / static_cast<float>(tw);
+    const float v1 = v0 + sprite.height() * levelScale / static_cast<float>(th);
+    const SDL_Color color = ToSdl(command.tint);
+    const float amount = std::clamp(command.fillAmount, 0.0f, 1.0f);
+
+    Mesh mesh;
+    if (sliced) {
+        const SpriteBorder& b = sprite.border;
+        // Borders shrink together when the rect is smaller than they are.
+        const float fit = std::min({1.0f, r.w / static_cast<float>(std::max(1, b.left + b.right)),
+                                    r.h / static_cast<float>(std::max(1, b.top + b.bottom))});
+        const float du = (u1 - u0) / sprite.width();
+        const float dv = (v1 - v0) / sprite.height();
+        Grid(mesh,
+             {r.x, r.x + static_cast<float>(b.left) * fit,
+              r.x + r.w - static_cast<float>(b.right) * fit, r.x + r.w},
+             {u0, u0 + static_cast<float>(b.left) * du, u1 - static_cast<float>(b.right) * du, u1},
+             {r.y, r.y + static_cast<float>(b.top) * fit,
+              r.y + r.h - static_cast<float>(b.bottom) * fit, r.y + r.h},
+             {v0, v0 + static_cast<float>(b.top) * dv, v1 - static_cast<float>(b.bottom) * dv, v1},
+             color);
+    } else if (filled && command.fill == FillMethod::Horizontal) {
+        Grid(mesh, {r.x, r.x + r.w * amount}, {u0, u0 + (u1 - u0) * amount}, {r.y, r.y + r.h},
+             {v0, v1}, color);
+    } else if (filled && command.fill == FillMethod::Vertical) {
+        Grid(mesh, {r.x, r.x + r.w}, {u0, u1}, {r.y + r.h * (1 - amount), r.y + r.h},
+             {v1 - (v1 - v0) * amount, v1}, color);
+    } else if (filled && command.fill == FillMethod::Radial360) {
+        // A fan from the centre through the rect's outline, clockwise from 12 o'clock; the
+        // outline is straight between corners, so the corners and both ends are enough.
+        const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        const float hw = r.w * 0.5f;
+        const float hh = r.h * 0.5f;
+        auto toStart = [](float degrees) {
+            while (degrees < -90) {
+                degrees += 360;
+            }
+            while (degrees >= 270) {
+                degrees -= 360;
+            }
+            return degrees;
+        };
+        std::vector<float> angles{-90, -90 + 360 * amount};
+        for (float corner :
+             {std::atan2(-hh, hw), std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw)}) {
+            const float degrees = toStart(corner * kRadToDeg);
+            if (degrees > angles[0] && degrees < angles[1]) {
+                angles.push_back(degrees);
+            }
+        }
+        std::sort(angles.begin(), angles.end());
+        auto uvAt = [&](Vec2 p) {
+            return Vec2{u0 + (u1 - u0) * (p.x - r.x) / r.w, v0 + (v1 - v0) * (p.y - r.y) / r.h};
+        };
+        const int hub = mesh.Add(centre, uvAt(centre), color);
+        int previous = -1;
+        for (float degrees : angles) {
+            const float a = degrees * kDegToRad;
+            const float c = std::cos(a);
+            const float s = std::sin(a);
+            const float reach = std::min(std::fabs(c) > 1e-6f ? hw / std::fabs(c) : 1e30f,
+                                         std::fabs(s) > 1e-6f ? hh / std::fabs(s) : 1e30f);
+            const Vec2 p{centre.x + c * reach, centre.y + s * reach};
+            const int index = mesh.Add(p, uvAt(p), color);
+            if (previous >= 0) {
+                mesh.indices.insert(mesh.indices.end(), {hub, previous, index});
+            }
+            previous = index;
+        }
+    } else {
+        Grid(mesh, {r.x, r.x + r.w}, {u0, u1}, {r.y, r.y + r.h}, {v0, v1}, color);
+    }
+    mesh.Rotate({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, command.rotationDegrees);
+    mesh.Draw(renderer_, texture);
+}
+
+void DrawListRenderer::DrawTextCommand(const DrawText& command) {
+    if (command.utf8.empty() || command.color.a <= 0 || command.size <= 0) {
+        return;
+    }
+    const int pixelSize = PixelSizeFor(command.size * pixelScale_);
+    std::string key = std::to_string(pixelSize);
+    key.push_back(static_cast<char>('0' + static_cast<int>(command.style)));
+    key.push_back('|');
+    key.append(command.utf8);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        ++stats_.textMisses;
+        TextEntry entry;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(fonts_.Font(command.style, pixelSize),
+                                                      command.utf8.c_str(), {255, 255, 255, 255});
+        if (surface != nullptr) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.width = surface->w;
+            entry.height = surface->h;
+            SDL_FreeSurface(surface);
+        }
+        if (entry.texture == nullptr) {
+            return;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        it = texts_.emplace(std::move(key), entry).first;
+    } else {
+        ++stats_.textHits;
+    }
+    TextEntry& entry = it->second;
+    entry.lastFrame = frame_;
+    const SDL_Color color = ToSdl(command.color);
+    SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(entry.texture, color.a);
+    const float ascent =
+        static_cast<float>(TTF_FontAscent(fonts_.Font(command.style, pixelSize))) / pixelScale_;
+    const SDL_FRect dst{command.x, command.y - ascent,
+                        static_cast<float>(entry.width) / pixelScale_,
+                        static_cast<float>(entry.height) / pixelScale_};
+    SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
+    if (command.underline) {
+        const float thickness = std::max(1.0f, command.size / 14);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        const SDL_FRect line{command.x, command.y + command.size * 0.12f, dst.w, thickness};
+        SDL_RenderFillRectF(renderer_, &line);
+    }
+}
+
+void DrawListRenderer::DrawMeshCommand(const DrawMesh& command) {
+    if (command.vertices.empty() || command.indices.empty()) {
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    float u0 = 0, v0 = 0, du = 1, dv = 1;
+    if (!command.sprite.empty()) {
+        const Sprite& sprite = sprites_.Get(command.sprite);
+        float levelScale = 1;
+        texture = TextureFor(sprite, sprite.width(), &levelScale);
+        int tw = 1;
+        int th = 1;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        u0 = static_cast<float>(sprite.region.x) / static_cast<float>(tw);
+        v0 = static_cast<float>(sprite.region.y) / static_cast<float>(th);
+        du = sprite.width() / static_cast<float>(tw);
+        dv = sprite.height() / static_cast<float>(th);
+    }
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(command.vertices.size());
+    for (const DrawVertex& v : command.vertices) {
+        vertices.push_back(
+            {{v.position.x, v.position.y}, ToSdl(v.color), {u0 + v.uv.x * du, v0 + v.uv.y * dv}});
+    }
+    const int count = static_cast<int>(vertices.size());
+    for (int index : command.indices) {
+        if (index < 0 || index >= count) {
+            return;  // a broken mesh draws nothing rather than reading past its vertices
+        }
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), count, command.indices.data(),
+                       static_cast<int>(command.indices.size()));
+}
+
+void DrawListRenderer::PushClip(const Rect& rect) {
+    int x0 = static_cast<int>(std::floor(rect.x));
+    int y0 = static_cast<int>(std::floor(rect.y));
+    int x1 = static_cast<int>(std::ceil(rect.x + rect.w));
+    int y1 = static_cast<int>(std::ceil(rect.y + rect.h));
+    if (!clips_.empty()) {
+        const Clip& outer = clips_.back();
+        x0 = std::max(x0, outer.x);
+        y0 = std::max(y0, outer.y);
+        x1 = std::min(x1, outer.x + outer.w);
+        y1 = std::min(y1, outer.y + outer.h);
+    }
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    const Clip& clip = clips_.back();
+    // An empty clip would read as "no clip" to SDL; a clip far outside the frame hides all.
+    const SDL_Rect sdl = clip.w > 0 && clip.h > 0 ? SDL_Rect{clip.x, clip.y, clip.w, clip.h}
+                                                  : SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &sdl);
+}
+
+void DrawListRenderer::PopClip() {
+    if (!clips_.empty()) {
+        clips_.pop_back();
+    }
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        const Clip& clip = clips_.back();
+        const SDL_Rect sdl = clip.w > 0 && clip.h > 0 ? SDL_Rect{clip.x, clip.y, clip.w, clip.h}
+                                                      : SDL_Rect{-10, -10, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &sdl);
+    }
+}
+
+void DrawListRenderer::EvictTexts() {
+    stats_.cachedTexts = texts_.size();
+    if (texts_.size() <= TEXT_CACHE_LIMIT) {
+        return;
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastFrame + TEXT_IDLE_FRAMES < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    stats_.cachedTexts = texts_.size();
+}
+
+}  // namespace engine::sdl

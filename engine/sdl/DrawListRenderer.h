@@ -1,0 +1,98 @@
+#pragma once
+// Draws a DrawList with an SDL_Renderer: the window's (accelerated) renderer or a software
+// renderer over a surface (headless, screenshots, benchmarks). The same code serves both, so
+// a screenshot shows what the window shows.
+//
+// The frame is the 540x960 logical frame set with SDL_RenderSetLogicalSize; outside it (the
+// letterbox bars) stays black. Sprites become textures once per image (with halved copies for
+// drawing much smaller than their size); text runs become cached textures per string, size
+// and style, rendered at the output's pixel scale so text stays crisp in a large window.
+// Rounded corners come from cached anti-aliased disc textures.
+//
+// Conventions this backend gives the DrawList's fields:
+//   - DrawImage.rotationDegrees turns clockwise on screen, about the rect's centre.
+//   - FillMethod::Horizontal fills from the left, Vertical from the bottom, Radial360 from
+//     the top (12 o'clock) clockwise.
+//   - A sprite with nine-slice borders is drawn sliced (when it is not partly filled).
+//   - DrawMesh uv coordinates run 0..1 over the sprite.
+//
+// Does not own the renderer, the fonts or the sprite library, which must outlive it; owns its
+// textures. Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/SpriteLibrary.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+class TtfFonts;
+
+class DrawListRenderer {
+public:
+    struct Stats {
+        std::size_t spriteTextures = 0;
+        std::size_t cachedTexts = 0;
+        std::uint64_t textHits = 0;
+        std::uint64_t textMisses = 0;
+    };
+
+    DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts, SpriteLibrary& sprites);
+    ~DrawListRenderer();
+    DrawListRenderer(const DrawListRenderer&) = delete;
+    DrawListRenderer& operator=(const DrawListRenderer&) = delete;
+
+    // Output pixels per logical pixel (1 for a 540x960 surface).
+    void SetPixelScale(float scale);
+    // Clears the target (bars black, the frame `list.clearColor`) and draws every command in
+    // order. The caller presents.
+    void Draw(const DrawList& list);
+
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct SpriteTexture;
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastFrame = 0;
+    };
+
+    void DrawRectCommand(const DrawRect& command);
+    void DrawImageCommand(const DrawImage& command);
+    void DrawTextCommand(const DrawText& command);
+    void DrawMeshCommand(const DrawMesh& command);
+    void PushClip(const Rect& rect);
+    void PopClip();
+
+    // The texture of `sprite`'s image at the mip level that suits drawing `outputWidth`
+    // pixels of it; `scale` receives the level's size relative to the image.
+    SDL_Texture* TextureFor(const Sprite& sprite, float outputWidth, float* scale);
+    SDL_Texture* DiscTexture(int radius);
+    void EvictTexts();
+
+    SDL_Renderer* renderer_;
+    const TtfFonts& fonts_;
+    SpriteLibrary& sprites_;
+    float pixelScale_ = 1;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<const Image*, std::unique_ptr<SpriteTexture>> spriteTextures_;
+    std::map<int, SDL_Texture*> discs_;
+    std::unordered_map<std::string, TextEntry> texts_;
+    struct Clip {
+        int x, y, w, h;
+    };
+    std::vector<Clip> clips_;
+    Stats stats_;
+};
+
+}  // namespace engine::sdl

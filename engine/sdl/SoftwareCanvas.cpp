@@ -1,0 +1,76 @@
+#include "engine/sdl/SoftwareCanvas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/render/Display.h"
+#include "engine/sdl/DrawListRenderer.h"
+#include "engine/sdl/ImageFiles.h"
+#include "engine/sdl/TtfFonts.h"
+
+namespace engine::sdl {
+
+SoftwareCanvas::SoftwareCanvas(int width, int height, const TtfFonts& fonts, SpriteLibrary& sprites)
+    : width_(width), height_(height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_ == nullptr) {
+        throw std::runtime_error(std::string("cannot make a drawing surface: ") + SDL_GetError());
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+        SDL_FreeSurface(surface_);
+        throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+    }
+    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(LOGICAL_FRAME_SIZE.x),
+                             static_cast<int>(LOGICAL_FRAME_SIZE.y));
+    drawer_ = std::make_unique<DrawListRenderer>(renderer_, fonts, sprites);
+    drawer_->SetPixelScale(std::min(static_cast<float>(width) / LOGICAL_FRAME_SIZE.x,
+                                    static_cast<float>(height) / LOGICAL_FRAME_SIZE.y));
+}
+
+SoftwareCanvas::~SoftwareCanvas() {
+    drawer_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+}
+
+void SoftwareCanvas::Render(const DrawList& list) {
+    drawer_->Draw(list);
+    SDL_RenderPresent(renderer_);
+}
+
+void SoftwareCanvas::RenderEmpty() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+}
+
+Rgba8 SoftwareCanvas::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return {};
+    }
+    Rgba8 pixel;
+    std::memcpy(&pixel,
+                static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4,
+                4);
+    return pixel;
+}
+
+Image SoftwareCanvas::Snapshot() const {
+    Image image(width_, height_);
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(image.data() + y * width_,
+                    static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch,
+                    static_cast<std::size_t>(width_) * 4);
+    }
+    return image;
+}
+
+bool SoftwareCanvas::SavePng(const std::filesystem::path& file, std::string* error) const {
+    return sdl::SavePng(Snapshot(), file, error);
+}
+
+}  // namespace engine::sdl

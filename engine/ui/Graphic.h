@@ -1,0 +1,55 @@
+#pragma once
+// Something a canvas draws: a coloured rectangle, an image, a text. A graphic that is a
+// raycast target takes touches at its rectangle (and passes them to the pointer handlers on
+// its object or above it); one that is not is only drawn. Graphics draw in hierarchy order,
+// depth first: later siblings over earlier ones, children over parents.
+//
+// Visible means: active and enabled, its canvas group alpha above zero, not fully clipped.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+class FontMetrics;
+}
+
+namespace engine::ui {
+
+class RectTransform;
+
+// What a graphic needs while it draws.
+struct DrawContext {
+    DrawList& list;
+    const FontMetrics& fonts;
+    float alpha = 1;  // of the canvas groups above
+    double time = 0;  // unscaled seconds, for carets
+};
+
+class Graphic : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+
+    RectTransform& rect() const;
+    // Adds this graphic's commands to the list.
+    virtual void Draw(DrawContext& context) = 0;
+    // Whether `screenPoint` hits this graphic (its rectangle by default).
+    virtual bool HitTest(Vec2 screenPoint) const;
+
+    // The layout sizes it asks for (-1: none), by axis; text and images have them.
+    virtual float PreferredSize(int axis) const;
+    virtual float MinSize(int axis) const { return PreferredSize(axis) < 0 ? -1 : 0; }
+
+protected:
+    static Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+};
+
+// A flat coloured rectangle, with optional rounded corners.
+class Panel : public Graphic {
+public:
+    float cornerRadius = 0;
+    void Draw(DrawContext& context) override;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,230 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/InputQueue.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Clip.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+UiSystem* current = nullptr;
+
+Canvas* OverridingCanvas(const GameObject& o) {
+    auto* c = o.GetComponent<Canvas>();
+    return (c != nullptr && c->enabled() && c->overrideSorting) ? c : nullptr;
+}
+
+float GroupAlpha(const GameObject& o) {
+    float alpha = 1;
+    for (const GameObject* p = o.parent(); p != nullptr; p = p->parent()) {
+        if (auto* g = p->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            alpha *= g->alpha;
+        }
+    }
+    return alpha;
+}
+
+void DrawNode(GameObject& o, DrawContext& context, bool isRoot) {
+    if (!o.activeSelf() || o.pendingDestroy()) {
+        return;
+    }
+    if (!isRoot && OverridingCanvas(o) != nullptr) {
+        return;  // drawn on its own, by its sorting order
+    }
+    const float alphaBefore = context.alpha;
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
+        context.alpha *= g->alpha;
+    }
+    if (context.alpha > 0) {
+        for (const auto& component : o.components()) {
+            if (auto* graphic = dynamic_cast<Graphic*>(component.get());
+                graphic != nullptr && graphic->enabled()) {
+                graphic->Draw(context);
+            }
+        }
+        auto* clip = o.GetComponent<Clip>();
+        const bool clips = clip != nullptr && clip->enabled();
+        if (clips) {
+            context.list.PushClip(o.GetComponent<RectTransform>()->screenRect());
+        }
+        for (const auto& child : o.children()) {
+            DrawNode(*child, context, false);
+        }
+        if (clips) {
+            context.list.PopClip();
+        }
+    }
+    context.alpha = alphaBefore;
+}
+
+Graphic* HitNode(GameObject& o, Vec2 point, bool isRoot) {
+    if (!o.activeSelf() || o.pendingDestroy()) {
+        return nullptr;
+    }
+    if (!isRoot && OverridingCanvas(o) != nullptr) {
+        return nullptr;
+    }
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
+        if (!g->blocksRaycasts || g->alpha <= 0) {
+            return nullptr;
+        }
+    }
+    auto* rt = o.GetComponent<RectTransform>();
+    auto* clip = o.GetComponent<Clip>();
+    const bool clipped =
+        clip != nullptr && clip->enabled() && rt != nullptr && !rt->screenRect().Contains(point);
+    if (!clipped) {
+        // Later siblings draw on top, so they are asked first.
+        const auto& children = o.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (Graphic* hit = HitNode(**it, point, false)) {
+                return hit;
+            }
+        }
+    }
+    const auto& components = o.components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        if (auto* graphic = dynamic_cast<Graphic*>(it->get());
+            graphic != nullptr && graphic->enabled() && graphic->raycastTarget &&
+            graphic->HitTest(point)) {
+            return graphic;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(InputQueue& input, const FontMetrics& fonts, Vec2 screenSize)
+    : input_(input),
+      fonts_(fonts),
+      screenSize_(screenSize),
+      dispatcher_(*this),
+      previous_(current) {
+    current = this;
+}
+
+UiSystem::~UiSystem() {
+    if (current == this) {
+        current = previous_;
+    }
+}
+
+UiSystem* UiSystem::Current() {
+    return current;
+}
+
+void UiSystem::Install(Engine& engine) {
+    engine.AddSystem(Engine::Stage::Input, [this](Engine& e) {
+        time_ = e.time().unscaledTime();
+        ProcessInput();
+    });
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
+        canvases_.push_back(&canvas);
+    }
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
+
+std::vector<Canvas*> UiSystem::RootCanvasesInOrder() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : canvases_) {
+        if (c->isActiveAndEnabled() && c->IsRoot()) {
+            roots.push_back(c);
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) {
+            return a->sortingOrder < b->sortingOrder;
+        }
+        return a->serial() < b->serial();
+    });
+    return roots;
+}
+
+void UiSystem::Layout() {
+    for (Canvas* c : canvases_) {
+        if (!c->isActiveAndEnabled()) {
+            continue;
+        }
+        bool top = true;
+        for (GameObject* o = c->gameObject().parent(); o != nullptr && top; o = o->parent()) {
+            top = o->GetComponent<Canvas>() == nullptr;
+        }
+        if (top) {
+            const float scale = c->scaleFactor > 0 ? c->scaleFactor : 1;
+            LayoutTree(c->rect(), {0, 0, screenSize_.x / scale, screenSize_.y / scale}, scale);
+        }
+    }
+}
+
+void UiSystem::Render(DrawList& list) {
+    Layout();
+    for (Canvas* c : RootCanvasesInOrder()) {
+        DrawContext context{list, fonts_, GroupAlpha(c->gameObject()), time_};
+        DrawNode(c->gameObject(), context, true);
+    }
+}
+
+Graphic* UiSystem::RaycastGraphic(Vec2 screenPoint) {
+    const auto roots = RootCanvasesInOrder();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        if (GroupAlpha((*it)->gameObject()) <= 0) {
+            continue;
+        }
+        if (Graphic* hit = HitNode((*it)->gameObject(), screenPoint, true)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* UiSystem::Raycast(Vec2 screenPoint) {
+    Graphic* hit = RaycastGraphic(screenPoint);
+    return hit != nullptr ? &hit->gameObject() : nullptr;
+}
+
+void UiSystem::SetFocus(InputField* field) {
+    InputField* old = focused_.Get();
+    if (old == field) {
+        return;
+    }
+    focused_ = Handle<InputField>(field);
+    if (old != nullptr) {
+        old->OnFocusLost();
+    }
+    if (field != nullptr) {
+        field->OnFocusGained();
+    }
+}
+
+void UiSystem::ProcessInput() {
+    Layout();
+    const std::uint64_t pressesBefore = dispatcher_.pressCount();
+    dispatcher_.Process(input_);
+    // A press anywhere but on the focused field ends its editing.
+    if (InputField* field = focused(); field != nullptr) {
+        if (dispatcher_.pressCount() != pressesBefore &&
+            dispatcher_.lastPressHandler() != &field->gameObject()) {
+            SetFocus(nullptr);
+        } else if (!field->isActiveAndEnabled()) {
+            SetFocus(nullptr);
+        }
+    }
+}
+
+}  // namespace engine::ui

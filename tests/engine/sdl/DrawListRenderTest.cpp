@@ -1,0 +1,289 @@
+// The software renderer draws a DrawList into pixels: colours, corners, clips, letterboxing,
+// images with their fill methods, meshes and text.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/PerspectiveCamera.h"
+#include "tests/engine/sdl/RenderFixture.h"
+
+namespace engine::sdl::testing {
+namespace {
+
+constexpr unsigned BACKGROUND = 0x102030;
+constexpr unsigned RED = 0xe03020;
+constexpr unsigned BLUE = 0x2040e0;
+
+DrawList Frame() {
+    DrawList list;
+    list.clearColor = Color::Hex(BACKGROUND);
+    return list;
+}
+
+TEST_F(RenderTest, RectFillsItsAreaAndNothingElse) {
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.Add(DrawRect{{100, 200, 80, 40}, Color::Hex(RED)});
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(140, 220), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(100, 200), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(179, 239), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(180, 220), Opaque(BACKGROUND)));
+    EXPECT_TRUE(Near(canvas->PixelAt(140, 240), Opaque(BACKGROUND)));
+    EXPECT_TRUE(Near(canvas->PixelAt(5, 5), Opaque(BACKGROUND)));
+}
+
+TEST_F(RenderTest, TranslucentRectBlendsOverWhatIsBelow) {
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.Add(DrawRect{{0, 0, 100, 100}, Color::Hex(0xffffff)});
+    list.Add(DrawRect{{0, 0, 100, 100}, Color::Hex(0x000000, 0.5f)});
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(50, 50), Opaque(0x808080), 2));
+}
+
+TEST_F(RenderTest, RoundedCornersLeaveTheCornerOutAndTheEdgesIn) {
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.Add(DrawRect{{100, 100, 200, 100}, Color::Hex(BLUE), 30});
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(101, 101), Opaque(BACKGROUND)));  // cut corner
+    EXPECT_TRUE(Near(canvas->PixelAt(298, 198), Opaque(BACKGROUND)));
+    EXPECT_TRUE(Near(canvas->PixelAt(101, 150), Opaque(BLUE)));  // straight edge
+    EXPECT_TRUE(Near(canvas->PixelAt(200, 101), Opaque(BLUE)));
+    EXPECT_TRUE(Near(canvas->PixelAt(200, 150), Opaque(BLUE)));
+    EXPECT_TRUE(Near(canvas->PixelAt(112, 112), Opaque(BLUE)));  // inside the corner's arc
+}
+
+TEST_F(RenderTest, ClipRectsCutDrawingAndNest) {
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.PushClip({0, 0, 200, 960});
+    list.PushClip({100, 0, 300, 960});  // intersects to x in [100, 200)
+    list.Add(DrawRect{{0, 100, 540, 100}, Color::Hex(RED)});
+    list.PopClip();
+    list.Add(DrawRect{{0, 300, 540, 100}, Color::Hex(BLUE)});  // only the outer clip
+    list.PopClip();
+    list.Add(DrawRect{{0, 500, 540, 100}, Color::Hex(RED)});  // no clip
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(50, 150), Opaque(BACKGROUND)));
+    EXPECT_TRUE(Near(canvas->PixelAt(150, 150), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(250, 150), Opaque(BACKGROUND)));
+    EXPECT_TRUE(Near(canvas->PixelAt(50, 350), Opaque(BLUE)));
+    EXPECT_TRUE(Near(canvas->PixelAt(250, 350), Opaque(BACKGROUND)));
+    EXPECT_TRUE(Near(canvas->PixelAt(500, 550), Opaque(RED)));
+}
+
+TEST_F(RenderTest, EmptyClipHidesEverything) {
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.PushClip({0, 0, 100, 100});
+    list.PushClip({200, 200, 50, 50});  // no overlap with the outer clip
+    list.Add(DrawRect{{0, 0, 540, 960}, Color::Hex(RED)});
+    list.PopClip();
+    list.PopClip();
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(50, 50), Opaque(BACKGROUND)));
+    EXPECT_TRUE(Near(canvas->PixelAt(220, 220), Opaque(BACKGROUND)));
+}
+
+TEST_F(RenderTest, WiderSurfaceLetterboxesTheFrameWithBlackBars) {
+    // 1080x960: the frame keeps scale 1 and sits in the middle, bars of 270 each side.
+    auto canvas = Canvas(1080, 960);
+    DrawList list = Frame();
+    list.Add(DrawRect{{0, 0, 10, 10}, Color::Hex(RED)});
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(100, 480), Opaque(0x000000)));
+    EXPECT_TRUE(Near(canvas->PixelAt(1000, 480), Opaque(0x000000)));
+    EXPECT_TRUE(Near(canvas->PixelAt(275, 5), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(540, 480), Opaque(BACKGROUND)));
+}
+
+TEST_F(RenderTest, LargerSurfaceScalesTheFrame) {
+    // 1080x1920: twice the logical size, no bars.
+    auto canvas = Canvas(1080, 1920);
+    DrawList list = Frame();
+    list.Add(DrawRect{{100, 100, 50, 50}, Color::Hex(RED)});
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(250, 250), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(205, 205), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(310, 250), Opaque(BACKGROUND)));
+    EXPECT_TRUE(Near(canvas->PixelAt(5, 1915), Opaque(BACKGROUND)));
+}
+
+TEST_F(RenderTest, ImageTakesItsTint) {
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.Add(DrawImage{{100, 100, 64, 64}, {"ui", "white"}, Color::Hex(BLUE)});
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(132, 132), Opaque(BLUE)));
+    EXPECT_TRUE(Near(canvas->PixelAt(170, 132), Opaque(BACKGROUND)));
+}
+
+struct FillCase {
+    const char* name;
+    FillMethod method;
+    float amount;
+    std::vector<std::pair<int, int>> filled;  // points in a 100x100 image at (100, 100)
+    std::vector<std::pair<int, int>> empty;
+};
+
+class FillTest : public RenderTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, FillsThePartGivenByItsMethod) {
+    const FillCase& c = GetParam();
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.Add(DrawImage{{100, 100, 100, 100}, {"ui", "white"}, Color::Hex(RED), c.amount, c.method});
+    canvas->Render(list);
+    for (auto [x, y] : c.filled) {
+        EXPECT_TRUE(Near(canvas->PixelAt(100 + x, 100 + y), Opaque(RED))) << x << "," << y;
+    }
+    for (auto [x, y] : c.empty) {
+        EXPECT_TRUE(Near(canvas->PixelAt(100 + x, 100 + y), Opaque(BACKGROUND))) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, FillTest,
+    ::testing::Values(FillCase{"HorizontalFromTheLeft",
+                               FillMethod::Horizontal,
+                               0.3f,
+                               {{5, 50}, {25, 90}},
+                               {{40, 50}, {95, 10}}},
+                      FillCase{"VerticalFromTheBottom",
+                               FillMethod::Vertical,
+                               0.25f,
+                               {{50, 95}, {10, 80}},
+                               {{50, 60}, {50, 5}}},
+                      // A quarter: from 12 o'clock clockwise to 3 o'clock, the top-right quadrant.
+                      FillCase{"RadialClockwiseFromTheTop",
+                               FillMethod::Radial360,
+                               0.25f,
+                               {{75, 25}, {95, 5}},
+                               {{25, 25}, {25, 75}, {75, 75}}},
+                      FillCase{"RadialPastHalf",
+                               FillMethod::Radial360,
+                               0.75f,
+                               {{75, 25}, {75, 75}, {25, 75}},
+                               {{25, 25}}},
+                      FillCase{
+                          "NoneIgnoresTheAmount", FillMethod::None, 0.1f, {{5, 5}, {95, 95}}, {}}),
+    [](const ::testing::TestParamInfo<FillCase>& param) { return std::string(param.param.name); });
+
+TEST_F(RenderTest, PreserveAspectFitsTheSpriteInsideTheRect) {
+    // The 64x32 pill in a 200x200 rect keeps 2:1: 200x100, centred vertically.
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    DrawImage image{{100, 100, 200, 200}, {"ui", "pill"}, Color::Hex(RED)};
+    image.preserveAspect = true;
+    list.Add(image);
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(200, 200), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(200, 140), Opaque(BACKGROUND)));
+    EXPECT_TRUE(Near(canvas->PixelAt(200, 260), Opaque(BACKGROUND)));
+}
+
+TEST_F(RenderTest, RotationTurnsClockwiseAboutTheCentre) {
+    // A 200x20 bar turned 90 degrees stands upright through its centre.
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    DrawImage image{{100, 290, 200, 20}, {"ui", "white"}, Color::Hex(RED)};
+    image.rotationDegrees = 90;
+    list.Add(image);
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(200, 220), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(200, 380), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(120, 300), Opaque(BACKGROUND)));
+}
+
+TEST_F(RenderTest, SlicedSpriteKeepsItsCornersWhenStretched) {
+    // The button's corners stay 16 px round at 400x100 instead of growing with the rect.
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.Add(DrawImage{{50, 50, 400, 100}, {"ui", "button"}, Color::Hex(BLUE)});
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(51, 51), Opaque(BACKGROUND)));
+    EXPECT_TRUE(Near(canvas->PixelAt(70, 70), Opaque(BLUE)));  // stretched it would be cut
+    EXPECT_TRUE(Near(canvas->PixelAt(250, 100), Opaque(BLUE)));
+    EXPECT_TRUE(Near(canvas->PixelAt(250, 52), Opaque(BLUE)));
+}
+
+TEST_F(RenderTest, FlatMeshDrawsItsTriangles) {
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    DrawMesh mesh;
+    const Color color = Color::Hex(RED);
+    mesh.vertices = {{{100, 100}, {}, color}, {{300, 100}, {}, color}, {{100, 300}, {}, color}};
+    mesh.indices = {0, 1, 2};
+    list.Add(mesh);
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(150, 150), Opaque(RED)));
+    EXPECT_TRUE(Near(canvas->PixelAt(280, 280), Opaque(BACKGROUND)));
+}
+
+TEST_F(RenderTest, MeshWithAnIndexPastItsVerticesDrawsNothing) {
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    DrawMesh mesh;
+    mesh.vertices = {{{100, 100}, {}, Color::Hex(RED)}, {{300, 100}, {}, Color::Hex(RED)}};
+    mesh.indices = {0, 1, 7};
+    list.Add(mesh);
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(150, 110), Opaque(BACKGROUND)));
+}
+
+TEST_F(RenderTest, TiltedBoardQuadProjectsThroughTheCamera) {
+    // A 10x10 board on the ground seen from above and behind: it lands in the frame as a
+    // trapezoid, wider at the bottom (nearer) than at the top.
+    PerspectiveCamera camera;
+    camera.position = {0, 8, -8};
+    camera.rotationDegrees = {45, 0, 0};
+    DrawMesh mesh;
+    mesh.sprite = {"ui", "white"};
+    AddWorldQuad(mesh, camera, {Vec3{-5, 0, 5}, Vec3{5, 0, 5}, Vec3{5, 0, -5}, Vec3{-5, 0, -5}},
+                 {0, 0, 1, 1}, Color::Hex(BLUE));
+    ASSERT_FALSE(mesh.indices.empty());
+    const auto farLeft = camera.Project({-5, 0, 5});
+    const auto farRight = camera.Project({5, 0, 5});
+    const auto nearLeft = camera.Project({-5, 0, -5});
+    const auto nearRight = camera.Project({5, 0, -5});
+    ASSERT_TRUE(farLeft && farRight && nearLeft && nearRight);
+    EXPECT_LT(farRight->screen.x - farLeft->screen.x, nearRight->screen.x - nearLeft->screen.x);
+    EXPECT_LT(farLeft->screen.y, nearLeft->screen.y);
+
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.Add(mesh);
+    canvas->Render(list);
+    const auto centre = camera.Project({0, 0, 0});
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(Near(
+        canvas->PixelAt(static_cast<int>(centre->screen.x), static_cast<int>(centre->screen.y)),
+        Opaque(BLUE)));
+    EXPECT_TRUE(
+        Near(canvas->PixelAt(270, static_cast<int>(farLeft->screen.y) - 4), Opaque(BACKGROUND)));
+}
+
+TEST_F(RenderTest, TextDrawsInItsColourAroundItsBaseline) {
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.Add(DrawText{100, 300, "HHHH", 40, FontStyle::Bold, Color::Hex(0xffffff)});
+    canvas->Render(list);
+    int lit = 0;
+    int below = 0;
+    for (int y = 250; y < 300; ++y) {
+        for (int x = 100; x < 200; ++x) {
+            lit += Near(canvas->PixelAt(x, y), Opaque(0xffffff), 10) ? 1 : 0;
+        }
+    }
+    for (int y = 302; y < 340; ++y) {
+        for (int x = 100; x < 200; ++x) {
+            below += Near(canvas->PixelAt(x, y), Opaque(BACKGROUND), 2) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(lit, 500);  // capital H strokes above the baseline
+    EXPECT_EQ(below, 0);  // H has no descender
+}
+
+}  // namespace
+}  // namespace engine::sdl::testing

@@ -1,0 +1,138 @@
+// Sprite atlases by name: our drawn art, files in the sprites folder, and the placeholder.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "tests/engine/sdl/RenderFixture.h"
+
+namespace engine::sdl::testing {
+namespace {
+
+std::size_t CountWarnings(const CapturingSink& sink, std::string_view fragment) {
+    std::size_t count = 0;
+    for (const LogLine& line : sink.Lines()) {
+        count += line.level == LogLevel::Warning && line.text.find(fragment) != std::string::npos;
+    }
+    return count;
+}
+
+TEST_F(RenderTest, MissingSpriteIsThePlaceholderWithOneWarningPerName) {
+    ScopedLogCapture capture;
+    const Sprite& first = sprites_.Get("ui", "no_such_sprite");
+    const Sprite& again = sprites_.Get("ui", "no_such_sprite");
+    const Sprite& other = sprites_.Get("ui", "another_missing");
+    EXPECT_TRUE(first.placeholder);
+    EXPECT_EQ(&first, &again);
+    EXPECT_TRUE(other.placeholder);
+    EXPECT_EQ(CountWarnings(capture.Sink(), "ui/no_such_sprite"), 1u);
+    EXPECT_EQ(CountWarnings(capture.Sink(), "ui/another_missing"), 1u);
+    EXPECT_FALSE(sprites_.Get("ui", "currency").placeholder);
+}
+
+TEST_F(RenderTest, MissingSpriteDrawsAMagentaAndBlackChecker) {
+    ScopedLogCapture capture;
+    auto canvas = Canvas();
+    DrawList list;
+    for (int frame = 0; frame < 3; ++frame) {
+        list.Clear();
+        list.Add(DrawImage{{100, 100, 64, 64}, {"nowhere", "nothing"}, {}});
+        canvas->Render(list);
+    }
+    EXPECT_TRUE(Near(canvas->PixelAt(102, 102), Opaque(0xff00ff)));
+    EXPECT_TRUE(Near(canvas->PixelAt(118, 102), Opaque(0x000000)));
+    EXPECT_EQ(CountWarnings(capture.Sink(), "nowhere/nothing"), 1u);
+    EXPECT_EQ(CountWarnings(capture.Sink(), "atlas not found: \"nowhere\""), 1u);
+}
+
+TEST_F(RenderTest, AtlasFolderAddsAndReplacesSpritesFromPngFiles) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "ui");
+    Image red(8, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            red.Set(x, y, {255, 0, 0, 255});
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(SavePng(red, folder.path() / "ui" / "badge.png", &error)) << error;
+    ASSERT_TRUE(SavePng(red, folder.path() / "ui" / "currency.png", &error)) << error;
+    std::ofstream(folder.path() / "ui" / "broken.png") << "not a png";
+
+    ScopedLogCapture capture;
+    SpriteLibrary library(folder.path(), &decoder_, &SharedFonts());
+    art::RegisterBuiltinArt(library);
+    const Sprite& badge = library.Get("ui", "badge");
+    EXPECT_FALSE(badge.placeholder);
+    EXPECT_EQ(badge.region, (PixelRect{0, 0, 8, 4}));
+    EXPECT_EQ(badge.image->At(3, 2), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(library.Get("ui", "currency").region.w, 8);      // the file wins over the drawing
+    EXPECT_FALSE(library.Get("ui", "checkmark").placeholder);  // drawn sprites stay
+    EXPECT_FALSE(library.Has("ui", "broken"));
+    EXPECT_EQ(CountWarnings(capture.Sink(), "broken.png"), 1u);
+}
+
+TEST_F(RenderTest, EveryBuiltinSpriteIsDrawn) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+        {"ui",
+         {"currency", "button", "panel", "pill", "circle", "white", "checkbox", "checkmark",
+          "slider_track", "slider_fill", "slider_knob", "close", "back", "star", "lock", "gift",
+          "shadow"}},
+        {"dice", {"dice_1", "dice_2", "dice_3", "dice_4", "dice_5", "dice_6"}},
+        {"tokens",
+         {"durian", "chess", "chair", "towel", "orchid", "shiok", "chope", "car", "dog", "ship",
+          "hat"}},
+        {"icons",
+         {"category_spaces", "category_faces", "category_food", "category_goods", "chance", "jail",
+          "go", "transport"}},
+    };
+    for (const auto& [atlas, names] : expected) {
+        EXPECT_EQ(sprites_.Atlas(atlas).size(), names.size()) << atlas;
+        for (const std::string& name : names) {
+            ASSERT_TRUE(sprites_.Has(atlas, name)) << atlas << "/" << name;
+            const Sprite& sprite = sprites_.Get(atlas, name);
+            int opaque = 0;
+            for (int y = 0; y < sprite.region.h; ++y) {
+                for (int x = 0; x < sprite.region.w; ++x) {
+                    opaque += sprite.image->At(sprite.region.x + x, sprite.region.y + y).a > 60;
+                }
+            }
+            EXPECT_GT(opaque, sprite.region.w * sprite.region.h / 20) << atlas << "/" << name;
+        }
+    }
+}
+
+TEST_F(RenderTest, CurrencyCoinCarriesItsLettering) {
+    // Dark ink pixels in the middle of the gold coin: the "Q$" was drawn.
+    const Sprite& coin = sprites_.Get("ui", "currency");
+    int ink = 0;
+    for (int y = 20; y < 44; ++y) {
+        for (int x = 16; x < 48; ++x) {
+            const Rgba8 p = coin.image->At(x, y);
+            ink += p.r < 80 && p.g < 80 && p.a > 200;
+        }
+    }
+    EXPECT_GT(ink, 30);
+}
+
+TEST_F(RenderTest, DiceFacesDifferByTheirPips) {
+    auto inkCount = [&](int face) {
+        const Sprite& die = sprites_.Get("dice", "dice_" + std::to_string(face));
+        int ink = 0;
+        for (int y = 0; y < die.region.h; ++y) {
+            for (int x = 0; x < die.region.w; ++x) {
+                const Rgba8 p = die.image->At(x, y);
+                ink += p.r < 80 && p.a > 200;
+            }
+        }
+        return ink;
+    };
+    for (int face = 3; face < 6; ++face) {
+        EXPECT_LT(inkCount(face), inkCount(face + 1)) << face;
+    }
+    EXPECT_LT(inkCount(2), inkCount(3));
+}
+
+}  // namespace
+}  // namespace engine::sdl::testing
