@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     engine::sdl::DisplaySettings displaySettings;
-    displaySettings.headless = options.headless;
+    // The driver runs headless where there is no display; the player's game says there is none.
+    displaySettings.headless =
+        options.headless || (options.drive && engine::sdl::MissingDisplayReason().has_value());
     displaySettings.window.width = size->first;
     displaySettings.window.height = size->second;
     std::string noDisplay;
@@ -132,7 +134,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    auto audioOutput = OpenAudio(options.headless);
+    // Driven, time is simulated: sounds are recorded for the driver, never sent to a device.
+    auto audioOutput = OpenAudio(options.headless || options.drive);
     // Driven, time moves only when a driver command says so.
     engine::RealClock realClock;
     engine::ManualClock manualClock;

@@ -96,6 +96,11 @@ struct Mesh {
         }
     }
     void Draw(SDL_Renderer* renderer, SDL_Texture* texture) const {
+        if (texture != nullptr) {
+            // Vertex colours tint here; a copy's tint may still be set on the texture.
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
         if (!indices.empty()) {
             SDL_RenderGeometry(renderer, texture, vertices.data(),
                                static_cast<int>(vertices.size()), indices.data(),
@@ -118,6 +123,52 @@ void Grid(Mesh& mesh, const std::vector<float>& xs, const std::vector<float>& us
         for (int i = 0; i + 1 < columns; ++i) {
             const int a = base + j * columns + i;
             mesh.Quad(a, a + 1, a + columns + 1, a + columns);
+        }
+    }
+}
+
+// An axis-aligned grid of cells over a texture: edges in logical pixels, uvs 0..1.
+struct Cells {
+    std::vector<float> xs, us, ys, vs;
+};
+
+void Grid(Mesh& mesh, const Cells& cells, SDL_Color color) {
+    Grid(mesh, cells.xs, cells.us, cells.ys, cells.vs, color);
+}
+
+// A rect whose edges sit on the output's pixel grid, so neighbouring rects neither gap nor
+// overlap when SDL truncates their position and size to whole pixels.
+SDL_FRect Snapped(float x0, float y0, float x1, float y1, float scale) {
+    const float left = std::round(x0 * scale);
+    const float top = std::round(y0 * scale);
+    const float right = std::round(x1 * scale);
+    const float bottom = std::round(y1 * scale);
+    constexpr float NUDGE = 0.01f;  // keeps truncation from losing a pixel to rounding error
+    return {(left + NUDGE) / scale, (top + NUDGE) / scale, (right - left + NUDGE) / scale,
+            (bottom - top + NUDGE) / scale};
+}
+
+// Draws the cells as plain copies, the fast path of every renderer (software included).
+void CopyCells(SDL_Renderer* renderer, SDL_Texture* texture, const Cells& cells, SDL_Color color,
+               float scale) {
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    for (std::size_t j = 0; j + 1 < cells.ys.size(); ++j) {
+        const int sy0 = static_cast<int>(std::lround(cells.vs[j] * static_cast<float>(th)));
+        const int sy1 = static_cast<int>(std::lround(cells.vs[j + 1] * static_cast<float>(th)));
+        for (std::size_t i = 0; i + 1 < cells.xs.size(); ++i) {
+            const SDL_FRect dst =
+                Snapped(cells.xs[i], cells.ys[j], cells.xs[i + 1], cells.ys[j + 1], scale);
+            const int sx0 = static_cast<int>(std::lround(cells.us[i] * static_cast<float>(tw)));
+            const int sx1 = static_cast<int>(std::lround(cells.us[i + 1] * static_cast<float>(tw)));
+            if (dst.w * scale < 1 || dst.h * scale < 1 || sx1 <= sx0 || sy1 <= sy0) {
+                continue;
+            }
+            const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+            SDL_RenderCopyF(renderer, texture, &src, &dst);
         }
     }
 }
@@ -158,8 +209,15 @@ void DrawListRenderer::Draw(const DrawList& list) {
     ++frame_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const bool bars = std::fabs(static_cast<float>(outputWidth) - FRAME_WIDTH * pixelScale_) >= 1 ||
+                      std::fabs(static_cast<float>(outputHeight) - FRAME_HEIGHT * pixelScale_) >= 1;
+    if (bars) {  // without bars the frame's own fill covers every pixel
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     const SDL_Color clear = ToSdl(list.clearColor);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     const SDL_FRect frame{0, 0, FRAME_WIDTH, FRAME_HEIGHT};
@@ -201,17 +259,45 @@ void DrawListRenderer::DrawRectCommand(const DrawRect& command) {
     const SDL_Color color = ToSdl(command.color);
     const float radius = std::min({command.cornerRadius, r.w * 0.5f, r.h * 0.5f});
     if (radius * pixelScale_ < 0.5f) {
+        // Opaque fills need no blending, which lets SDL take its plain fill.
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         const SDL_FRect rect{r.x, r.y, r.w, r.h};
         SDL_RenderFillRectF(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     SDL_Texture* disc = DiscTexture(static_cast<int>(std::lround(radius * pixelScale_)));
-    // Nine patches: the disc's quarters at the corners, its opaque middle elsewhere.
-    Mesh mesh;
-    Grid(mesh, {r.x, r.x + radius, r.x + r.w - radius, r.x + r.w}, {0, 0.5f, 0.5f, 1},
-         {r.y, r.y + radius, r.y + r.h - radius, r.y + r.h}, {0, 0.5f, 0.5f, 1}, color);
-    mesh.Draw(renderer_, disc);
+    if (color.a < 255) {
+        // Nine patches that meet exactly: the disc's quarters at the corners, its opaque
+        // middle elsewhere. Overlapping pieces would show through a translucent colour.
+        Mesh mesh;
+        Grid(mesh, {r.x, r.x + radius, r.x + r.w - radius, r.x + r.w}, {0, 0.5f, 0.5f, 1},
+             {r.y, r.y + radius, r.y + r.h - radius, r.y + r.h}, {0, 0.5f, 0.5f, 1}, color);
+        mesh.Draw(renderer_, disc);
+        return;
+    }
+    // Opaque: four corner copies and two overlapping fills, the software renderer's fast path.
+    CopyCells(renderer_, disc, {{r.x, r.x + radius}, {0, 0.5f}, {r.y, r.y + radius}, {0, 0.5f}},
+              color, pixelScale_);
+    CopyCells(renderer_, disc,
+              {{r.x + r.w - radius, r.x + r.w}, {0.5f, 1}, {r.y, r.y + radius}, {0, 0.5f}}, color,
+              pixelScale_);
+    CopyCells(renderer_, disc,
+              {{r.x, r.x + radius}, {0, 0.5f}, {r.y + r.h - radius, r.y + r.h}, {0.5f, 1}}, color,
+              pixelScale_);
+    CopyCells(
+        renderer_, disc,
+        {{r.x + r.w - radius, r.x + r.w}, {0.5f, 1}, {r.y + r.h - radius, r.y + r.h}, {0.5f, 1}},
+        color, pixelScale_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+    const SDL_FRect bands[2] = {
+        Snapped(r.x + radius, r.y, r.x + r.w - radius, r.y + r.h, pixelScale_),
+        Snapped(r.x, r.y + radius, r.x + r.w, r.y + r.h - radius, pixelScale_)};
+    SDL_RenderFillRectsF(renderer_, bands, 2);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* DrawListRenderer::DiscTexture(int radius) {
@@ -298,6 +384,7 @@ void DrawListRenderer::DrawImageCommand(const DrawImage& command) {
     const float amount = std::clamp(command.fillAmount, 0.0f, 1.0f);
 
     Mesh mesh;
+    Cells cells;
     if (sliced) {
         const SpriteBorder& b = sprite.border;
         // Borders shrink together when the rect is smaller than they are.
@@ -305,20 +392,21 @@ void DrawListRenderer::DrawImageCommand(const DrawImage& command) {
                                     r.h / static_cast<float>(std::max(1, b.top + b.bottom))});
         const float du = (u1 - u0) / sprite.width();
         const float dv = (v1 - v0) / sprite.height();
-        Grid(mesh,
-             {r.x, r.x + static_cast<float>(b.left) * fit,
-              r.x + r.w - static_cast<float>(b.right) * fit, r.x + r.w},
-             {u0, u0 + static_cast<float>(b.left) * du, u1 - static_cast<float>(b.right) * du, u1},
-             {r.y, r.y + static_cast<float>(b.top) * fit,
-              r.y + r.h - static_cast<float>(b.bottom) * fit, r.y + r.h},
-             {v0, v0 + static_cast<float>(b.top) * dv, v1 - static_cast<float>(b.bottom) * dv, v1},
-             color);
+        cells = {
+            {r.x, r.x + static_cast<float>(b.left) * fit,
+             r.x + r.w - static_cast<float>(b.right) * fit, r.x + r.w},
+            {u0, u0 + static_cast<float>(b.left) * du, u1 - static_cast<float>(b.right) * du, u1},
+            {r.y, r.y + static_cast<float>(b.top) * fit,
+             r.y + r.h - static_cast<float>(b.bottom) * fit, r.y + r.h},
+            {v0, v0 + static_cast<float>(b.top) * dv, v1 - static_cast<float>(b.bottom) * dv, v1}};
     } else if (filled && command.fill == FillMethod::Horizontal) {
-        Grid(mesh, {r.x, r.x + r.w * amount}, {u0, u0 + (u1 - u0) * amount}, {r.y, r.y + r.h},
-             {v0, v1}, color);
+        cells = {
+            {r.x, r.x + r.w * amount}, {u0, u0 + (u1 - u0) * amount}, {r.y, r.y + r.h}, {v0, v1}};
     } else if (filled && command.fill == FillMethod::Vertical) {
-        Grid(mesh, {r.x, r.x + r.w}, {u0, u1}, {r.y + r.h * (1 - amount), r.y + r.h},
-             {v1 - (v1 - v0) * amount, v1}, color);
+        cells = {{r.x, r.x + r.w},
+                 {u0, u1},
+                 {r.y + r.h * (1 - amount), r.y + r.h},
+                 {v1 - (v1 - v0) * amount, v1}};
     } else if (filled && command.fill == FillMethod::Radial360) {
         // A fan from the centre through the rect's outline, clockwise from 12 o'clock; the
         // outline is straight between corners, so the corners and both ends are enough.
@@ -362,7 +450,14 @@ void DrawListRenderer::DrawImageCommand(const DrawImage& command) {
             previous = index;
         }
     } else {
-        Grid(mesh, {r.x, r.x + r.w}, {u0, u1}, {r.y, r.y + r.h}, {v0, v1}, color);
+        cells = {{r.x, r.x + r.w}, {u0, u1}, {r.y, r.y + r.h}, {v0, v1}};
+    }
+    if (!cells.xs.empty()) {
+        if (command.rotationDegrees == 0) {
+            CopyCells(renderer_, texture, cells, color, pixelScale_);
+            return;
+        }
+        Grid(mesh, cells, color);
     }
     mesh.Rotate({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, command.rotationDegrees);
     mesh.Draw(renderer_, texture);

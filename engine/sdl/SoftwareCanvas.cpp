@@ -15,7 +15,8 @@ namespace engine::sdl {
 
 SoftwareCanvas::SoftwareCanvas(int width, int height, const TtfFonts& fonts, SpriteLibrary& sprites)
     : width_(width), height_(height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888 is the format SDL's software blitters and fills have fast paths for.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr) {
         throw std::runtime_error(std::string("cannot make a drawing surface: ") + SDL_GetError());
     }
@@ -52,20 +53,18 @@ Rgba8 SoftwareCanvas::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return {};
     }
-    Rgba8 pixel;
-    std::memcpy(&pixel,
+    Uint32 value = 0;
+    std::memcpy(&value,
                 static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4,
                 4);
-    return pixel;
+    return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 24)};
 }
 
 Image SoftwareCanvas::Snapshot() const {
     Image image(width_, height_);
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(image.data() + y * width_,
-                    static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch,
-                    static_cast<std::size_t>(width_) * 4);
-    }
+    SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_ARGB8888, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_RGBA32, image.data(), width_ * 4);
     return image;
 }
 

@@ -63,11 +63,15 @@ void Sequence::Render(double cycleTime, bool backwards) {
     }
     for (Entry& entry : entries_) {
         if (entry.tween) {
-            const double local = now - entry.at;
-            // Tweens not reached yet keep their start values untouched (not even read).
-            if (local >= 0 || entry.tween->position() > 0) {
-                entry.tween->Seek(std::clamp(local, 0.0, entry.tween->TotalDuration()));
+            Tween& child = *entry.tween;
+            const double total = child.TotalDuration();
+            const double local = std::clamp(now - entry.at, 0.0, total);
+            // Finished children stay finished (their callbacks ran once) until time goes back
+            // before their end; children not reached yet keep their start values unread.
+            if ((child.complete() && local >= total) || (now < entry.at && child.position() <= 0)) {
+                continue;
             }
+            child.Seek(local);
         } else if (entry.callback && !backwards && lastRendered_ < entry.at && entry.at <= now) {
             entry.callback();
         }

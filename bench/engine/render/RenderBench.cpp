@@ -31,11 +31,13 @@ Backend& Shared() {
     return backend;
 }
 
-DrawList UiFrame() {
+enum Parts : unsigned { RECTS = 1, IMAGES = 2, TEXTS = 4, ALL = 7 };
+
+DrawList UiFrame(unsigned parts) {
     DrawList list;
     const Color colours[] = {Color::Hex(0x23a7a0), Color::Hex(0xf2645a), Color::Hex(0x2b3a67),
                              Color::Hex(0xffffff, 0.85f), Color::Hex(0xf6b93b)};
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < ((parts & RECTS) != 0 ? 200 : 0); ++i) {
         const float x = static_cast<float>((i * 37) % 480);
         const float y = static_cast<float>((i * 53) % 900);
         list.Add(DrawRect{
@@ -46,7 +48,7 @@ DrawList UiFrame() {
     const char* sprites[][2] = {{"ui", "button"},    {"ui", "panel"},           {"ui", "currency"},
                                 {"dice", "dice_5"},  {"tokens", "car"},         {"icons", "chance"},
                                 {"ui", "checkmark"}, {"icons", "category_food"}};
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < ((parts & IMAGES) != 0 ? 40 : 0); ++i) {
         DrawImage image{{static_cast<float>((i * 61) % 460), static_cast<float>((i * 89) % 880),
                          48 + static_cast<float>(i % 4) * 24, 48 + static_cast<float>(i % 3) * 16},
                         {sprites[i % 8][0], sprites[i % 8][1]},
@@ -61,7 +63,7 @@ DrawList UiFrame() {
         list.Add(image);
     }
     list.PushClip({20, 100, 500, 700});
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < ((parts & TEXTS) != 0 ? 60 : 0); ++i) {
         list.Add(DrawText{static_cast<float>(10 + (i * 29) % 300),
                           static_cast<float>(120 + (i * 47) % 680),
                           "Tile " + std::to_string(i) + ": Q$ " + std::to_string(250 * i),
@@ -81,7 +83,7 @@ void BM_SoftwareEmptyFrame(benchmark::State& state) {
 
 void BM_SoftwareUiFrame(benchmark::State& state) {
     Backend& backend = Shared();
-    const DrawList list = UiFrame();
+    const DrawList list = UiFrame(static_cast<unsigned>(state.range(0)));
     backend.canvas.Render(list);  // sprite and text textures made once, as in play
     for (auto _ : state) {
         backend.canvas.Render(list);
@@ -90,6 +92,13 @@ void BM_SoftwareUiFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SoftwareEmptyFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SoftwareUiFrame)->Unit(benchmark::kMicrosecond);
+// The whole frame, then each kind of command alone, to see where the time goes.
+BENCHMARK(BM_SoftwareUiFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgName("parts")
+    ->Arg(ALL)
+    ->Arg(RECTS)
+    ->Arg(IMAGES)
+    ->Arg(TEXTS);
 
 }  // namespace

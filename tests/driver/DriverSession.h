@@ -1,0 +1,43 @@
+#pragma once
+// Runs the real game binary with --headless --drive on a scene and talks to it: one JSON
+// request line in, one JSON answer line out. The child's standard error (its log) goes to a
+// file in the test's temporary folder. The session quits the game when it ends.
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace driver_tests {
+
+class DriverSession {
+public:
+    DriverSession(const std::string& scene, const std::filesystem::path& folder);
+    ~DriverSession();
+    DriverSession(const DriverSession&) = delete;
+    DriverSession& operator=(const DriverSession&) = delete;
+
+    // Sends `request` and returns the answer (a JSON object).
+    nlohmann::json Send(const nlohmann::json& request);
+    nlohmann::json SendLine(const std::string& line);
+    // Shorthands.
+    nlohmann::json Advance(double seconds) {
+        return Send({{"cmd", "advance"}, {"seconds", seconds}});
+    }
+    nlohmann::json ClickName(const std::string& name) {
+        return Send({{"cmd", "click"}, {"name", name}});
+    }
+    nlohmann::json FindName(const std::string& name);  // the first node of that name
+    std::vector<std::string> Popups();
+    int ExitCode();
+
+private:
+    pid_t child_ = -1;
+    FILE* toChild_ = nullptr;
+    FILE* fromChild_ = nullptr;
+    int exitCode_ = -1;
+};
+
+}  // namespace driver_tests

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/LinkClick.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "tests/engine/ui/FixedFonts.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+TEST(RichTextParseTest, TagsNestAndStrayBracketsStayText) {
+    const auto runs = ParseRichText(
+        "a<b>b<i>c</i></b><color=#ff0000>d<size=30>e</size></color><sprite index=0>"
+        "<link=\"x\">f</link> 1 < 2 <nope>");
+    ASSERT_EQ(runs.size(), 8u);
+    EXPECT_EQ(runs[0].text, "a");
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_FALSE(runs[1].italic);
+    EXPECT_TRUE(runs[2].bold && runs[2].italic);
+    EXPECT_EQ(runs[2].text, "c");
+    ASSERT_TRUE(runs[3].color);
+    EXPECT_EQ(*runs[3].color, Color::Hex(0xff0000));
+    EXPECT_EQ(runs[4].size, 30.0f);
+    EXPECT_EQ(runs[4].color, runs[3].color);
+    EXPECT_EQ(runs[5].spriteIndex, 0);
+    EXPECT_EQ(runs[6].link, "x");
+    EXPECT_EQ(runs[7].text, " 1 < 2 <nope>");
+    EXPECT_EQ(StripRichText("You are now in <b>Art</b> <sprite index=0>"), "You are now in Art ");
+    // A malformed colour is not a tag.
+    EXPECT_EQ(StripRichText("<color=red>x</color>"), "<color=red>x");
+}
+
+TEST(TextLayoutTest, WrapsAtWordsBreaksLongWordsAndCutsWithAnEllipsis) {
+    testing_fonts::FixedFonts fonts;  // 10 px per character at size 20
+    TextSettings settings;
+    settings.fontSize = 20;
+    auto wrapped = LayoutText(ParseRichText("one two three"), settings, fonts, 80, -1);
+    ASSERT_EQ(wrapped.lines.size(), 2u);
+    EXPECT_EQ(wrapped.lines[0].pieces[0].text, "one two");
+    EXPECT_EQ(wrapped.lines[0].width, 70.0f) << "the blank at the wrap does not count";
+    EXPECT_EQ(wrapped.lines[1].pieces[0].text, "three");
+    EXPECT_EQ(wrapped.lines[1].top, 25.0f);
+
+    auto broken = LayoutText(ParseRichText("abcdefghij"), settings, fonts, 40, -1);
+    ASSERT_EQ(broken.lines.size(), 3u);
+    EXPECT_EQ(broken.lines[2].pieces[0].text, "ij");
+
+    settings.wrap = false;
+    settings.overflow = TextOverflow::Ellipsis;
+    auto cut = LayoutText(ParseRichText("abcdefghij"), settings, fonts, 60, 25);
+    ASSERT_EQ(cut.lines.size(), 1u);
+    EXPECT_LE(cut.lines[0].width, 60.0f);
+    EXPECT_EQ(cut.lines[0].pieces.back().text, "\xE2\x80\xA6");
+    EXPECT_TRUE(cut.truncated);
+
+    settings.wrap = true;
+    settings.overflow = TextOverflow::Truncate;
+    auto dropped = LayoutText(ParseRichText("one two three four"), settings, fonts, 80, 30);
+    EXPECT_EQ(dropped.lines.size(), 1u) << "only whole lines that fit are kept";
+
+    settings.overflow = TextOverflow::Overflow;
+    settings.horizontal = HorizontalAlign::Right;
+    auto right = LayoutText(ParseRichText("ab"), settings, fonts, 100, -1);
+    EXPECT_EQ(right.lines[0].pieces[0].x, 80.0f);
+}
+
+class LinkTest : public testing_ui::UiFixture {};
+
+TEST_F(LinkTest, HitTestingFindsTheLinkUnderAPointOnWrappedAndScaledText) {
+    GameObject& o = Element(*canvasObject_, "Label", {0, 0}, {100, 200}, {200, 100});
+    Text& text = o.AddComponent<Text>();
+    text.settings.fontSize = 20;  // 10 px a character, lines 25 px apart
+    text.SetText("go <link=\"terms\">terms</link> and <link=\"site\">our site</link> now");
+    platform_.ui.Layout();
+    // Line 1 "go terms and our" (x 100..260), line 2 "site now": "our site" wraps.
+    EXPECT_EQ(text.LinkAt({135, 210}), "terms");
+    EXPECT_EQ(text.LinkAt({175, 210}), "terms");
+    EXPECT_EQ(text.LinkAt({195, 210}), std::nullopt) << "the blank after the link";
+    EXPECT_EQ(text.LinkAt({105, 210}), std::nullopt);
+    EXPECT_EQ(text.LinkAt({240, 210}), "site") << "first half on line 1";
+    EXPECT_EQ(text.LinkAt({120, 235}), "site") << "second half on line 2";
+    EXPECT_EQ(text.LinkAt({160, 235}), std::nullopt);
+    EXPECT_EQ(text.LinkAt({135, 260}), std::nullopt) << "below the last line";
+
+    // Scaled 2x about its top-left pivot, the links scale with it.
+    o.GetComponent<RectTransform>()->pivot = {0, 0};
+    o.transform().SetLocalScale({2, 2, 1});
+    platform_.ui.Layout();
+    EXPECT_EQ(text.LinkAt({100 + 35 * 2, 200 + 10 * 2}), "terms");
+    EXPECT_EQ(text.LinkAt({100 + 95 * 2, 200 + 10 * 2}), std::nullopt);
+
+    // A tap on the label raises the link's id.
+    o.transform().SetLocalScale({1, 1, 1});
+    std::vector<std::string> clicked;
+    o.AddComponent<LinkClick>().onLinkClicked.Subscribe(
+        [&](const std::string& id) { clicked.push_back(id); });
+    Tap({135, 210});
+    Tap({105, 210});
+    Tap({120, 235});
+    EXPECT_EQ(clicked, (std::vector<std::string>{"terms", "site"}));
+}
+
+TEST_F(LinkTest, InlineSpriteDrawsTheCurrencyIconInTheLine) {
+    GameObject& o = Element(*canvasObject_, "Wallet", {0, 0}, {0, 0}, {300, 40});
+    Text& text = o.AddComponent<Text>();
+    text.settings.fontSize = 20;
+    text.inlineSprites = {SpriteRef{"ui", "currency"}};
+    text.SetText("12 <sprite index=0> Q$");
+    DrawList list;
+    platform_.ui.Render(list);
+    ASSERT_EQ(list.images().size(), 1u);
+    const DrawImage& icon = list.images()[0];
+    EXPECT_EQ(icon.sprite.name, "currency");
+    EXPECT_EQ(icon.rect.x, 30.0f) << "after \"12 \"";
+    EXPECT_EQ(icon.rect.w, 20.0f);
+    ASSERT_EQ(list.texts().size(), 2u);
+    EXPECT_EQ(list.texts()[1].x, 50.0f) << "the text goes on after the icon";
+}
+
+}  // namespace
