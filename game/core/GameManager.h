@@ -53,7 +53,9 @@ public:
     // Wiring.
     engine::Handle<engine::GameObject> netM;  // carries the backend interface
     std::string jsonDataFile;                 // the built-in content text
-    std::string saveSealKey;                  // hex key of the save seal (SaveSeal::FromSetting)
+    // Hex key of the save seal (SaveSeal::KeyFromSetting); may stay empty when a seal is
+    // installed already.
+    std::string saveSealKey;
     engine::PreferenceStore* prefs = nullptr;
     BackendComms::CloudSave* cloudSave = nullptr;
 

@@ -44,8 +44,13 @@ SaveSeal SaveSeal::FromHexKey(std::string_view hex) {
 
 SaveSeal SaveSeal::FromSetting(const std::optional<std::string>& variableValue,
                                const std::filesystem::path& assetRoot) {
+    return FromHexKey(KeyFromSetting(variableValue, assetRoot));
+}
+
+std::string SaveSeal::KeyFromSetting(const std::optional<std::string>& variableValue,
+                                     const std::filesystem::path& assetRoot) {
     if (variableValue) {
-        return FromHexKey(Trimmed(*variableValue));
+        return Trimmed(*variableValue);
     }
     const std::filesystem::path file = assetRoot / KEY_ASSET;
     std::ifstream in(file);
@@ -55,7 +60,7 @@ SaveSeal SaveSeal::FromSetting(const std::optional<std::string>& variableValue,
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return FromHexKey(Trimmed(text.str()));
+    return Trimmed(text.str());
 }
 
 std::string SaveSeal::Tag(std::string_view name, std::string_view valueJson) const {

@@ -30,8 +30,12 @@ public:
 
     // Throws std::invalid_argument when the text is not hex of an accepted key length.
     static SaveSeal FromHexKey(std::string_view hex);
-    // The key from the setting: `variableValue` when given, else the key file under
-    // `assetRoot`. Throws std::runtime_error naming where it looked when neither is usable.
+    // The key text of the setting: `variableValue` (the environment variable's value) when
+    // given, else the key file under `assetRoot`; surrounding white space is dropped. Throws
+    // std::runtime_error naming where it looked when neither is there.
+    static std::string KeyFromSetting(const std::optional<std::string>& variableValue,
+                                      const std::filesystem::path& assetRoot);
+    // FromHexKey(KeyFromSetting(...)).
     static SaveSeal FromSetting(const std::optional<std::string>& variableValue,
                                 const std::filesystem::path& assetRoot);
 

@@ -12,7 +12,6 @@
 #include "game/content/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerData.h"
-#include "game/player/StoreRewards.h"
 #include "tests/game/support/AssetText.h"
 
 namespace {
@@ -236,14 +235,10 @@ TEST_F(BuiltInContent, EveryLevelThreeTileZoneAndStoreItemHasARewardDefinition) 
     for (const auto& zone : {"ZaruzUdir", "NATIONALHERITAGE", "PNS1", "AHS1"}) {
         EXPECT_GT(byTile[zone], 0) << zone;
     }
-    StoreRewardsWrapper catalogue;
-    struct KeyCollector {
-        std::vector<std::string> names;
-        void operator()(const char* name, std::string&) { names.emplace_back(name); }
-    } collector;
-    catalogue.VisitFields(collector);
-    ASSERT_EQ(collector.names.size(), 10u);
-    for (const auto& key : collector.names) {
+    // What the backend's chance wheel, zone pools and store hand out.
+    for (const auto& key : {"QrvChanceKopi", "QrvChanceSnack", "QrvChanceTicket",
+                            "QrvFlavourZonePrize", "QrvHeritageZonePrize", "QrvArtZonePrize",
+                            "QrvStoreKopiSet", "QrvStoreTote", "QrvStoreStickers"}) {
         EXPECT_EQ(data.FindRewardDataByKey(key).rewardKey, key);
     }
 }

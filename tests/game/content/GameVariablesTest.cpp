@@ -51,7 +51,11 @@ TEST(GameVariables, ShippedTitleDataIsUsable) {
 }
 
 TEST(GameVariables, ShippedVersionIsDottedIntegers) {
-    const std::string version = gametest::ReadAsset("title/version.json");
+    // A title-data file holds the value's JSON: for the version, a JSON string.
+    const std::string version =
+        common::json::Document::Parse(gametest::ReadAsset("title/version.json"))
+            .Root()
+            .AsString("version");
     EXPECT_FALSE(version.empty());
     EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
     EXPECT_NE(version.front(), '.');

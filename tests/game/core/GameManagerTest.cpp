@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/json/Record.h"
+#include "game/player/SaveSeal.h"
 #include "tests/game/support/GameFixture.h"
 
 namespace {
@@ -38,6 +40,24 @@ TEST_F(GameManagerTest, FaultyBuiltInContentStopsTheStartWithTheReason) {
         EXPECT_NE(std::string(e.what()).find("tileDatas[0].tileNo"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(GameManager::instance);
+}
+
+TEST_F(GameManagerTest, ConfiguredSealKeyIsInstalledWhenTheManagerWakes) {
+    gm->gameObject().Destroy();
+    RunFrame();
+    engine::GameObject& object = scene->CreateObject("GameManager");
+    object.SetActive(false);
+    auto& keyed = object.AddComponent<GameManager>();
+    keyed.netM = scene->Find("netM");
+    keyed.jsonDataFile = "{}";
+    keyed.saveSealKey = std::string(64, 'c');
+    object.SetActive(true);
+    const std::string text = PlayerData().WrapAndToJson();
+    const auto doc = common::json::Document::Parse(text);
+    const auto mo = doc.Root().Member("mo");
+    EXPECT_TRUE(SaveSeal::FromHexKey(std::string(64, 'c'))
+                    .Verify("mo", mo.Member("v").Dump(), mo.Member("h").AsString("h")));
+    gametest::InstallShippedSeal();
 }
 
 TEST_F(GameManagerTest, CheckResourcesComparesTheBalance) {
