@@ -25,7 +25,12 @@
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlDisplay.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/views/UiPlatform.h"
+#include "game/backend/CloudSave.h"
+#include "game/scenes/BoardScreensScene.h"
+#include "game/screens/GameStateSnapshot.h"
 
 namespace {
 
@@ -62,9 +67,11 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 }
 
 // The scenes the game can start in; the first is where it starts by default.
-void RegisterScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups) {
+void RegisterScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
+                    const scenes::BoardSceneSettings& board) {
     scenes.Register("Empty", [](engine::Scene&) {});
     gallery::RegisterGalleryScene(scenes, popups);
+    scenes::RegisterBoardScreensScene(scenes, popups, board);
 }
 
 // The audio device, or none (headless, or no device here): sounds are then only recorded.
@@ -170,7 +177,16 @@ int main(int argc, char** argv) {
         display->Present(frame);
     });
 
-    RegisterScenes(engine.scenes(), ui.popups);
+    // The player's preferences and saved record live in the data folder.
+    const engine::DataFolder dataFolder = engine::DataFolder::Open(
+        options.dataDir.empty() ? std::nullopt
+                                : std::optional<std::filesystem::path>(options.dataDir));
+    engine::PreferenceStore prefs(dataFolder.root());
+    // Until the backend client is in, the cloud copy of the record is kept in memory.
+    BackendComms::RecordingCloudSave cloudSave;
+    const scenes::BoardSceneSettings boardSettings{engine::BuiltinAssetFolder(), &prefs,
+                                                   &cloudSave};
+    RegisterScenes(engine.scenes(), ui.popups, boardSettings);
     const std::string firstScene =
         options.scene.empty() ? *engine.scenes().NameAt(0) : options.scene;
     if (!engine.scenes().Has(firstScene)) {
@@ -188,6 +204,8 @@ int main(int argc, char** argv) {
                                        [&display](const std::string& file, std::string* error) {
                                            return display->Screenshot(file, error);
                                        }});
+        GameStateSnapshot snapshot;
+        driver.SetStateProvider(&snapshot);
         driver.Run(std::cin, std::cout);
         engine::Log::Info("quorvale stopped");
         return 0;

@@ -32,13 +32,17 @@ void Name(Button& button, const char* category, std::string name) {
 }
 
 // A main page's title and the line under it; the screen's own content goes below.
-void AddPageHeading(GameObject& page, const std::string& title, const std::string& blurb) {
+void AddPageHeading(GameObject& page, const std::string& title, const std::string& blurb,
+                    const std::string& empty) {
     Text& heading = MakeLabel(page, "Title", title, 34, colors::TEXT, FontStyle::Bold);
     SetPreferredHeight(heading.gameObject(), 44);
     Text& line = MakeLabel(page, "Blurb", blurb, 20, colors::MUTED);
     SetPreferredHeight(line.gameObject(), 56);
     GameObject& body = MakeCard(page, "Content");
     SetPreferredHeight(body, 320);
+    Text& none = MakeLabel(body, "Empty", empty, 20, colors::MUTED);
+    none.settings.horizontal = HorizontalAlign::Center;
+    SetPreferredHeight(none.gameObject(), 280);
 }
 
 struct TopBarParts {
@@ -122,6 +126,10 @@ void BuildBottomBar(GameObject& canvas, NavigationManager& nav) {
     for (const auto& [label, go] : buttons) {
         Button& button = MakeButton(bar, label, label, colors::SECONDARY, 64);
         SetFlexibleWidth(button.gameObject());
+        if (Transform* text = button.transform().Find("Label")) {
+            text->gameObject().GetComponent<Text>()->settings.fontSize = 17;
+            text->gameObject().GetComponent<RectTransform>()->Stretch(2, 0, 2, 0);
+        }
         auto action = go;
         button.onClick.Subscribe([action] {
             views::SoundPlayer::Play("Effects", "Button_Click");
@@ -152,12 +160,14 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
     View& friends = MakePage(viewsRoot, "Friends View", NavigationManager::NAV_VIEW_GROUP,
                              NavigationManager::FRIENDS_VIEW, TOP_BAR_HEIGHT,
                              views::Transition::SlideFromRight);
-    AddPageHeading(friends.gameObject(), "Friends", "Players you know on Quorvale.");
+    AddPageHeading(friends.gameObject(), "Friends", "Players you know on Quorvale.",
+                   "No friends yet. Link your account to find them here.");
     View& store =
         MakePage(viewsRoot, "Store View", NavigationManager::NAV_VIEW_GROUP,
                  NavigationManager::STORE_VIEW, TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
     AddPageHeading(store.gameObject(), "Rewards and tokens",
-                   "Trade your Quorvale$ for partner rewards and premium tokens.");
+                   "Trade your Quorvale$ for partner rewards and premium tokens.",
+                   "The catalogue appears here once the store has loaded.");
     View& dashboard =
         MakePage(viewsRoot, "Dashboard View", NavigationManager::NAV_VIEW_GROUP,
                  NavigationManager::DASHBOARD_VIEW, 0, views::Transition::SlideFromBottom);
@@ -175,13 +185,19 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
                                "Every tile and zone of the five boards, with your progress.", 20,
                                colors::MUTED);
         SetPreferredHeight(line.gameObject(), 56);
-        SetPreferredHeight(MakeCard(dashboard.gameObject(), "Content"), 320);
+        GameObject& body = MakeCard(dashboard.gameObject(), "Content");
+        SetPreferredHeight(body, 320);
+        Text& none = MakeLabel(body, "Empty", "Your tiles and zones appear here as you play.", 20,
+                               colors::MUTED);
+        none.settings.horizontal = HorizontalAlign::Center;
+        SetPreferredHeight(none.gameObject(), 280);
     }
     View& account = MakePage(viewsRoot, "Account Settings View", NavigationManager::DUMP_VIEW_GROUP,
                              NavigationManager::ACCOUNT_VIEW, TOP_BAR_HEIGHT,
                              views::Transition::SlideFromRight);
     AddPageHeading(account.gameObject(), "Your account",
-                   "Sign-in, display name, sound and notification settings.");
+                   "Sign-in, display name, sound and notification settings.",
+                   "Your account details appear here once you are signed in.");
 
     const TopBarParts top = BuildTopBar(canvas, [n] { n->HandleBackButton(); });
     ui.mainGameUI = top.mainGameUI;

@@ -48,6 +48,44 @@ Button& MakeButton(GameObject& parent, std::string name, std::string label, Colo
     return object.AddComponent<Button>();
 }
 
+Toggle& MakeToggle(GameObject& parent, std::string name, std::string label, bool on) {
+    GameObject& object = MakeElement(parent, std::move(name));
+    object.AddComponent<LayoutElement>().preferredHeight = 48;
+    Panel& hit = object.AddComponent<Panel>();
+    hit.color = colors::CARD;
+    hit.cornerRadius = 10;
+    GameObject& box = MakeElement(object, "Box");
+    box.GetComponent<RectTransform>()->Place({0, 0.5f}, {10, 0}, {32, 32});
+    Image& boxImage = box.AddComponent<Image>();
+    boxImage.sprite = {"ui", "checkbox"};
+    boxImage.color = colors::PAGE;
+    boxImage.raycastTarget = false;
+    GameObject& mark = MakeElement(box, "Checkmark");
+    mark.GetComponent<RectTransform>()->Stretch(5, 5, 5, 5);
+    Image& markImage = mark.AddComponent<Image>();
+    markImage.sprite = {"ui", "checkmark"};
+    markImage.color = colors::GOLD;
+    markImage.raycastTarget = false;
+    Text& text = MakeLabel(object, "Label", std::move(label));
+    text.rect().Stretch(54, 0, 8, 0);
+    Toggle& toggle = object.AddComponent<Toggle>();
+    toggle.targetImage = Handle<Image>(boxImage);
+    toggle.graphic = Handle<Graphic>(markImage);
+    toggle.SetIsOn(on, false);
+    mark.SetActive(on);
+    return toggle;
+}
+
+Image& MakePicture(GameObject& parent, std::string name, SpriteRef sprite, Color color) {
+    GameObject& object = MakeElement(parent, std::move(name));
+    Image& image = object.AddComponent<Image>();
+    image.sprite = std::move(sprite);
+    image.color = color;
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    return image;
+}
+
 GameObject& MakeCard(GameObject& parent, std::string name) {
     GameObject& card = MakeElement(parent, std::move(name));
     Panel& panel = card.AddComponent<Panel>();

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/views/View.h"
 
 namespace scenes {
@@ -40,6 +41,12 @@ engine::ui::Text& MakeLabel(engine::GameObject& parent, std::string name, std::s
                             engine::FontStyle style = engine::FontStyle::Regular);
 engine::ui::Button& MakeButton(engine::GameObject& parent, std::string name, std::string label,
                                engine::Color color = colors::ACCENT, float height = 56);
+// A check box with a label to its right; the whole row takes the tap.
+engine::ui::Toggle& MakeToggle(engine::GameObject& parent, std::string name, std::string label,
+                               bool on);
+// A picture from a sprite atlas, aspect kept, not taking touches.
+engine::ui::Image& MakePicture(engine::GameObject& parent, std::string name,
+                               engine::SpriteRef sprite, engine::Color color = colors::TEXT);
 // A rounded panel that stacks its children.
 engine::GameObject& MakeCard(engine::GameObject& parent, std::string name);
 // A horizontal row of fixed height.
