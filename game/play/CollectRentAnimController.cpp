@@ -50,12 +50,12 @@ bool CollectRentAnimController::PlayAnim(SingleRentAnimController::OnEndOfAnim c
         if (banner == nullptr || banner->activeSelf()) {
             continue;
         }
-        if (rentAmt >= 0) {
-            if (auto* text = banner->GetComponentInChildren<engine::ui::Text>()) {
+        auto* single = banner->GetComponent<SingleRentAnimController>();
+        if (single != nullptr) {
+            if (engine::ui::Text* text = single->amountText.Get();
+                text != nullptr && rentAmt >= 0) {
                 text->SetText(std::to_string(rentAmt));
             }
-        }
-        if (auto* single = banner->GetComponent<SingleRentAnimController>()) {
             single->onEndOfAnim = std::move(callback);
         }
         banner->SetActive(true);

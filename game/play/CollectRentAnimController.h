@@ -14,6 +14,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
+namespace engine::ui {
+class Text;
+}
+
 class SingleRentAnimController : public engine::Component {
 public:
     using OnEndOfAnim = std::function<void()>;
@@ -21,6 +25,8 @@ public:
     static constexpr double ANIM_SECONDS = 1.6;
 
     OnEndOfAnim onEndOfAnim;
+    // Where the pool writes the amount.
+    engine::Handle<engine::ui::Text> amountText;
 
     // The animation's last frame: back to the pool, then the callback.
     void _OnEndOfAnim();

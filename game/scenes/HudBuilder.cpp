@@ -128,11 +128,12 @@ CollectRentAnimController& BuildBannerPool(GameObject& parent, const std::string
         back.raycastTarget = false;
         Text& title = MakeLabel(banner, "Caption", caption, 22, colors::BAR, FontStyle::Bold);
         title.rect().Stretch(24, 0, 150, 0);
-        Text& amount =
-            MakeLabel(banner, "Amount", "<sprite index=0> 200", 26, colors::BAR, FontStyle::Bold);
+        Image& coin = MakePicture(banner, "Coin", MONEY_SPRITE);
+        coin.rect().Place({1, 0.5f}, {-120, 0}, {40, 40});
+        Text& amount = MakeLabel(banner, "Amount", "200", 26, colors::BAR, FontStyle::Bold);
         amount.settings.horizontal = HorizontalAlign::Right;
-        amount.rect().Stretch(200, 0, 24, 0);
-        banner.AddComponent<SingleRentAnimController>();
+        amount.rect().Stretch(244, 0, 24, 0);
+        banner.AddComponent<SingleRentAnimController>().amountText = amount;
         banner.SetActive(false);
         controller.animObjs.emplace_back(banner);
     }
