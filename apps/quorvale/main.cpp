@@ -29,6 +29,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/views/UiPlatform.h"
 #include "game/backend/CloudSave.h"
+#include "game/play/BoardRenderer.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/screens/GameStateSnapshot.h"
 
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
     engine::DrawList frame;
     engine.AddSystem(engine::Engine::Stage::Render, [&](engine::Engine&) {
         frame.Clear();
+        BoardRenderer::RenderCurrent(frame, display->fontMetrics());
         ui.ui.Render(frame);
         display->Present(frame);
     });

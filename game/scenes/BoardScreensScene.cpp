@@ -14,8 +14,10 @@
 #include "engine/views/View.h"
 #include "game/backend/FrontBackInterface.h"
 #include "game/core/GameManager.h"
+#include "game/play/BoardRenderer.h"
 #include "game/play/JailUIController.h"
 #include "game/play/MainBoardUIController.h"
+#include "game/play/MovingCamera.h"
 #include "game/player/SaveSeal.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
@@ -199,6 +201,22 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     startup.mutablesText = ReadText(settings.assetFolder / "title" / "mutables.json");
     startup.backend = backend;
     startupObject.SetActive(true);
+
+    // The main camera over the board, and the board drawn through it.
+    engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.transform().SetPosition({0, 14.0f, -13.5f});
+    cameraObject.transform().SetLocalEulerAngles({50, 0, 0});
+    auto& touch = cameraObject.AddComponent<TouchCameraController>();
+    touch.fieldOfViewDegrees = 60;
+    touch.maxHeight = 16;
+    touch.useCustomClamp = false;
+    auto& moving = cameraObject.AddComponent<MovingCamera>();
+    engine::GameObject& tokenCam = scene.CreateObject("Token Cam");
+    tokenCam.transform().SetPosition({0, 7, -6});
+    tokenCam.transform().SetLocalEulerAngles({50, 0, 0});
+    moving.tokenCam = tokenCam;
+    auto& renderer = scene.CreateObject("Board").AddComponent<BoardRenderer>();
+    renderer.cameraController = touch;
 
     RegisterBoardPopups(popups);
     BoardUi ui = BuildBoardUi(scene, popups);
