@@ -49,6 +49,11 @@ views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
             detail.settings.horizontal = HorizontalAlign::Center;
             popup.labels.emplace_back(detail);
         }
+        if (look.image) {
+            Image& picture = MakePicture(panelObject, "Picture", {"ui", "star"});
+            SetPreferredHeight(picture.gameObject(), 140);
+            popup.images.emplace_back(picture);
+        }
         if (!look.buttons.empty()) {
             GameObject& row = MakeRow(panelObject, "Buttons", 56, 16);
             for (const std::string& label : look.buttons) {
@@ -89,6 +94,27 @@ void RegisterBoardPopups(views::PopupManager& popups) {
         return popup;
     };
     popups.RegisterTemplate(NoDiceUIPopupController::POPUP_NAME, std::move(noDice));
+
+    RegisterNoticePopup(popups, "Confirm Token Pick",
+                        {"Use this token?",
+                         "It walks the board for you from now on.",
+                         "",
+                         {"Confirm", "Cancel"},
+                         true});
+    RegisterNoticePopup(popups, "Confirm Buy Token",
+                        {"Buy this token?", "", "", {"Cancel", "Buy"}, true});
+    RegisterNoticePopup(popups, "New Token",
+                        {"A new token!",
+                         "It is yours to use on every board.",
+                         "",
+                         {"Use Now", "Back to Board"},
+                         true});
+    RegisterNoticePopup(popups, "No Money",
+                        {"No Money",
+                         "You need more Quorvale$ for that. Pass GO and collect rent "
+                         "to earn more.",
+                         "",
+                         {"OK"}});
 }
 
 }  // namespace scenes

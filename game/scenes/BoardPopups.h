@@ -19,6 +19,8 @@ struct PopupLook {
     // A third, highlighted label under the body ("" for none).
     std::string detail;
     std::vector<std::string> buttons;
+    // A picture between the body and the buttons (the popup's first image).
+    bool image = false;
 };
 
 // A popup with a title, a body, an optional detail line and a row of buttons that hide it.

@@ -22,7 +22,9 @@
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
 #include "game/scenes/HudBuilder.h"
+#include "game/scenes/TokenSelectBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
+#include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/TutorialController.h"
 
@@ -48,6 +50,8 @@ class BoardScreensStartup : public engine::Component {
 public:
     std::string mutablesText;
     engine::Handle<BackendComms::FrontBackInterface> backend;
+    // A new player chooses a first token.
+    engine::Handle<FirstTokenScreenHandler> tokenSelect;
 
 protected:
     void Start() override {
@@ -80,6 +84,11 @@ protected:
         }
         gm->currentPD = std::move(record);
         GameManager::onPlayerDataLoaded.Raise();
+        if (!loaded) {
+            if (FirstTokenScreenHandler* tokens = tokenSelect.Get()) {
+                tokens->OpenSelectTokenView(true);
+            }
+        }
     }
     void Update() override { Tick(); }
 
@@ -223,6 +232,8 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     TutorialController& tutorial = BuildTutorial(ui);
     engine::views::View* tutorialView = tutorial.gameObject().GetComponent<engine::views::View>();
     Hud hud = BuildHud(ui, popups, tutorialView);
+    FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
+    startup.tokenSelect = tokens;
 
     auto& states = scene.CreateObject("Screen States").AddComponent<ScreenStates>();
     states.nav = ui.navigation;

@@ -153,6 +153,10 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
     ui.navigation = &nav;
     NavigationManager* n = &nav;
 
+    GameObject& boardHud = MakeElement(canvas, "Board HUD");
+    boardHud.GetComponent<RectTransform>()->Stretch(0, TOP_BAR_HEIGHT, 0, BOTTOM_BAR_HEIGHT);
+    ui.boardHudRoot = &boardHud;
+
     GameObject& viewsRoot = MakeElement(canvas, "Views");
     viewsRoot.GetComponent<RectTransform>()->Stretch(0, 0, 0, BOTTOM_BAR_HEIGHT);
     ui.viewsRoot = &viewsRoot;

@@ -18,6 +18,8 @@ namespace scenes {
 
 struct BoardUi {
     engine::GameObject* canvas = nullptr;
+    // The board's own buttons (under every view).
+    engine::GameObject* boardHudRoot = nullptr;
     // Where further screens (tile journeys, content, token choice) add their views.
     engine::GameObject* viewsRoot = nullptr;
     // The HUD's part of the top bar (balances).

@@ -158,8 +158,7 @@ Hud BuildHud(BoardUi& ui, views::PopupManager& popups, View* tutorialView) {
     const Chip money = MakeChip(row, "Money", "Add Money", MONEY_SPRITE);
 
     // The board's own buttons, under the navigation views.
-    GameObject& board = MakeElement(canvas, "Board HUD");
-    board.GetComponent<RectTransform>()->Stretch(0, TOP_BAR_HEIGHT, 0, BOTTOM_BAR_HEIGHT);
+    GameObject& board = *ui.boardHudRoot;
     Button& tutorial = MakeButton(board, "Tutorial", "Tutorial", colors::SECONDARY, 48);
     tutorial.gameObject().GetComponent<RectTransform>()->Place({1, 0}, {-16, 16}, {136, 48});
     tutorial.gameObject().GetComponent<RectTransform>()->pivot = {1, 0};
