@@ -1,0 +1,278 @@
+#include "game/board/GameBoards.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "game/backend/FrontBackInterface.h"
+#include "game/board/QuorvaleBoard.h"
+#include "game/core/GameManager.h"
+#include "game/play/DiceController.h"
+#include "game/play/PlayerController.h"
+#include "game/player/PlayerData.h"
+#include "game/tile_events/TileEventsViewController.h"
+#include "game/tile_events/TileScreens.h"
+
+using Enumerations::CustomEventEnum;
+using Enumerations::ResourceType;
+
+engine::Handle<GameBoards> GameBoards::instance;
+
+void GameBoards::Awake() {
+    if (instance) {
+        return;
+    }
+    instance = this;
+    if (mBrd) {
+        mainBoard_ = mBrd->GetComponent<QuorvaleBoard>();
+        playerctl_ = mBrd->GetComponentInChildren<PlayerController>(true);
+    }
+    if (geCanvas) {
+        gameEventsCanvas_ = geCanvas->GetComponent<TileEventsViewController>();
+    }
+}
+
+void GameBoards::OnDestroy() {
+    if (instance.Get() == this) {
+        instance.Reset();
+    }
+}
+
+GameBoards& GameBoards::Get() {
+    GameBoards* boards = instance.Get();
+    if (boards == nullptr) {
+        throw std::logic_error("the board scene is not built");
+    }
+    return *boards;
+}
+
+GameManager& GameBoards::Manager() {
+    GameManager* manager = GameManager::instance.Get();
+    if (manager == nullptr) {
+        throw std::logic_error("there is no game manager");
+    }
+    return *manager;
+}
+
+PlayerData& GameBoards::Record() {
+    GameManager& manager = Manager();
+    if (!manager.currentPD) {
+        throw std::logic_error("no player record is loaded");
+    }
+    return *manager.currentPD;
+}
+
+const GameVariables& GameBoards::Vars() {
+    const BackendComms::FrontBackInterface* backend = Manager().frntBkInterface();
+    if (backend == nullptr) {
+        throw std::logic_error("there is no backend interface");
+    }
+    return backend->gameVars();
+}
+
+void GameBoards::Track(CustomEventEnum ev, const EventData& data) {
+    GameBoards* boards = instance.Get();
+    if (boards != nullptr && boards->reports != nullptr) {
+        boards->reports->TrackCustomEvent(ev, data);
+    }
+}
+
+void GameBoards::TrackPF(CustomEventEnum ev, const EventData& data) {
+    GameBoards* boards = instance.Get();
+    if (boards != nullptr && boards->reports != nullptr) {
+        boards->reports->TrackCustomPFEvent(ev, data);
+    }
+}
+
+void GameBoards::UseRide() {
+    GameManager& manager = Manager();
+    if (!manager.CheckResources(ResourceType::RIDES, 1)) {
+        engine::Log::Error("No ride!! Prompt user to buy?");
+        return;
+    }
+    Track(CustomEventEnum::USE_RIDE);
+    manager.UseRide();
+}
+
+void GameBoards::AddRide() {
+    Manager().AddRide();
+    Track(CustomEventEnum::GAINS_RIDE, {{"zone_slug", "main"}});
+}
+
+void GameBoards::GoToNewBoardUsingRide(const std::string& boardSlug) {
+    if (!Manager().CheckResources(ResourceType::RIDES, 1)) {
+        return;
+    }
+    Track(CustomEventEnum::USE_RIDE, {{"zone_slug", boardSlug}});
+    if (screens != nullptr) {
+        screens->PlaySound("Effects", "Ride_on_use");
+    }
+    GoToNewBoard(boardSlug, false);
+    UseRide();
+}
+
+void GameBoards::GoToRandBoard() {
+    std::vector<std::string> candidates;
+    const engine::GameObject* active = GetActiveBoard();
+    for (const char* slug : {"diviruz", "flavour", "heritage", "art"}) {
+        if (RootOf(slug) != active) {
+            candidates.emplace_back(slug);
+        }
+    }
+    const int pick =
+        engine::Random::Shared().RangeExclusive(0, static_cast<int>(candidates.size()));
+    GoToNewBoard(candidates[static_cast<std::size_t>(pick)], true);
+}
+
+void GameBoards::GoToNewBoard(const std::string& boardSlug, bool viaRandom) {
+    engine::Log::Info(std::string("GoToNewBoard ") + (viaRandom ? "True" : "False"));
+    SetActiveBoard(boardSlug);
+    PlayerController* player = playerctl();
+    if (player == nullptr) {
+        return;
+    }
+    player->SetInJail(false);
+    if (engine::GameObject* root = GetActiveBoard()) {
+        player->transform().SetParent(&root->transform(), true);
+    }
+    player->SetTokenPosOnNewBoard(viaRandom);
+    if (screens != nullptr) {
+        screens->QueuePopup({"To Zone",
+                             {"You are now in " + GetCurrentBoardFullName() + " <sprite index=0>"},
+                             {},
+                             {}},
+                            {});
+    }
+}
+
+engine::GameObject* GameBoards::RootOf(std::string_view slug) const {
+    if (slug == "main") {
+        return mBrd.Get();
+    }
+    if (slug == "flavour") {
+        return fBrd.Get();
+    }
+    if (slug == "heritage") {
+        return hBrd.Get();
+    }
+    if (slug == "diviruz") {
+        return pBrd.Get();
+    }
+    if (slug == "art") {
+        return aBrd.Get();
+    }
+    return nullptr;
+}
+
+void GameBoards::SetActiveBoard(const std::string& boardSlug) {
+    engine::Log::Info("setActiveBoard" + boardSlug);
+    if (GameManager* manager = GameManager::instance.Get(); manager && manager->currentPD) {
+        manager->currentPD->cBrd = boardSlug;
+    }
+    const bool isMain = boardSlug == "main";
+    if (diceCam) {
+        engine::Vec3 p = diceCam->transform().position();
+        p.y = isMain ? 14.5f : 8.5f;
+        diceCam->transform().SetPosition(p);
+    }
+    if (dice) {
+        engine::Vec3 p = dice->transform().position();
+        p.y = isMain ? 13.22f : 7.22f;
+        dice->transform().SetPosition(p);
+    }
+    engine::GameObject* target = RootOf(boardSlug);
+    if (target == nullptr) {
+        return;
+    }
+    // The token moves to the new root before the old one goes dark, so its components (and
+    // their routines) are not stopped by the switch.
+    PlayerController* player = playerctl();
+    target->SetActive(true);
+    if (player != nullptr && player->transform().parent() != &target->transform()) {
+        player->transform().SetParent(&target->transform(), true);
+    }
+    for (const char* slug : {"main", "flavour", "heritage", "diviruz", "art"}) {
+        if (engine::GameObject* root = RootOf(slug); root != nullptr && root != target) {
+            root->SetActive(false);
+        }
+    }
+    if (centerPiece) {
+        centerPiece->SetActive(isMain);
+    }
+}
+
+engine::GameObject* GameBoards::GetActiveBoard() const {
+    for (const auto* root : {&mBrd, &aBrd, &fBrd, &pBrd}) {
+        if (*root && (*root)->activeSelf()) {
+            return root->Get();
+        }
+    }
+    return hBrd.Get();
+}
+
+engine::GameObject* GameBoards::GetCurrentBoardObject() const {
+    const std::string slug = GetCurrentBoardSlug();
+    if (slug == "main" || slug == "art" || slug == "flavour" || slug == "diviruz") {
+        return RootOf(slug);
+    }
+    return hBrd.Get();
+}
+
+QuorvaleBoard* GameBoards::GetBoardBySlug(std::string_view slug) const {
+    if (slug == "main") {
+        return mainBoard();
+    }
+    engine::GameObject* root = RootOf(slug);
+    return root != nullptr ? root->GetComponent<QuorvaleBoard>() : nullptr;
+}
+
+std::string GameBoards::GetCurrentBoardSlug() const {
+    const GameManager* manager = GameManager::instance.Get();
+    return manager && manager->currentPD ? manager->currentPD->cBrd : std::string();
+}
+
+const char* GameBoards::BoardFullName(std::string_view slug) {
+    if (slug == "main") {
+        return "Main Board";
+    }
+    if (slug == "flavour") {
+        return "Flavour District";
+    }
+    if (slug == "heritage") {
+        return "Heritage Explorer";
+    }
+    if (slug == "diviruz") {
+        return "DiviRuz";
+    }
+    if (slug == "art") {
+        return "Arts House";
+    }
+    return "";
+}
+
+std::string GameBoards::GetCurrentBoardFullName() const {
+    return BoardFullName(GetCurrentBoardSlug());
+}
+
+void GameBoards::DisplayInJailOption() {
+    if (diceBtn) {
+        diceBtn->SetActive(false);
+    }
+    if (jailUI) {
+        jailUI->SetActive(true);
+    }
+}
+
+void GameBoards::RollDiceButtonPressed() {
+    if (!Manager().CheckResources(ResourceType::ROLL, 1)) {
+        if (screens != nullptr) {
+            screens->QueuePopup({"No More Dice", {}, {}, {}}, {});
+        }
+        return;
+    }
+    if (PlayerController* player = playerctl()) {
+        player->RollDiceAndTakeTurn();
+    }
+}

@@ -1,0 +1,65 @@
+#include "game/board/ZoneCategoryTile.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "game/board/GameBoards.h"
+#include "game/board/QuorvaleBoard.h"
+#include "game/tile_events/TileEventsViewController.h"
+
+void ZoneCategoryTile::InitWithTileData(const TileData& td) {
+    ParseCategoryAndMaxLevel(td);
+    maxTileLevel = MAX_ZONE_TILE_LEVEL;
+    if (boardSlug == "flavour") {
+        tileCategory = Category::FOOD;
+    } else if (boardSlug == "heritage" || boardSlug == "art") {
+        tileCategory = Category::SPACES;
+    } else if (boardSlug == "diviruz") {
+        tileCategory = Category::FACES;
+    }
+    UpdateTileAppearance();
+    tileImageSprite = td.imgSrc + "_0";
+}
+
+void ZoneCategoryTile::UpdateTileAppearance() {
+    CategoryTile::UpdateTileAppearance();
+    tileNameLabel = tileData.name;
+    std::transform(tileNameLabel.begin(), tileNameLabel.end(), tileNameLabel.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    SetMarkActive("house", false);
+    SetMarkActive("hotel", false);
+}
+
+void ZoneCategoryTile::SetBoard(const std::string& slug) {
+    boardSlug = slug;
+    board = GameBoards::Get().GetBoardBySlug(slug);
+    if (slug == "flavour") {
+        tileSprAtlas = "Zone_F";
+    } else if (slug == "heritage") {
+        tileSprAtlas = "Zone_H";
+    } else if (slug == "diviruz") {
+        tileSprAtlas = "Zone_P";
+    } else if (slug == "art") {
+        tileSprAtlas = "Zone_A";
+    } else {
+        tileSprAtlas.clear();
+    }
+    onTileLevelChanged.Unsubscribe(boardToken_);
+    engine::Handle<QuorvaleBoard> target = board;
+    boardToken_ = onTileLevelChanged.Subscribe([target] {
+        if (target) {
+            target->OnNewZoneTileComplete();
+        }
+    });
+}
+
+void ZoneCategoryTile::OnDestroy() {
+    onTileLevelChanged.Unsubscribe(boardToken_);
+    CategoryTile::OnDestroy();
+}
+
+void ZoneCategoryTile::ShowAcquisition(const std::string& acqMethod) {
+    if (TileEventsViewController* events = GameBoards::Get().gameEventsCanvas()) {
+        events->ShowTileBeingAcquired(acqMethod, *this);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Brings the board scene into a playable state once a player record is there: applies the
+// record (active board, token position and look, HUD balances), writes the missing default
+// settings, enables the roll refill and lifts the loading fader. With no saved record for the
+// signed-in player it starts a new game from the economy's starting resources and opens the
+// first token choice. Lives as long as the game manager.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+class GameStartupHandler : public engine::Component {
+public:
+    // The built-in rewards list (a RewardsWrapper as JSON), kept as the test data's rewards.
+    std::string jsonRwdsFile;
+
+    // Called by the backend interface once the economy variables are loaded.
+    void StartNewGame();
+    void UsePlayerData();
+    void SetupInitialAccSettings();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::EventToken playerLoadedToken_ = engine::kNoEventToken;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The dice: take one roll from the player's stock, throw one die on a partner board and two on
+// the main board, play their animation and sound, and hand the turn to the token's walk by
+// entering PLAYERMOVE once the animation is over (4.1 s after the roll on partner boards,
+// 4.4 s on the main board). The dice live outside the boards, so travel does not stop them.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+class DiceController : public engine::Component {
+public:
+    static constexpr double DICE_ANIM_TIME = 4.1;
+    static constexpr double SECOND_SOUND_DELAY = 0.3;
+
+    engine::Handle<engine::GameObject> die1, die2;
+    std::int32_t d1_currentFace = 0;
+    std::int32_t d2_currentFace = 0;
+    std::string soundDatabaseName = "Effects";
+    std::string soundName = "Dice_Roll";
+    // The animation state each die played last ("Dice_00" + face).
+    std::string die1AnimState, die2AnimState;
+
+    // The number of steps. Throws std::logic_error when the player has no roll.
+    std::int32_t RollDice();
+
+private:
+    engine::Routine AnimateDice(bool twoDice);
+    void PlaySound();
+};

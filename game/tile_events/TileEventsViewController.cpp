@@ -1,0 +1,286 @@
+#include "game/tile_events/TileEventsViewController.h"
+
+#include <utility>
+
+#include "common/json/Record.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/board/CategoryTile.h"
+#include "game/board/GameBoards.h"
+#include "game/board/GoodTile.h"
+#include "game/board/ZoneCategoryTile.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStateManager.h"
+#include "game/play/PlayerController.h"
+#include "game/player/PlayerData.h"
+#include "game/tile_events/TileScreens.h"
+
+using Enumerations::GameState;
+using Enumerations::NavHeaderType;
+using Enumerations::ResourceType;
+
+TileEventsViewController::OnTileFeedbackFinished TileEventsViewController::onTileFeedbackFinished;
+
+namespace {
+
+constexpr const char* JOURNEY_VIEW = "Tile Journey";
+
+TileScreens& Screens() {
+    TileScreens* screens = GameBoards::Get().screens;
+    if (screens == nullptr) {
+        throw std::logic_error("the board has no screens wired");
+    }
+    return *screens;
+}
+
+std::string WonText(const std::string& prizeName) {
+    return "You've won " + prizeName + "!";
+}
+
+void CloseJourneyIfOnTop() {
+    if (Screens().GetTopStackViewName() == JOURNEY_VIEW) {
+        Screens().GoToPreviousScreen();
+    }
+}
+
+}  // namespace
+
+std::function<void()> TileEventsViewController::PendingFollowUp(std::function<void()> followUp) {
+    const std::uint64_t generation = followUpGeneration_;
+    engine::Handle<TileEventsViewController> self(this);
+    return [self, generation, followUp = std::move(followUp)] {
+        if (self && self->followUpGeneration_ == generation) {
+            followUp();
+        }
+    };
+}
+
+void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMethod) {
+    if (acqMethod == "land") {
+        Screens().QueuePopup({tileAcqPopup, {}, {}, {}}, {});
+    } else if (acqMethod == "paid") {
+        Screens().QueuePopup({tileAcqPaidPopup, {}, {}, {}}, {});
+    }
+}
+
+void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMethod,
+                                                     CategoryTile& tile) {
+    engine::Handle<CategoryTile> target(tile);
+    if (acqMethod == "land") {
+        Screens().QueuePopup({tileAcqPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+                                 if (target) {
+                                     ShowTileUpgradePrompt("land", *target);
+                                 }
+                             }));
+    } else if (acqMethod == "paid") {
+        if (!tile.isInHouse) {
+            // The journey view the player paid from stays open and refreshes itself.
+            Screens().QueuePopup({tileAcqPaidPopup, {}, {}, {}}, {});
+            return;
+        }
+        Screens().QueuePopup({tileAcqPaidPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+                                 CloseJourneyIfOnTop();
+                                 if (target) {
+                                     ShowTileUpgradePrompt("paid", *target);
+                                 }
+                             }));
+    }
+}
+
+void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMethod,
+                                                     ZoneCategoryTile& tile) {
+    engine::Handle<ZoneCategoryTile> target(tile);
+    if (acqMethod == "land") {
+        Screens().QueuePopup({tileAcqPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+                                 if (target) {
+                                     ShowTileUpgradePrompt("land", *target);
+                                 }
+                             }));
+    } else if (acqMethod == "paid") {
+        Screens().QueuePopup({tileAcqPaidPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+                                 CloseJourneyIfOnTop();
+                                 if (target) {
+                                     ShowTileUpgradePrompt("paid", *target);
+                                 }
+                             }));
+    }
+}
+
+void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMethod, GoodTile& tile) {
+    engine::Handle<GoodTile> target(tile);
+    if (acqMethod == "land") {
+        Screens().QueuePopup({tileAcqPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+                                 if (target) {
+                                     ShowGoodTileJourney(*target);
+                                 }
+                             }));
+    } else if (acqMethod == "paid") {
+        Screens().QueuePopup({tileAcqPaidPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+                                 CloseJourneyIfOnTop();
+                                 if (target) {
+                                     ShowGoodTileJourney(*target);
+                                 }
+                             }));
+    }
+}
+
+void TileEventsViewController::ShowTileUpgradePrompt(const std::string& acqMethod,
+                                                     CategoryTile& tile) {
+    TileScreens& screens = Screens();
+    if (acqMethod == "land") {
+        screens.InitFromTileInfo(tile);
+        if (tile.isInHouse) {
+            screens.ShowTileL1Content();
+        } else {
+            screens.ShowOtherView(JOURNEY_VIEW);
+        }
+        GameStateManager::GoToState(GameState::CONTENT);
+    } else if (acqMethod == "paid" && tile.isInHouse) {
+        screens.InitFromTileInfo(tile);
+        screens.ShowTileL1Content();
+        GameStateManager::GoToState(GameState::UI);
+    }
+    RemoveFollowUps();
+}
+
+void TileEventsViewController::ShowTileUpgradePrompt(const std::string& acqMethod,
+                                                     ZoneCategoryTile& tile) {
+    if (acqMethod == "land" || acqMethod == "paid") {
+        TileScreens& screens = Screens();
+        screens.InitFromTileInfo(tile);
+        screens.ShowTileL1Content();
+        GameStateManager::GoToState(acqMethod == "land" ? GameState::CONTENT : GameState::UI);
+        screens.SetTopBarContentType(NavHeaderType::CONTENT,
+                                     "L" + std::to_string(tile.currentLevel));
+    }
+    RemoveFollowUps();
+}
+
+void TileEventsViewController::ShowGoodTileJourney(GoodTile& tile) {
+    TileScreens& screens = Screens();
+    screens.InitGoodsContent(tile);
+    screens.ShowOtherView(tile.goodsViewName);
+    GameStateManager::GoToState(GameState::CONTENT);
+    screens.SetTopBarContentType(NavHeaderType::CONTENT, "L" + std::to_string(tile.currentLevel));
+    RemoveFollowUps();
+}
+
+void TileEventsViewController::ShowTileBeingUpgraded(int toLevel) {
+    Screens().QueuePopup({tileUpgrPopup, {}, {toLevel == 2, toLevel == 3}, {}}, {});
+}
+
+void TileEventsViewController::QueueChancePopup(const std::string& prizeName,
+                                                std::function<void()> onClaim) {
+    PopupRequest popup{chanceWinPopup, {WonText(prizeName)}, {}, {}};
+    if (onClaim) {
+        popup.buttons.push_back(std::move(onClaim));
+    }
+    Screens().QueuePopup(std::move(popup), {});
+    Screens().PlaySound("Effects", "Chance_Lucky_Draw_Getting_Reward");
+}
+
+void TileEventsViewController::ShowWinningChancePrize(const std::string& prize) {
+    engine::Handle<TileEventsViewController> self(this);
+    auto claim = [self](std::string key, int amount) {
+        return [self, key = std::move(key), amount] {
+            if (self) {
+                self->ClaimPrize(key, amount);
+            }
+        };
+    };
+    if (prize == "ride") {
+        QueueChancePopup("A FREE RIDE", claim("ride", 0));
+    } else if (prize == "booster") {
+        QueueChancePopup("A BOOSTER", claim("booster", 0));
+    } else if (prize == "roll1") {
+        QueueChancePopup("A FREE ROLL", claim("roll1", 0));
+    } else if (prize == "roll2") {
+        QueueChancePopup("2 FREE ROLLS", claim("roll2", 0));
+    } else if (prize == "go") {
+        QueueChancePopup("ADVANCE TO GO", claim("go", 0));
+    } else if (prize == "money") {
+        const int amount = engine::Random::Shared().RangeInclusive(20, 200);
+        QueueChancePopup(std::string(GameManager::MONEY_NAME) + std::to_string(amount),
+                         claim("money", amount));
+    } else if (prize == "real") {
+        TileBackend* backend = GameBoards::Get().backend;
+        if (backend == nullptr) {
+            engine::Log::Error("ChanceTilesServer: the board has no backend wired");
+            return;
+        }
+        backend->ExecuteFunction(
+            "ChanceTilesServer", "",
+            [self](const std::string& result) {
+                if (self) {
+                    self->OnChanceRewardSuccess(result);
+                }
+            },
+            [self](const std::string& error) {
+                if (self) {
+                    self->OnChanceRewardError(error);
+                }
+            });
+    } else {
+        // An unknown key shows the text unfilled and puts nothing on the button.
+        Screens().QueuePopup({chanceWinPopup, {"You've won {0}!"}, {}, {}}, {});
+        Screens().PlaySound("Effects", "Chance_Lucky_Draw_Getting_Reward");
+    }
+}
+
+void TileEventsViewController::OnChanceRewardSuccess(const std::string& result) {
+    Reward reward;
+    try {
+        reward = Reward(common::json::FromJson<common::records::Reward>(result));
+    } catch (const common::json::JsonError& error) {
+        // An answer that is no reward grants nothing, like a failed call.
+        engine::Log::Error(std::string("ChanceTilesServer answer unreadable: ") + error.what());
+        return;
+    }
+    reward.source = "chance";
+    reward.rwdTag = "Chance Tile Reward";
+    GameBoards::Record().inventory().AddRewardToInventory(reward, "Chance");
+    engine::Handle<TileEventsViewController> self(this);
+    QueueChancePopup(reward.rewardName, [self, reward] {
+        if (self) {
+            self->ClaimPrize(reward);
+        }
+    });
+}
+
+void TileEventsViewController::OnChanceRewardError(const std::string&) {}
+
+void TileEventsViewController::ClaimPrize(const std::string& prize, int amount) {
+    PlayerInventory& inv = GameBoards::Record().inventory();
+    if (prize == "ride") {
+        inv.Increment(ResourceType::RIDES);
+    } else if (prize == "booster") {
+        // A booster grants nothing yet.
+    } else if (prize == "money") {
+        inv.Increment(ResourceType::MONEY, amount);
+    } else if (prize == "roll1") {
+        inv.Increment(ResourceType::ROLL);
+    } else if (prize == "roll2") {
+        inv.Increment(ResourceType::ROLL, 2);
+    } else if (prize == "go") {
+        if (PlayerController* player = GameBoards::Get().playerctl()) {
+            player->MoveToGO();
+        }
+    } else {
+        engine::Log::Info("You do not belong here >:(");
+    }
+    // The popup's claim handler is dropped with the popup: the next prize brings its own.
+}
+
+void TileEventsViewController::ClaimPrize(const Reward& rwd) {
+    Screens().ShowL3AsGenericReward(rwd);
+}
+
+void TileEventsViewController::ShowDonationPrompt() {
+    Screens().ShowView("Tile Events", plsDonateView);
+}
+
+void TileEventsViewController::EndEventView() {
+    if (onTileFeedbackFinished.HasSubscribers()) {
+        onTileFeedbackFinished.Raise();
+    }
+}
