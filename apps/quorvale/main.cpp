@@ -31,6 +31,9 @@
 #include "game/backend/CloudSave.h"
 #include "game/play/BoardRenderer.h"
 #include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/HeadlessFrontEnd.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
 #include "game/screens/GameStateSnapshot.h"
 
 namespace {
@@ -184,10 +187,19 @@ int main(int argc, char** argv) {
         options.dataDir.empty() ? std::nullopt
                                 : std::optional<std::filesystem::path>(options.dataDir));
     engine::PreferenceStore prefs(dataFolder.root());
-    // Until the backend client is in, the cloud copy of the record is kept in memory.
+    // Until the backend client is in, the cloud copy of the record is kept in memory, and the
+    // event reports and server functions are held by a headless front end.
     BackendComms::RecordingCloudSave cloudSave;
-    const scenes::BoardSceneSettings boardSettings{engine::BuiltinAssetFolder(), &prefs,
-                                                   &cloudSave};
+    HeadlessFrontEnd offline;
+    ScreensFrontEnd screens;
+    TileJourneyScreens tileScreens;
+    const scenes::BoardSceneSettings boardSettings{engine::BuiltinAssetFolder(),
+                                                   &prefs,
+                                                   &cloudSave,
+                                                   &screens,
+                                                   &tileScreens,
+                                                   &offline,
+                                                   &offline};
     RegisterScenes(engine.scenes(), ui.popups, boardSettings);
     const std::string firstScene =
         options.scene.empty() ? *engine.scenes().NameAt(0) : options.scene;

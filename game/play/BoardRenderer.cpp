@@ -7,9 +7,15 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/PerspectiveCamera.h"
+#include "game/board/CategoryTile.h"
+#include "game/board/GameBoards.h"
+#include "game/board/QuorvaleBoard.h"
 #include "game/core/GameManager.h"
 #include "game/play/BoardNames.h"
+#include "game/play/DiceController.h"
 #include "game/play/MovingCamera.h"
+#include "game/play/PlayerController.h"
+#include "game/play/PlayerToken.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -74,30 +80,46 @@ int SideLength(int tileCount) {
     return tileCount / 4 + 1;
 }
 
-// The tile's frame on the ground: its centre, the direction towards the board's middle and
-// the direction along its side.
+// The tile's frame on the ground, as the board lays its tiles out: its centre, the direction
+// towards the board's middle, the direction along its side, and its half extents (a side tile
+// is narrower along the side than a corner).
 struct TileFrame {
     Vec3 centre;
     Vec3 inward;
     Vec3 along;
+    float halfAlong = 0.5f;
+    float halfDepth = 0.5f;
 };
 
 TileFrame FrameOf(int index, int tileCount) {
     const int n = SideLength(tileCount);
     const int per = std::max(1, n - 1);
-    const float half = static_cast<float>(n) / 2.0f - 0.5f;
     const int side = (index / per) % 4;
-    const float k = static_cast<float>(index % per);
+    const int j = index % per;
+    TileFrame f;
+    f.centre = QuorvaleBoard::TileLocalPosition(side, j, n);
+    f.centre.y = 0;
+    f.halfDepth = QuorvaleBoard::TILE_HEIGHT / 2;
+    f.halfAlong = j == 0 ? QuorvaleBoard::TILE_HEIGHT / 2 : QuorvaleBoard::TILE_WIDTH / 2;
     switch (side) {
         case 0:
-            return {{half - k, 0, -half}, {0, 0, 1}, {1, 0, 0}};
+            f.inward = {0, 0, 1};
+            f.along = {1, 0, 0};
+            break;
         case 1:
-            return {{-half, 0, -half + k}, {1, 0, 0}, {0, 0, 1}};
+            f.inward = {1, 0, 0};
+            f.along = {0, 0, 1};
+            break;
         case 2:
-            return {{-half + k, 0, half}, {0, 0, -1}, {1, 0, 0}};
+            f.inward = {0, 0, -1};
+            f.along = {1, 0, 0};
+            break;
         default:
-            return {{half, 0, half - k}, {-1, 0, 0}, {0, 0, 1}};
+            f.inward = {-1, 0, 0};
+            f.along = {0, 0, 1};
+            break;
     }
+    return f;
 }
 
 Vec3 At(const TileFrame& f, float alongOffset, float inwardOffset) {
@@ -228,6 +250,26 @@ void BoardRenderer::RenderCurrent(engine::DrawList& list, const engine::FontMetr
     }
 }
 
+namespace {
+
+// The level of the player's tile: the board's live tile when there is one, else the record.
+std::int32_t LevelOf(const TileData& record, const Tile* live, const PlayerInventory* inv) {
+    if (const auto* category = dynamic_cast<const CategoryTile*>(live)) {
+        return category->currentLevel;
+    }
+    if (inv == nullptr) {
+        return 0;
+    }
+    TileData bound = record;
+    if (bound.tileStrId.empty()) {
+        bound.CreateStringId();
+    }
+    const std::int32_t* level = inv->tilesOwned().Find(bound.tileStrId);
+    return level != nullptr ? *level : 0;
+}
+
+}  // namespace
+
 void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fonts) const {
     const GameManager* gm = GameManager::instance.Get();
     const TouchCameraController* controller = cameraController.Get();
@@ -235,97 +277,113 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
         return;
     }
     const engine::PerspectiveCamera camera = controller->Camera();
-    const std::string board = gm->currentPD ? gm->currentPD->cBrd : "main";
-    const std::vector<TileData>& tiles =
-        gm->gameData().TilesOfBoard(board.empty() ? "main" : board);
-    const int count = static_cast<int>(tiles.size());
+    std::string board = gm->currentPD ? gm->currentPD->cBrd : "main";
+    if (board.empty()) {
+        board = "main";
+    }
+    const std::vector<TileData>& tiles = gm->gameData().TilesOfBoard(board);
+    // The board's live tiles, when the board objects are in the scene.
+    const QuorvaleBoard* live = nullptr;
+    if (GameBoards::instance) {
+        live = GameBoards::instance->GetBoardBySlug(board);
+    }
+    const int count = live != nullptr && !live->BoardTileList().empty()
+                          ? static_cast<int>(live->BoardTileList().size())
+                          : static_cast<int>(tiles.size());
     if (count < 4) {
         return;
     }
-    const float half = static_cast<float>(SideLength(count)) / 2.0f;
+    const float half = QuorvaleBoard::TileLocalPosition(0, 0, SideLength(count)).x +
+                       QuorvaleBoard::TILE_HEIGHT / 2;
 
     list.clearColor = Color::Hex(0x0f1a16);
+    const float rim = half + 0.2f;
     Quad(list, camera,
-         {Vec3{-half - 0.3f, 0, -half - 0.3f}, Vec3{half + 0.3f, 0, -half - 0.3f},
-          Vec3{half + 0.3f, 0, half + 0.3f}, Vec3{-half - 0.3f, 0, half + 0.3f}},
+         {Vec3{-rim, 0, -rim}, Vec3{rim, 0, -rim}, Vec3{rim, 0, rim}, Vec3{-rim, 0, rim}},
          BOARD_BASE, {}, 8);
 
     // The centre piece.
-    const float inner = half - 1.2f;
+    const float inner = half - QuorvaleBoard::TILE_HEIGHT - 0.08f;
     Quad(list, camera,
          {Vec3{-inner, 0, -inner}, Vec3{inner, 0, -inner}, Vec3{inner, 0, inner},
           Vec3{-inner, 0, inner}},
          Color::Hex(0x24493b), {}, 6);
-    if (const auto c = camera.Project({0, 0, 0.25f})) {
-        const float size = std::clamp(PixelsPerUnit(camera, {0, 0, 0}) * 0.55f, 12.0f, 44.0f);
+    const float centrePpu = PixelsPerUnit(camera, {0, 0, 0});
+    if (const auto c = camera.Project({0, 0, 0.15f * inner})) {
+        const float size = std::clamp(centrePpu * 0.3f * inner, 12.0f, 48.0f);
         CentredText(list, fonts, c->screen, {"QUORVALE"}, size, Color::Hex(0xffc94a));
     }
-    if (const auto c = camera.Project({0, 0, -0.45f})) {
-        const float size = std::clamp(PixelsPerUnit(camera, {0, 0, 0}) * 0.28f, 9.0f, 24.0f);
+    if (const auto c = camera.Project({0, 0, -0.2f * inner})) {
+        const float size = std::clamp(centrePpu * 0.13f * inner, 9.0f, 24.0f);
         CentredText(list, fonts, c->screen, {play::BoardFullName(board)}, size,
                     Color::Hex(0xf1f4fa));
     }
 
     const PlayerInventory* inv = gm->currentPD ? &gm->currentPD->inventory() : nullptr;
-    const float h = 0.5f - GAP;
     for (int i = 0; i < count; ++i) {
-        const TileData& tile = tiles[static_cast<std::size_t>(i)];
+        const Tile* liveTile =
+            live != nullptr && static_cast<std::size_t>(i) < live->BoardTileList().size()
+                ? live->BoardTileList()[static_cast<std::size_t>(i)]
+                : nullptr;
+        const TileData& tile =
+            liveTile != nullptr ? liveTile->tileData : tiles[static_cast<std::size_t>(i)];
         const TileFrame f = FrameOf(i, count);
+        const float ha = f.halfAlong - GAP;
+        const float hd = f.halfDepth - GAP;
         const bool corner = tile.type == "go" || tile.type == "corner";
-        Quad(list, camera, Patch(f, -h, h, -h, h), corner ? CORNER_TILE : TILE);
+        Quad(list, camera, Patch(f, -ha, ha, -hd, hd), corner ? CORNER_TILE : TILE);
         const bool colouredBar =
             tile.type == "category" || tile.type == "zone" || tile.type == "good";
         if (colouredBar) {
-            Quad(list, camera, Patch(f, -h, h, h - BAR_DEPTH, h), CategoryColour(tile.category));
+            Quad(list, camera, Patch(f, -ha, ha, hd - BAR_DEPTH, hd),
+                 CategoryColour(tile.category));
         }
         const engine::SpriteRef picture = PictureOf(tile);
         if (!picture.empty()) {
-            const float s = corner || !colouredBar ? 0.3f : 0.16f;
-            const float inset = colouredBar ? h - BAR_DEPTH - s - 0.03f : -s + 0.08f;
+            const float s = std::min(ha, corner || !colouredBar ? 0.3f : 0.15f);
+            const float inset = colouredBar ? hd - BAR_DEPTH - 2 * s - 0.03f : -s + 0.1f;
             Quad(list, camera, Patch(f, -s, s, inset, inset + 2 * s), Color{1, 1, 1, 1}, picture,
                  1);
         }
         // The player's marks: a gold edge when owned, a house or a hotel on the bar.
-        std::int32_t level = 0;
-        if (inv != nullptr) {
-            TileData bound = tile;
-            if (bound.tileStrId.empty()) {
-                bound.CreateStringId();
-            }
-            if (const std::int32_t* l = inv->tilesOwned().Find(bound.tileStrId)) {
-                level = *l;
-            }
-        }
+        const std::int32_t level = LevelOf(tile, liveTile, inv);
         if (level >= 1) {
-            Quad(list, camera, Patch(f, -h, h, -h, -h + 0.08f), OWNED);
+            Quad(list, camera, Patch(f, -ha, ha, -hd, -hd + 0.07f), OWNED);
         }
         if (level == 2) {
-            Quad(list, camera, Patch(f, -0.12f, 0.12f, h - 0.2f, h - 0.04f, 0.01f), HOUSE);
+            Quad(list, camera, Patch(f, -0.09f, 0.09f, hd - 0.2f, hd - 0.04f, 0.01f), HOUSE);
         } else if (level >= 3) {
-            Quad(list, camera, Patch(f, -0.3f, 0.3f, h - 0.2f, h - 0.04f, 0.01f), HOTEL);
+            Quad(list, camera, Patch(f, -0.22f, 0.22f, hd - 0.2f, hd - 0.04f, 0.01f), HOTEL);
         }
         // The name on the outer half of the tile.
-        const Vec3 nameAt = At(f, 0, corner ? -0.3f : -0.22f);
+        const Vec3 nameAt = At(f, 0, corner ? -0.3f : -0.24f);
         const auto p = camera.Project(nameAt);
         const float ppu = PixelsPerUnit(camera, nameAt);
         if (p && ppu > 0) {
-            const float size = std::clamp(ppu * 0.13f, 6.0f, 18.0f);
-            CentredText(list, fonts, p->screen, FitName(tile.name, ppu * 0.9f, size, fonts), size,
-                        NAME);
+            const float size = std::clamp(ppu * 0.085f, 6.0f, 18.0f);
+            CentredText(list, fonts, p->screen,
+                        FitName(tile.name, ppu * 2 * ha * 0.92f, size, fonts), size, NAME);
         }
     }
 
-    // The token stands on its tile.
+    // The token stands where the board's token is (on its tile without one).
     if (gm->currentPD) {
-        const int index = PlayerData::BoardIndex(board);
-        int location =
-            index >= 0 ? gm->currentPD->boardLocations()[static_cast<std::size_t>(index)] : 0;
-        location = std::clamp(location, 0, count - 1);
-        const Vec3 at = FrameOf(location, count).centre;
+        Vec3 at;
+        const PlayerController* player =
+            GameBoards::instance ? GameBoards::instance->playerctl() : nullptr;
+        if (player != nullptr) {
+            at = const_cast<PlayerController*>(player)->Token().transform().position();
+            at.y = 0;
+        } else {
+            const int index = PlayerData::BoardIndex(board);
+            int location =
+                index >= 0 ? gm->currentPD->boardLocations()[static_cast<std::size_t>(index)] : 0;
+            at = FrameOf(std::clamp(location, 0, count - 1), count).centre;
+        }
         const auto foot = camera.Project(at);
         const float ppu = PixelsPerUnit(camera, at);
         if (foot && ppu > 0) {
-            const float size = ppu * 0.8f;
+            const float size = ppu * 0.7f;
             engine::DrawImage shadow;
             shadow.rect = {foot->screen.x - size * 0.4f, foot->screen.y - size * 0.12f, size * 0.8f,
                            size * 0.24f};
@@ -343,12 +401,14 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
         }
     }
 
-    if (diceFaces) {
-        const int dice = singleDie ? 1 : 2;
+    const DiceController* dc = dice.Get();
+    if (showDice && dc != nullptr && dc->d1_currentFace > 0) {
+        const std::array<int, 2> faces{dc->d1_currentFace, dc->d2_currentFace};
+        const int shown = board == "main" && dc->d2_currentFace > 0 ? 2 : 1;
         const float size = 84;
-        const float total = size * static_cast<float>(dice) + 20 * static_cast<float>(dice - 1);
-        for (int d = 0; d < dice; ++d) {
-            const int face = std::clamp((*diceFaces)[static_cast<std::size_t>(d)], 1, 6);
+        const float total = size * static_cast<float>(shown) + 20 * static_cast<float>(shown - 1);
+        for (int d = 0; d < shown; ++d) {
+            const int face = std::clamp(faces[static_cast<std::size_t>(d)], 1, 6);
             engine::DrawImage die;
             die.rect = {270 - total / 2 + static_cast<float>(d) * (size + 20), 430, size, size};
             die.sprite = {"dice", "dice_" + std::to_string(face)};

@@ -22,6 +22,7 @@ class DrawList;
 class FontMetrics;
 class PerspectiveCamera;
 }  // namespace engine
+class DiceController;
 class TouchCameraController;
 
 class BoardRenderer : public engine::Component {
@@ -29,10 +30,10 @@ public:
     static engine::Handle<BoardRenderer> instance;
 
     engine::Handle<TouchCameraController> cameraController;
-    // The faces shown while the dice roll or rest (none: no dice drawn).
-    std::optional<std::array<int, 2>> diceFaces;
-    // Partner boards roll one die.
-    bool singleDie = false;
+    // The dice, drawn with their current faces while `showDice` is set (one die on the
+    // partner boards).
+    engine::Handle<DiceController> dice;
+    bool showDice = false;
 
     // The centre of a tile of the board with `tileCount` tiles, on the ground.
     static engine::Vec3 TileCentre(int index, int tileCount);

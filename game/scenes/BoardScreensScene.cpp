@@ -7,21 +7,34 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/views/View.h"
 #include "game/backend/FrontBackInterface.h"
+#include "game/board/GameBoards.h"
+#include "game/content/BoardSizes.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
+#include "game/core/GameStateManager.h"
 #include "game/play/BoardRenderer.h"
+#include "game/play/CollectRentAnimController.h"
+#include "game/play/DiceController.h"
 #include "game/play/JailUIController.h"
 #include "game/play/MainBoardUIController.h"
 #include "game/play/MovingCamera.h"
+#include "game/play/PlayerController.h"
+#include "game/play/PlayerToken.h"
+#include "game/play/RidesUIController.h"
 #include "game/player/SaveSeal.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
 #include "game/scenes/HudBuilder.h"
+#include "game/scenes/MainGameBoardScene.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
 #include "game/scenes/TokenSelectBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
 #include "game/screens/FirstTokenScreenHandler.h"
@@ -44,14 +57,14 @@ std::string ReadText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// Loads the economy and the player's record on the first frame (after the game manager has
-// subscribed to the data events) and keeps the backend clock on the device's UTC clock.
+// Loads the economy and the player's record on the first frame (after the game manager and
+// the start-up handler have subscribed to the data events): the saved record when there is
+// one, else a new game. Keeps the backend clock on the device's UTC clock.
 class BoardScreensStartup : public engine::Component {
 public:
     std::string mutablesText;
     engine::Handle<BackendComms::FrontBackInterface> backend;
-    // A new player chooses a first token.
-    engine::Handle<FirstTokenScreenHandler> tokenSelect;
+    engine::Handle<GameStartupHandler> startup;
 
 protected:
     void Start() override {
@@ -61,33 +74,19 @@ protected:
             return;
         }
         backend->LoadGameVarsFromText(mutablesText);
-        const GameVariables& vars = backend->gameVars();
-        std::string saved;
         if (gm->prefs != nullptr && gm->prefs->HasKey("pd")) {
-            saved = gm->prefs->GetString("pd");
-        }
-        auto record = std::make_unique<PlayerData>();
-        bool loaded = false;
-        if (!saved.empty()) {
+            auto record = std::make_unique<PlayerData>();
             try {
-                record->UnwrapAndLoadFromJson(saved);
-                loaded = true;
+                record->UnwrapAndLoadFromJson(gm->prefs->GetString("pd"));
+                gm->currentPD = std::move(record);
+                GameManager::onPlayerDataLoaded.Raise();
+                return;
             } catch (const std::exception& e) {
                 engine::Log::Warning(std::string("Saved record not usable: ") + e.what());
             }
         }
-        if (!loaded) {
-            record = std::make_unique<PlayerData>(
-                "local-player",
-                PlayerInventory(vars.startingrides, vars.startingrolls, vars.startingmoney));
-            record->cBrd = "main";
-        }
-        gm->currentPD = std::move(record);
-        GameManager::onPlayerDataLoaded.Raise();
-        if (!loaded) {
-            if (FirstTokenScreenHandler* tokens = tokenSelect.Get()) {
-                tokens->OpenSelectTokenView(true);
-            }
+        if (GameStartupHandler* s = startup.Get()) {
+            s->StartNewGame();
         }
     }
     void Update() override { Tick(); }
@@ -100,87 +99,43 @@ private:
     }
 };
 
-// Carries the state changes the screens ask for, with the screens' part of each state's
-// entry: the inputs, the top bar and the roll-dice button.
-class ScreenStates : public engine::Component {
+// The camera's anchor behind and above the token, where the camera flies at the start of a
+// walk and which it follows while the token walks.
+class TokenCamAnchor : public engine::Component {
 public:
-    engine::Handle<NavigationManager> nav;
-    engine::Handle<MainBoardUIController> hud;
-    engine::Handle<engine::views::View> jailView;
+    engine::Vec3 offset{0, 4.6f, -4.2f};
 
-    void GoToState(GameState state) {
-        GameManager* gm = GameManager::instance.Get();
-        if (gm == nullptr || gm->currentState == state) {
+protected:
+    void LateUpdate() override {
+        const PlayerController* player =
+            GameBoards::instance ? GameBoards::instance->playerctl() : nullptr;
+        if (player == nullptr) {
             return;
         }
-        gm->currentState = state;
-        engine::Log::Info(std::string("onEnterState ") + Name(state));
-        MainBoardUIController* h = hud.Get();
-        NavigationManager* n = nav.Get();
-        switch (state) {
-            case GameState::IDLE:
-                if (gm->currentPD && gm->currentPD->ij && jailView) {
-                    jailView->Show(true);
-                }
-                Block(h, false, n, false);
-                if (n != nullptr) {
-                    n->SetTopBarContentType(Enumerations::NavHeaderType::MAINGAME);
-                }
-                if (h != nullptr) {
-                    h->ShowRollDiceButton();
-                }
-                break;
-            case GameState::DICE:
-                Block(h, true, n, true);
-                if (h != nullptr) {
-                    h->HideRollDiceButton();
-                }
-                break;
-            case GameState::CONTENT:
-            case GameState::UI:
-                // The top bar's back button still works.
-                Block(h, true, n, false);
-                break;
-            case GameState::PLAYERMOVE:
-            case GameState::PASSBY:
-            case GameState::LANDING:
-            case GameState::TUTORIAL:
-                Block(h, true, n, true);
-                break;
-        }
+        const engine::Vec3 t =
+            const_cast<PlayerController*>(player)->Token().transform().position();
+        transform().SetPosition({t.x + offset.x, offset.y, t.z + offset.z});
     }
+};
 
-private:
-    static void Block(MainBoardUIController* h, bool hudBlocked, NavigationManager* n,
-                      bool navBlocked) {
-        if (h != nullptr) {
-            h->BlockInput(hudBlocked);
-        }
-        if (n != nullptr) {
-            n->BlockInput(navBlocked);
-        }
-    }
+// The jail rules switch a scene object on and off; the jail view follows it.
+class JailViewMirror : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> jailUI;
+    engine::Handle<engine::views::View> jailView;
 
-    static const char* Name(GameState s) {
-        switch (s) {
-            case GameState::IDLE:
-                return "IDLE";
-            case GameState::DICE:
-                return "DICE";
-            case GameState::PLAYERMOVE:
-                return "PLAYERMOVE";
-            case GameState::PASSBY:
-                return "PASSBY";
-            case GameState::LANDING:
-                return "LANDING";
-            case GameState::CONTENT:
-                return "CONTENT";
-            case GameState::UI:
-                return "UI";
-            case GameState::TUTORIAL:
-                return "TUTORIAL";
+protected:
+    void Update() override {
+        engine::views::View* view = jailView.Get();
+        if (!jailUI || view == nullptr) {
+            return;
         }
-        return "?";
+        const bool inJail = jailUI->activeSelf();
+        if (inJail && !view->visible()) {
+            view->Show(true);
+        } else if (!inJail && view->visible()) {
+            view->Hide(true);
+        }
     }
 };
 
@@ -202,48 +157,77 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
         settings.assetFolder);
     gm.prefs = settings.prefs;
     gm.cloudSave = settings.cloudSave;
+    gm.loggedInPId = "local-player";
     gmObject.SetActive(true);
+
+    // The main camera over the board, and the board drawn through it.
+    engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.transform().SetPosition({0, 8.6f, -8.4f});
+    cameraObject.transform().SetLocalEulerAngles({52, 0, 0});
+    auto& touch = cameraObject.AddComponent<TouchCameraController>();
+    touch.fieldOfViewDegrees = 60;
+    touch.minHeight = 3;
+    touch.maxHeight = 11;
+    auto& moving = cameraObject.AddComponent<MovingCamera>();
+    engine::GameObject& tokenCam = scene.CreateObject("Token Cam");
+    tokenCam.transform().SetLocalEulerAngles({52, 0, 0});
+    tokenCam.AddComponent<TokenCamAnchor>();
+    moving.tokenCam = tokenCam;
+    auto& renderer = scene.CreateObject("Board View").AddComponent<BoardRenderer>();
+    renderer.cameraController = touch;
+
+    RegisterBoardPopups(popups);
+    BoardUi ui = BuildBoardUi(scene, popups);
+    TutorialController& tutorial = BuildTutorial(ui);
+    Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
+    FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
+    settings.tileScreens->Build(ui, popups);
+
+    ScreensFrontEnd& front = *settings.front;
+    front.popups = &popups;
+    front.nav = ui.navigation;
+    front.hud = hud.controller;
+    front.camera = moving;
+    front.renderer = renderer;
+    front.tokens = tokens;
+    front.goBanners = hud.collectGoAnimView;
+    front.plainBanners = hud.collectPlainAnimView;
+    front.houseBanners = hud.collectHouseAnimView;
+    front.hotelBanners = hud.collectHotelAnimView;
+    front.journey = settings.tileScreens;
+
+    BoardSizes sizes =
+        BoardSizes::FromJsonText(ReadText(settings.assetFolder / "content" / "boards.json"));
+    BoardSceneObjects objects = BuildBoardObjects(
+        scene, gm, sizes, {&front, &front, settings.reports, settings.tileBackend});
+    // The board's rules switch the HUD's own roll button; the dice show through the renderer.
+    objects.boards->diceBtn = hud.controller->diceBtn->gameObject();
+    renderer.dice = objects.dice;
+    auto& jail = scene.CreateObject("Jail View Mirror").AddComponent<JailViewMirror>();
+    jail.jailUI = objects.jailUI;
+    jail.jailView = hud.jailView;
+
+    auto go = [](GameState state) { GameStateManager::GoToState(state); };
+    ui.navigation->goToState = go;
+    hud.controller->goToState = go;
+    tutorial.goToState = go;
+    hud.controller->rollDiceAndTakeTurn = [] { GameBoards::Get().RollDiceButtonPressed(); };
+    auto travel = [](const std::string& board) { GameBoards::Get().GoToNewBoardUsingRide(board); };
+    hud.rides->goToNewBoardUsingRide = travel;
+    hud.jailRides->goToNewBoardUsingRide = travel;
+    hud.jailRides->setInJail = [](bool inJail) {
+        if (PlayerController* player = GameBoards::Get().playerctl()) {
+            player->SetInJail(inJail);
+        }
+    };
 
     engine::GameObject& startupObject = scene.CreateObject("Startup");
     startupObject.SetActive(false);
     auto& startup = startupObject.AddComponent<BoardScreensStartup>();
     startup.mutablesText = ReadText(settings.assetFolder / "title" / "mutables.json");
     startup.backend = backend;
+    startup.startup = objects.startup;
     startupObject.SetActive(true);
-
-    // The main camera over the board, and the board drawn through it.
-    engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.transform().SetPosition({0, 14.0f, -13.5f});
-    cameraObject.transform().SetLocalEulerAngles({50, 0, 0});
-    auto& touch = cameraObject.AddComponent<TouchCameraController>();
-    touch.fieldOfViewDegrees = 60;
-    touch.maxHeight = 16;
-    touch.useCustomClamp = false;
-    auto& moving = cameraObject.AddComponent<MovingCamera>();
-    engine::GameObject& tokenCam = scene.CreateObject("Token Cam");
-    tokenCam.transform().SetPosition({0, 7, -6});
-    tokenCam.transform().SetLocalEulerAngles({50, 0, 0});
-    moving.tokenCam = tokenCam;
-    auto& renderer = scene.CreateObject("Board").AddComponent<BoardRenderer>();
-    renderer.cameraController = touch;
-
-    RegisterBoardPopups(popups);
-    BoardUi ui = BuildBoardUi(scene, popups);
-    TutorialController& tutorial = BuildTutorial(ui);
-    engine::views::View* tutorialView = tutorial.gameObject().GetComponent<engine::views::View>();
-    Hud hud = BuildHud(ui, popups, tutorialView);
-    FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
-    startup.tokenSelect = tokens;
-
-    auto& states = scene.CreateObject("Screen States").AddComponent<ScreenStates>();
-    states.nav = ui.navigation;
-    states.hud = hud.controller;
-    states.jailView = hud.jailView;
-    ScreenStates* s = &states;
-    auto go = [s](GameState state) { s->GoToState(state); };
-    ui.navigation->goToState = go;
-    hud.controller->goToState = go;
-    tutorial.goToState = go;
 }
 
 void RegisterBoardScreensScene(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,

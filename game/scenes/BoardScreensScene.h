@@ -1,15 +1,15 @@
 #pragma once
-// The board scene "MainGameBoard" as far as its screens go: the data core (backend interface
-// with the shipped economy, the game manager with the built-in content and the player's
-// record from the preference store, or a new game's), the navigation, the HUD, the tutorial
-// and the popups, wired together. The board itself (tiles, token, dice, the state machine)
-// is added by the board's scene builder; until then `ScreenStates` below carries the state
-// changes the screens ask for and applies their effects on the screens.
+// The board scene "MainGameBoard" with everything a player sees: the data core (backend
+// interface with the shipped economy, the game manager with the built-in content and the
+// player's record from the preference store), the board's objects and rules (tiles, token,
+// dice, the state machine, the start-up handler, the tile events controller), the main camera
+// and the board drawn through it, and the screens (navigation, HUD, tutorial, token choice,
+// tile journey and content, chance wheel, popups), tied together by a ScreensFrontEnd.
 //
-// The settings must outlive the registration; the scene owns everything it builds.
+// The settings and the services they name must outlive the scene; the scene owns everything
+// it builds.
 
 #include <filesystem>
-#include <memory>
 
 #include "engine/core/Engine.h"
 
@@ -22,6 +22,10 @@ class PopupManager;
 namespace BackendComms {
 class CloudSave;
 }
+class GameReports;
+class ScreensFrontEnd;
+class TileBackend;
+class TileJourneyScreens;
 
 namespace scenes {
 
@@ -32,6 +36,10 @@ struct BoardSceneSettings {
     // Not owned; must outlive the scene.
     engine::PreferenceStore* prefs = nullptr;
     BackendComms::CloudSave* cloudSave = nullptr;
+    ScreensFrontEnd* front = nullptr;
+    TileJourneyScreens* tileScreens = nullptr;
+    GameReports* reports = nullptr;
+    TileBackend* tileBackend = nullptr;
 };
 
 void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& popups,
