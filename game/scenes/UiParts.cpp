@@ -105,7 +105,10 @@ GameObject& MakeRow(GameObject& parent, std::string name, float height, float sp
     layout.spacing = spacing;
     layout.childAlignment = {0, 0.5f};
     layout.childForceExpandHeight = true;
-    row.AddComponent<LayoutElement>().preferredHeight = height;
+    // Its children fill its height; the row itself keeps its own.
+    auto& element = row.AddComponent<LayoutElement>();
+    element.preferredHeight = height;
+    element.flexibleHeight = 0;
     return row;
 }
 
