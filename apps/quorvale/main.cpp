@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "apps/quorvale/gallery/Gallery.h"
+#include "apps/quorvale/gallery/GalleryState.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -218,8 +219,14 @@ int main(int argc, char** argv) {
                                        [&display](const std::string& file, std::string* error) {
                                            return display->Screenshot(file, error);
                                        }});
+        // The gallery answers its own view stack; the game's scenes answer the game's fields.
         GameStateSnapshot snapshot;
-        driver.SetStateProvider(&snapshot);
+        gallery::GalleryState galleryState(engine);
+        const engine::driver::StateProvider* provider = &snapshot;
+        if (firstScene == gallery::SCENE_NAME) {
+            provider = &galleryState;
+        }
+        driver.SetStateProvider(provider);
         driver.Run(std::cin, std::cout);
         engine::Log::Info("quorvale stopped");
         return 0;

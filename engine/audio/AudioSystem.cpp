@@ -80,7 +80,7 @@ SoundController AudioSystem::Play(std::string_view group, std::string_view name,
             Log::Warning("No sound \"" + key + "\" in the sound bank");
             warned_.push_back(std::move(key));
         }
-        events_.push_back({Now(), "missing", std::string(group), std::string(name), {}, 0, 0});
+        Append({Now(), "missing", std::string(group), std::string(name), {}, 0, 0});
         return {};
     }
     Voice voice{nextVoice_++,
@@ -137,11 +137,12 @@ std::vector<SoundController> AudioSystem::Playing() {
 
 std::vector<AudioEvent> AudioSystem::EventsSince(std::size_t since, std::size_t* next) const {
     std::vector<AudioEvent> out;
-    for (std::size_t i = since; i < events_.size(); ++i) {
+    for (std::size_t i = std::max(since, droppedEvents_) - droppedEvents_; i < events_.size();
+         ++i) {
         out.push_back(events_[i]);
     }
     if (next != nullptr) {
-        *next = events_.size();
+        *next = droppedEvents_ + events_.size();
     }
     return out;
 }
@@ -175,7 +176,16 @@ void AudioSystem::Retire() {
 void AudioSystem::Record(const Voice& voice, const char* action) {
     float decibels = 0;
     mixer_.GetFloat(AudioMixer::ParameterOf(voice.bus), &decibels);
-    events_.push_back({Now(), action, voice.group, voice.name, voice.bus, voice.volume, decibels});
+    Append({Now(), action, voice.group, voice.name, voice.bus, voice.volume, decibels});
+}
+
+void AudioSystem::Append(AudioEvent event) {
+    if (events_.size() >= LOG_LIMIT) {
+        const std::size_t drop = LOG_LIMIT / 2;
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(drop));
+        droppedEvents_ += drop;
+    }
+    events_.push_back(std::move(event));
 }
 
 float AudioSystem::GainOf(const Voice& voice) const {

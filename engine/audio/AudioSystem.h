@@ -49,7 +49,8 @@ public:
     void Stop();
     void Pause();
     void Resume();
-    // Starts the same sound again from its first sample (a new voice if it had ended).
+    // Starts the same sound again from its first sample. A sound that had ended plays again as
+    // a new voice with the bank's bus, loop and volume.
     void PlayFromBeginning();
     bool IsPlaying() const;  // started, not stopped or finished, and not paused
     bool IsPaused() const;
@@ -107,8 +108,11 @@ public:
     const SoundBank& bank() const { return bank_; }
     bool hasOutput() const { return output_ != nullptr; }
 
+    // The log's most recent entries (at most LOG_LIMIT; older ones are dropped in halves).
     const std::vector<AudioEvent>& events() const { return events_; }
-    // Entries from `since` on, and the index to ask for next time.
+    // Entries from index `since` on (indices count from the first entry ever logged; entries
+    // already dropped are skipped), and the index to ask for next time.
+    static constexpr std::size_t LOG_LIMIT = 20000;
     std::vector<AudioEvent> EventsSince(std::size_t since, std::size_t* next) const;
 
 private:
@@ -146,7 +150,10 @@ private:
     AudioMixer mixer_;
     EventToken mixerToken_ = kNoEventToken;
     std::vector<Voice> voices_;
+    void Append(AudioEvent event);
+
     std::vector<AudioEvent> events_;
+    std::size_t droppedEvents_ = 0;  // the index of events_[0]
     std::vector<std::string> warned_;
     std::uint64_t nextVoice_ = 1;
     std::shared_ptr<AudioSystem*> self_;

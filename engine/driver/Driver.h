@@ -6,8 +6,19 @@
 // a command runs frames, at a fixed step (1/60 s unless set). Touches, keys and typed text go
 // through the same input queue as the window's, so blockers and sorting count.
 //
-// Commands: advance, frames, tree, find, click, tap, drag, touch, key, type, tilt, state,
-// log, events, screenshot, quit (see docs/architecture.md, "Automation driver").
+// Commands and their answers:
+//   advance {seconds} -> time          frames {n} -> time
+//   tree -> scenes (each node: name, path, active, text, interactable, value, isOn, visible,
+//           rect for UI, or position/rotation/scale for scene objects; children)
+//   find {path} -> node | {name} -> nodes
+//   click {path|name} or {popup, button} -> node (took the press), hit, x, y, time
+//   tap {x, y}; drag {from, to, seconds}: press, moves over the seconds, release
+//   touch {id, phase, x, y}: queued for the next frame (several make a multi-touch frame)
+//   key {key}: one frame ("escape" is the back key); type {path|name, text} -> text
+//   tilt {x, y, z}; state -> scene, popups, game fields (StateProvider); log {since} ->
+//   lines, next; events {since} -> events, next; screenshot {file}; quit
+// Commands that touch or press run the frames they need (a press and a release are a frame
+// each), so their effect is visible in the next answer.
 //
 // The driver does not own what its host names; all of it must outlive the driver. It adds a
 // capturing log sink for the `log` command for its own lifetime.

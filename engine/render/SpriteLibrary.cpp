@@ -1,10 +1,14 @@
 #include "engine/render/SpriteLibrary.h"
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "common/json/Record.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -51,23 +55,7 @@ SpriteAtlas& SpriteLibrary::Load(std::string_view atlasName) {
     const std::filesystem::path dir = folder_ / std::string(atlasName);
     if (!folder_.empty() && decoder_ != nullptr && std::filesystem::is_directory(dir, ec)) {
         found = true;
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".png") {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            std::string error;
-            std::optional<Image> image = decoder_->Decode(file, &error);
-            if (!image) {
-                Log::Warning("Sprite file unreadable: " + file.string() + ": " + error);
-                continue;
-            }
-            atlas->Add(file.stem().string(),
-                       Sprite::Whole(std::make_shared<const Image>(std::move(*image))));
-        }
+        LoadFolder(dir, *atlas);
     }
     if (!found) {
         Log::Warning("Sprite atlas not found: \"" + std::string(atlasName) + "\"");
@@ -75,6 +63,109 @@ SpriteAtlas& SpriteLibrary::Load(std::string_view atlasName) {
     SpriteAtlas& ref = *atlas;
     atlases_.emplace(std::string(atlasName), std::move(atlas));
     return ref;
+}
+
+void SpriteLibrary::LoadFolder(const std::filesystem::path& dir, SpriteAtlas& atlas) const {
+    using common::json::Node;
+    struct Entry {
+        std::string sheet;
+        std::optional<PixelRect> rect;
+        SpriteBorder border;
+    };
+    std::map<std::string, Entry> entries;
+    std::set<std::string> sheets;
+    const std::filesystem::path index = dir / "atlas.json";
+    if (std::ifstream in(index, std::ios::binary); in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        try {
+            const auto document = common::json::Document::Parse(text.str());
+            const Node sprites = document.Root().Member("sprites");
+            for (const std::string& name : sprites.Keys()) {
+                const Node node = sprites.Member(name);
+                const std::string path = "sprites." + name;
+                Entry entry;
+                auto four = [&](const char* key) {
+                    const Node list = node.Member(key);
+                    if (list.Size() != 4) {
+                        throw common::json::JsonError(path + "." + key + ": four numbers expected");
+                    }
+                    std::array<int, 4> values{};
+                    for (std::size_t i = 0; i < 4; ++i) {
+                        values[i] = static_cast<int>(list.At(i).AsInt64(path + "." + key));
+                    }
+                    return values;
+                };
+                if (node.HasMember("border")) {
+                    const auto b = four("border");
+                    entry.border = {std::max(0, b[0]), std::max(0, b[1]), std::max(0, b[2]),
+                                    std::max(0, b[3])};
+                }
+                if (node.HasMember("sheet")) {
+                    entry.sheet = node.Member("sheet").AsString(path + ".sheet");
+                    const auto r = four("rect");
+                    entry.rect = PixelRect{r[0], r[1], r[2], r[3]};
+                    sheets.insert(entry.sheet);
+                }
+                entries.emplace(name, std::move(entry));
+            }
+        } catch (const common::json::JsonError& e) {
+            Log::Warning("Sprite index unreadable: " + index.string() + ": " + e.what());
+        }
+    }
+
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& item : std::filesystem::directory_iterator(dir, ec)) {
+        if (item.is_regular_file() && item.path().extension() == ".png") {
+            files.push_back(item.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::map<std::string, std::shared_ptr<const Image>> images;
+    for (const auto& file : files) {
+        std::string error;
+        std::optional<Image> image = decoder_->Decode(file, &error);
+        if (!image) {
+            Log::Warning("Sprite file unreadable: " + file.string() + ": " + error);
+            continue;
+        }
+        images.emplace(file.filename().string(), std::make_shared<const Image>(std::move(*image)));
+    }
+    for (const auto& [fileName, image] : images) {
+        if (sheets.count(fileName) != 0) {
+            continue;  // cut into the sprites that name it below
+        }
+        const std::string name = std::filesystem::path(fileName).stem().string();
+        const auto entry = entries.find(name);
+        atlas.Add(name, Sprite::Whole(image, entry != entries.end() && !entry->second.rect
+                                                 ? entry->second.border
+                                                 : SpriteBorder{}));
+    }
+    for (const auto& [name, entry] : entries) {
+        if (!entry.rect) {
+            continue;
+        }
+        const auto sheet = images.find(entry.sheet);
+        const PixelRect& r = *entry.rect;
+        if (sheet == images.end()) {
+            Log::Warning("Sprite " + dir.filename().string() + "/" + name + ": no sheet " +
+                         entry.sheet);
+            continue;
+        }
+        // A rect that leaves its sheet would read past the pixels: refuse it.
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > sheet->second->width() ||
+            r.y + r.h > sheet->second->height()) {
+            Log::Warning("Sprite " + dir.filename().string() + "/" + name +
+                         ": rect outside its sheet " + entry.sheet);
+            continue;
+        }
+        Sprite sprite;
+        sprite.image = sheet->second;
+        sprite.region = r;
+        sprite.border = entry.border;
+        atlas.Add(name, std::move(sprite));
+    }
 }
 
 const Sprite& SpriteLibrary::Get(std::string_view atlasName, std::string_view spriteName) {

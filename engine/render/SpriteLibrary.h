@@ -4,6 +4,11 @@
 // procedural builder registered under the atlas's name (our own art, drawn at first use), or
 // both: files replace drawn sprites of the same name.
 //
+// An optional <atlas>/atlas.json gives nine-slice borders and cuts sheets into sprites:
+//   { "sprites": { "button": { "border": [16, 16, 16, 16] },
+//                  "coin": { "sheet": "sheet.png", "rect": [0, 0, 32, 32] } } }
+// A PNG named as a sheet is not a sprite itself; a rect outside its sheet is refused.
+//
 // Looking up a sprite that is not there gives a visible placeholder (a magenta and black
 // checker) and logs one warning per missing atlas/name pair, however often it is asked for.
 // The library owns its atlases; references it hands out stay valid for its lifetime. It keeps
@@ -59,6 +64,7 @@ public:
 
 private:
     SpriteAtlas& Load(std::string_view atlasName);
+    void LoadFolder(const std::filesystem::path& dir, SpriteAtlas& atlas) const;
 
     std::filesystem::path folder_;
     const ImageDecoder* decoder_;

@@ -17,9 +17,8 @@ namespace {
 constexpr float FRAME_WIDTH = 540;
 constexpr float FRAME_HEIGHT = 960;
 constexpr int MAX_DISC_RADIUS = 128;
-// Text textures unused for this many frames go once the cache holds more than the limit.
+// Past this many text textures the least recently drawn go.
 constexpr std::size_t TEXT_CACHE_LIMIT = 1024;
-constexpr std::uint64_t TEXT_IDLE_FRAMES = 300;
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) {
@@ -581,16 +580,23 @@ void DrawListRenderer::PopClip() {
 }
 
 void DrawListRenderer::EvictTexts() {
-    stats_.cachedTexts = texts_.size();
-    if (texts_.size() <= TEXT_CACHE_LIMIT) {
-        return;
-    }
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastFrame + TEXT_IDLE_FRAMES < frame_) {
+    if (texts_.size() > TEXT_CACHE_LIMIT) {
+        // Least recently drawn first, down to three quarters of the limit; runs drawn this
+        // frame stay. Text that changes every frame (a timer) thus never piles up.
+        std::vector<std::pair<std::uint64_t, std::string>> idle;
+        for (const auto& [key, entry] : texts_) {
+            if (entry.lastFrame < frame_) {
+                idle.emplace_back(entry.lastFrame, key);
+            }
+        }
+        std::sort(idle.begin(), idle.end());
+        for (const auto& [lastFrame, key] : idle) {
+            if (texts_.size() <= TEXT_CACHE_LIMIT * 3 / 4) {
+                break;
+            }
+            const auto it = texts_.find(key);
             SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
+            texts_.erase(it);
         }
     }
     stats_.cachedTexts = texts_.size();

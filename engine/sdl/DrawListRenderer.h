@@ -15,6 +15,8 @@
 //     the top (12 o'clock) clockwise.
 //   - A sprite with nine-slice borders is drawn sliced (when it is not partly filled).
 //   - DrawMesh uv coordinates run 0..1 over the sprite.
+//   - An image without a sprite is a plain rectangle of its tint.
+//   - At most about a thousand text runs stay cached; the least recently drawn go first.
 //
 // Does not own the renderer, the fonts or the sprite library, which must outlive it; owns its
 // textures. Main thread only.

@@ -53,8 +53,6 @@ public:
     // Drains the window's events; false once the window was asked to close. Headless: true.
     bool PumpEvents();
 
-    const TtfFonts& fonts() const { return *fonts_; }
-
 private:
     SdlDisplay() = default;
 

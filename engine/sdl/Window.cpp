@@ -63,7 +63,9 @@ void Window::Present(const DrawList& frame) {
                                     static_cast<float>(height) / LOGICAL_FRAME_SIZE.y));
     drawer_->Draw(frame);
     SDL_RenderPresent(renderer_);
-    if (!vsync_) {
+    // A minimised window may not wait for vsync; pace it like a window without one.
+    const bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+    if (!vsync_ || minimised) {
         nextFrame_ += FRAME_PERIOD;
         const auto now = std::chrono::steady_clock::now();
         if (nextFrame_ < now) {

@@ -63,6 +63,7 @@ public:
 
 protected:
     friend class Sequence;
+    friend class TweenManager;
     void SetDuration(double seconds) { duration_ = seconds; }
     // Goto for a sequence driving its children: also moves a finished tween back.
     void Seek(double position);
@@ -87,6 +88,7 @@ private:
     bool started_ = false;
     bool complete_ = false;
     bool killed_ = false;
+    bool detached_ = false;  // taken over by a sequence; the manager no longer drives it
 };
 
 using TweenRef = std::shared_ptr<Tween>;

@@ -38,7 +38,14 @@ TweenRef TweenManager::Add(TweenRef tween) {
 }
 
 TweenRef TweenManager::Detach(const TweenRef& tween) {
-    std::erase(tweens_, tween);
+    if (!tween) {
+        return tween;
+    }
+    tween->detached_ = true;
+    // During an update the list is being walked: the update drops it when it ends.
+    if (!updating_) {
+        std::erase(tweens_, tween);
+    }
     return tween;
 }
 
@@ -48,12 +55,12 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
     updating_ = true;
     for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
         TweenRef tween = tweens_[i];
-        if (tween->active()) {
+        if (tween->active() && !tween->detached_) {
             tween->Advance(tween->unscaled() ? unscaledDelta : scaledDelta);
         }
     }
     updating_ = false;
-    std::erase_if(tweens_, [](const TweenRef& t) { return !t->active(); });
+    std::erase_if(tweens_, [](const TweenRef& t) { return !t->active() || t->detached_; });
 }
 
 int TweenManager::Kill(const void* target, bool complete) {

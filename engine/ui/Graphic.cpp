@@ -13,6 +13,10 @@ bool Graphic::HitTest(Vec2 screenPoint) const {
     return rect().screenRect().Contains(screenPoint);
 }
 
+Rect Graphic::DrawBounds() const {
+    return rect().screenRect();
+}
+
 float Graphic::PreferredSize(int) const {
     return -1;
 }

@@ -6,6 +6,8 @@
 //
 // Visible means: active and enabled, its canvas group alpha above zero, not fully clipped.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
@@ -24,6 +26,9 @@ struct DrawContext {
     const FontMetrics& fonts;
     float alpha = 1;  // of the canvas groups above
     double time = 0;  // unscaled seconds, for carets
+    // Opaque rectangles drawn later (by canvases above): a graphic wholly inside one would
+    // be painted over, so it is not drawn at all.
+    std::vector<Rect> occluders;
 };
 
 class Graphic : public Component {
@@ -36,6 +41,11 @@ public:
     virtual void Draw(DrawContext& context) = 0;
     // Whether `screenPoint` hits this graphic (its rectangle by default).
     virtual bool HitTest(Vec2 screenPoint) const;
+    // Every pixel it may paint lies inside this (its rectangle by default).
+    virtual Rect DrawBounds() const;
+    // Whether it paints every pixel of its rectangle fully opaque (a flat square panel):
+    // then nothing under it shows.
+    virtual bool OpaqueOverRect() const { return false; }
 
     // The layout sizes it asks for (-1: none), by axis; text and images have them.
     virtual float PreferredSize(int axis) const;
@@ -50,6 +60,7 @@ class Panel : public Graphic {
 public:
     float cornerRadius = 0;
     void Draw(DrawContext& context) override;
+    bool OpaqueOverRect() const override { return cornerRadius <= 0 && color.a >= 1; }
 };
 
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -40,6 +41,23 @@ void Image::Draw(DrawContext& context) {
     image.preserveAspect = preserveAspect;
     image.rotationDegrees = transform().localEulerAngles().z;
     context.list.Add(std::move(image));
+}
+
+Rect Image::DrawBounds() const {
+    Rect r = rect().screenRect();
+    if (transform().localEulerAngles().z != 0) {
+        // Turned about its centre, it stays inside the circle through its corners.
+        const float radius = std::sqrt(r.w * r.w + r.h * r.h) / 2.0f;
+        const float cx = r.x + r.w / 2.0f;
+        const float cy = r.y + r.h / 2.0f;
+        r = {cx - radius, cy - radius, radius * 2, radius * 2};
+    }
+    return r;
+}
+
+bool Image::OpaqueOverRect() const {
+    return sprite.empty() && cornerRadius <= 0 && color.a >= 1 &&
+           (fillMethod == FillMethod::None || fillAmount >= 1);
 }
 
 float Image::PreferredSize(int axis) const {

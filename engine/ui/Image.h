@@ -22,6 +22,8 @@ public:
     void SetFillAmount(float amount);
     void Draw(DrawContext& context) override;
     float PreferredSize(int axis) const override;
+    Rect DrawBounds() const override;
+    bool OpaqueOverRect() const override;
 };
 
 }  // namespace engine::ui

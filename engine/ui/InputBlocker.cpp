@@ -19,7 +19,7 @@ void InputBlocker::Awake() {
 void InputBlocker::Draw(DrawContext& context) {
     const Color c = WithAlpha(color, context.alpha);
     if (c.a > 0) {
-        context.list.Add(DrawRect{rect().screenRect(), c, 0});
+        context.list.Add(DrawRect{rect().screenRect(), c, cornerRadius * rect().screenScale().y});
     }
 }
 

@@ -10,6 +10,8 @@ namespace engine::ui {
 class InputBlocker : public Graphic {
 public:
     InputBlocker();
+    // For a blocker laid over a rounded panel; touches are taken over the whole rectangle.
+    float cornerRadius = 0;
     void Draw(DrawContext& context) override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -19,6 +20,28 @@ std::size_t CodePoints(const std::string& s) {
         n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     }
     return n;
+}
+
+std::size_t PreviousCodePoint(const std::string& s, std::size_t at) {
+    if (at == 0) {
+        return 0;
+    }
+    --at;
+    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) {
+        --at;
+    }
+    return at;
+}
+
+std::size_t NextCodePoint(const std::string& s, std::size_t at) {
+    if (at >= s.size()) {
+        return s.size();
+    }
+    ++at;
+    while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) {
+        ++at;
+    }
+    return at;
 }
 
 void PopCodePoint(std::string& s) {
@@ -45,10 +68,16 @@ void InputField::SetText(std::string text, bool notify) {
     if (text == text_) {
         return;
     }
+    // Set from outside, the caret goes to the end; Update puts it back where editing left it.
     text_ = std::move(text);
+    caret_ = text_.size();
     if (notify) {
         onValueChanged.Raise(text_);
     }
+}
+
+std::size_t InputField::caretPosition() const {
+    return CodePoints(text_.substr(0, std::min(caret_, text_.size())));
 }
 
 void InputField::SetShowPassword(bool show) {
@@ -105,13 +134,40 @@ void InputField::Update() {
     }
     InputQueue& input = ui->input();
     std::string edited = text_;
+    std::size_t at = std::min(caret_, edited.size());
     for (const std::string& key : input.keysPressed()) {
-        if (key == "backspace") {
-            PopCodePoint(edited);
+        if (key == "backspace" && at > 0) {
+            const std::size_t from = PreviousCodePoint(edited, at);
+            edited.erase(from, at - from);
+            at = from;
+        } else if (key == "delete" && at < edited.size()) {
+            edited.erase(at, NextCodePoint(edited, at) - at);
+        } else if (key == "left") {
+            at = PreviousCodePoint(edited, at);
+        } else if (key == "right") {
+            at = NextCodePoint(edited, at);
+        } else if (key == "home") {
+            at = 0;
+        } else if (key == "end") {
+            at = edited.size();
         }
     }
-    edited += input.typedText();
+    std::string typed = input.typedText();
+    std::erase(typed, '\n');
+    std::erase(typed, '\r');
+    if (characterLimit > 0) {
+        // Only as much as the limit leaves room for, whole characters.
+        const std::size_t room = CodePoints(edited) < static_cast<std::size_t>(characterLimit)
+                                     ? static_cast<std::size_t>(characterLimit) - CodePoints(edited)
+                                     : 0;
+        while (CodePoints(typed) > room) {
+            PopCodePoint(typed);
+        }
+    }
+    edited.insert(at, typed);
+    at += typed.size();
     SetText(std::move(edited));
+    caret_ = std::min(at, text_.size());
     if (input.KeyPressed("return")) {
         ui->SetFocus(nullptr);
     }
@@ -140,13 +196,19 @@ void InputField::LateUpdate() {
     }
     if (label != nullptr && on) {
         const TextLayoutResult& layout = label->CurrentLayout();
-        float x = 0;
-        if (!layout.lines.empty()) {
-            x = layout.lines.back().width;
-            if (!layout.lines.back().pieces.empty()) {
-                const TextPiece& first = layout.lines.back().pieces.front();
-                x += first.x;
-            }
+        // The caret stands after the shown characters before it (bullets for a password).
+        const std::size_t before = CodePoints(text_.substr(0, std::min(caret_, text_.size())));
+        std::string shown = DisplayText();
+        std::size_t cut = 0;
+        for (std::size_t n = 0; n < before && cut < shown.size(); ++n) {
+            cut = NextCodePoint(shown, cut);
+        }
+        shown.resize(cut);
+        float x = ui != nullptr ? ui->fonts().MeasureWidth(shown, label->settings.fontSize,
+                                                           label->settings.style)
+                                : 0;
+        if (!layout.lines.empty() && !layout.lines.front().pieces.empty()) {
+            x += layout.lines.front().pieces.front().x;
         }
         RectTransform& caretRect = mark->rect();
         const Rect& labelRect = label->rect().layoutRect();

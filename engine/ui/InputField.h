@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text entry. A click focuses it (the UiSystem keeps one focused field); while
 // focused it takes the frame's typed text and the keys "backspace" and "return" from the
-// input queue, shows a blinking caret, and raises `onValueChanged` on each change. Losing
+// input queue, shows a blinking caret (moved with "left", "right", "home" and "end";
+// "backspace" and "delete" erase around it), and raises `onValueChanged` on each change. Losing
 // focus (return, a press elsewhere, SetFocus(nullptr)) raises `onEndEdit` with the text.
 //
 // In password mode the text shows as bullets unless `SetShowPassword(true)` (the show/hide
@@ -36,6 +37,8 @@ public:
     void SetShowPassword(bool show);
     bool focused() const { return focused_; }
     void Focus();
+    // Where typing goes: characters before the caret.
+    std::size_t caretPosition() const;
     // What the field shows: the text, or bullets for a hidden password.
     std::string DisplayText() const;
 
@@ -54,6 +57,7 @@ private:
     bool showPassword_ = false;
     bool focused_ = false;
     double focusTime_ = 0;
+    std::size_t caret_ = 0;  // byte offset into text_, on a character boundary
 };
 
 }  // namespace engine::ui

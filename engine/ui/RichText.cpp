@@ -1,5 +1,6 @@
 #include "engine/ui/RichText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -38,14 +39,18 @@ std::optional<Color> ParseHexColor(std::string_view v) {
     return Color::Hex(value >> 8, static_cast<float>(value & 0xff) / 255.0f);
 }
 
-std::optional<float> ParseNumber(std::string_view v) {
+// Labels may show text that came from elsewhere (a player's display name): a size tag in it
+// must not ask the renderer for glyphs as big as a city.
+constexpr float MAX_TAG_SIZE = 256;
+
+std::optional<float> ParseSize(std::string_view v) {
     v = Unquote(v);
     float value = 0;
     auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (error != std::errc() || end != v.data() + v.size() || value <= 0) {
+    if (error != std::errc() || end != v.data() + v.size() || !(value > 0)) {
         return std::nullopt;
     }
-    return value;
+    return std::min(value, MAX_TAG_SIZE);
 }
 
 class Parser {
@@ -127,7 +132,7 @@ private:
             return c && change([&] { style_.colors.push_back(*c); });
         }
         if (tag.starts_with("size=")) {
-            auto s = ParseNumber(tag.substr(5));
+            auto s = ParseSize(tag.substr(5));
             return s && change([&] { style_.sizes.push_back(*s); });
         }
         if (tag.starts_with("link=")) {

@@ -1,7 +1,8 @@
 #pragma once
 // The rich-text subset of our labels, parsed into runs of one style each:
 //   <b>..</b> bold, <i>..</i> italic, <u>..</u> underline,
-//   <color=#rrggbb>..</color> (or #rrggbbaa, quotes allowed), <size=N>..</size>,
+//   <color=#rrggbb>..</color> (or #rrggbbaa, quotes allowed), <size=N>..</size> (N up to
+//   256; larger sizes are cut to 256),
 //   <sprite index=N> an inline sprite (the label's sprite N: 0 is the currency icon),
 //   <link="id">..</link> a link, found again by hit testing.
 // Tags nest; a closing tag ends the innermost open tag of its kind. Anything that is not a

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/ui/RectTransform.h"
@@ -108,6 +109,19 @@ void Text::Draw(DrawContext& context) {
             context.list.Add(std::move(text));
         }
     }
+}
+
+Rect Text::DrawBounds() const {
+    const Rect r = rect().screenRect();
+    const TextLayoutResult& layout = CurrentLayout();
+    const Vec2 scale = rect().screenScale();
+    // Lines may stick out on either side (alignment) and below; glyphs may reach a little
+    // above the line box.
+    const float extraW = std::max(0.0f, layout.width * scale.x - r.w);
+    const float extraH = std::max(0.0f, layout.height * scale.y - r.h);
+    const float margin = settings.fontSize * scale.y * 0.5f;
+    return {r.x - extraW - margin, r.y - margin, r.w + 2 * extraW + 2 * margin,
+            r.h + extraH + 2 * margin};
 }
 
 float Text::PreferredSize(int axis) const {

@@ -35,6 +35,8 @@ public:
 
     void Draw(DrawContext& context) override;
     float PreferredSize(int axis) const override;
+    // Text may run past its rectangle (overflow, big fonts): its laid-out lines count too.
+    Rect DrawBounds() const override;
     float MinSize(int axis) const override { return axis == 0 ? 0 : PreferredSize(1); }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +34,44 @@ float GroupAlpha(const GameObject& o) {
     return alpha;
 }
 
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool Occluded(const Graphic& graphic, const DrawContext& context) {
+    if (context.occluders.empty()) {
+        return false;
+    }
+    const Rect bounds = graphic.DrawBounds();
+    for (const Rect& occluder : context.occluders) {
+        if (Inside(bounds, occluder)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rectangle a root canvas paints over completely: an opaque flat panel on its own
+// object, drawn with nothing fading it.
+std::optional<Rect> OccluderOf(const Canvas& canvas) {
+    const GameObject& o = canvas.gameObject();
+    float alpha = GroupAlpha(o);
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha *= g->alpha;
+    }
+    if (alpha < 1) {
+        return std::nullopt;
+    }
+    for (const auto& component : o.components()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(component.get());
+            graphic != nullptr && graphic->enabled() && graphic->OpaqueOverRect()) {
+            return graphic->rect().screenRect();
+        }
+    }
+    return std::nullopt;
+}
+
 void DrawNode(GameObject& o, DrawContext& context, bool isRoot) {
     if (!o.activeSelf() || o.pendingDestroy()) {
         return;
@@ -44,10 +83,11 @@ void DrawNode(GameObject& o, DrawContext& context, bool isRoot) {
     if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
         context.alpha *= g->alpha;
     }
-    if (context.alpha > 0) {
+    // UI needs rectangles: an object without one is not UI, nor is anything below it.
+    if (context.alpha > 0 && o.GetComponent<RectTransform>() != nullptr) {
         for (const auto& component : o.components()) {
             if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-                graphic != nullptr && graphic->enabled()) {
+                graphic != nullptr && graphic->enabled() && !Occluded(*graphic, context)) {
                 graphic->Draw(context);
             }
         }
@@ -90,6 +130,9 @@ Graphic* HitNode(GameObject& o, Vec2 point, bool isRoot) {
                 return hit;
             }
         }
+    }
+    if (rt == nullptr) {
+        return nullptr;
     }
     const auto& components = o.components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
@@ -143,7 +186,9 @@ void UiSystem::Unregister(Canvas& canvas) {
 std::vector<Canvas*> UiSystem::RootCanvasesInOrder() const {
     std::vector<Canvas*> roots;
     for (Canvas* c : canvases_) {
-        if (c->isActiveAndEnabled() && c->IsRoot()) {
+        // A canvas needs a rectangle to lay out in (CreateCanvas gives it one).
+        if (c->isActiveAndEnabled() && c->IsRoot() &&
+            c->gameObject().GetComponent<RectTransform>() != nullptr) {
             roots.push_back(c);
         }
     }
@@ -158,7 +203,7 @@ std::vector<Canvas*> UiSystem::RootCanvasesInOrder() const {
 
 void UiSystem::Layout() {
     for (Canvas* c : canvases_) {
-        if (!c->isActiveAndEnabled()) {
+        if (!c->isActiveAndEnabled() || c->gameObject().GetComponent<RectTransform>() == nullptr) {
             continue;
         }
         bool top = true;
@@ -174,9 +219,20 @@ void UiSystem::Layout() {
 
 void UiSystem::Render(DrawList& list) {
     Layout();
-    for (Canvas* c : RootCanvasesInOrder()) {
-        DrawContext context{list, fonts_, GroupAlpha(c->gameObject()), time_};
-        DrawNode(c->gameObject(), context, true);
+    const auto roots = RootCanvasesInOrder();
+    // What each canvas must skip: the opaque rectangles of the canvases drawn after it.
+    std::vector<std::vector<Rect>> hidden(roots.size());
+    std::vector<Rect> above;
+    for (std::size_t i = roots.size(); i-- > 0;) {
+        hidden[i] = above;
+        if (auto occluder = occlusionCulling_ ? OccluderOf(*roots[i]) : std::nullopt) {
+            above.push_back(*occluder);
+        }
+    }
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        DrawContext context{list, fonts_, GroupAlpha(roots[i]->gameObject()), time_,
+                            std::move(hidden[i])};
+        DrawNode(roots[i]->gameObject(), context, true);
     }
 }
 

@@ -48,8 +48,11 @@ public:
 
     // Lays out every canvas (also done each frame before input and before drawing).
     void Layout();
-    // Lays out and appends every canvas's commands, lowest sorting order first.
+    // Lays out and appends every canvas's commands, lowest sorting order first. Graphics
+    // wholly under an opaque canvas background drawn later are left out (occlusion culling,
+    // on by default): the picture is the same, the software renderer has less to paint.
     void Render(DrawList& list);
+    void SetOcclusionCulling(bool on) { occlusionCulling_ = on; }
     // One frame's input: layout, then pointer events.
     void ProcessInput();
 
@@ -79,6 +82,7 @@ private:
     PointerDispatcher dispatcher_;
     Handle<InputField> focused_;
     double time_ = 0;
+    bool occlusionCulling_ = true;
     std::uint64_t serial_ = 0;
     UiSystem* previous_ = nullptr;
 };

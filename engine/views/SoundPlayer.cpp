@@ -16,7 +16,8 @@ bool SoundPlayer::Play(std::string_view group, std::string_view name) {
         return false;
     }
     AudioSystem* audio = AudioSystem::Current();
-    const std::string what = "\"" + std::string(group) + "\" / \"" + std::string(name) + "\"";
+    std::string what;
+    what.append("\"").append(group).append("\" / \"").append(name).append("\"");
     if (audio == nullptr) {
         Log::Error("No audio to play the sound " + what);
         return false;

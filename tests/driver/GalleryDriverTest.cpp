@@ -149,6 +149,9 @@ TEST_F(GalleryDriverTest, EscapeHidesThePopupThatHidesOnTheBackKeyAndNothingElse
     Expect(session_->Advance(0.5));
     EXPECT_EQ(session_->Popups(), std::vector<std::string>{});
     EXPECT_EQ(TextOf("Header"), "Popups") << "the popup took the key; the page stayed";
+    const json state = session_->Send({{"cmd", "state"}});
+    EXPECT_EQ(state["viewStack"], json::array({"Menu", "Popups"}));
+    EXPECT_EQ(state["screen"], "Popups");
     Expect(session_->Send({{"cmd", "key"}, {"key", "escape"}}));
     Expect(session_->Advance(0.5));
     EXPECT_EQ(TextOf("Header"), "UI Gallery") << "with no popup, the back key pops the page";

@@ -82,6 +82,9 @@ void BuildButtons(GameObject& view) {
     MakeButton(card, "Secondary Button", "Secondary", colors::SECONDARY);
     Button& disabled = MakeButton(card, "Disabled Button", "Disabled", colors::SECONDARY);
     disabled.SetInteractable(false);
+    if (Text* label = disabled.label.Get()) {
+        label->color = colors::MUTED;
+    }
 
     GameObject& row = MakeRow(card, "Small Buttons", 48);
     for (const char* label : {"Left", "Middle", "Right"}) {
@@ -149,7 +152,7 @@ void BuildSliders(GameObject& view) {
         GameObject& row = MakeRow(card, std::string(r.name) + " Row", 48);
         Text& label = MakeLabel(row, std::string(r.name) + " Label",
                                 r.interactable ? r.name : std::string(r.name) + " (locked)");
-        SetPreferredWidth(label.gameObject(), 150);
+        SetPreferredWidth(label.gameObject(), 180);
         Slider& slider = MakeSlider(row, std::string(r.name) + " Slider", r.value);
         SetFlexibleWidth(slider.gameObject());
         slider.SetInteractable(r.interactable);
@@ -213,7 +216,7 @@ void BuildInput(GameObject& view) {
     password.contentType = InputField::ContentType::Password;
     SetFlexibleWidth(password.gameObject());
     Toggle& show = MakeToggle(row, "Show Password", "Show", false);
-    SetPreferredWidth(show.gameObject(), 110);
+    SetPreferredWidth(show.gameObject(), 120);
     InputField* passwordField = &password;
     show.onValueChanged.Subscribe([passwordField](bool on) { passwordField->SetShowPassword(on); });
     Text& submitted =
@@ -399,10 +402,12 @@ void BuildBlocker(GameObject& view) {
     cover.AddComponent<LayoutElement>().ignoreLayout = true;
     InputBlocker& blocker = cover.AddComponent<InputBlocker>();
     blocker.color = {0.05f, 0.06f, 0.1f, 0.72f};
+    blocker.cornerRadius = 16;
     Text& caption =
-        MakeLabel(cover, "Blocker Caption", "Input blocked", 24, colors::TEXT, FontStyle::Bold);
-    caption.settings.horizontal = HorizontalAlign::Center;
-    caption.rect().Stretch();
+        MakeLabel(cover, "Blocker Caption", "Input blocked", 22, colors::GOLD, FontStyle::Bold);
+    // On the card's title line, to the right, clear of what it covers.
+    caption.settings.horizontal = HorizontalAlign::Right;
+    caption.rect().Place({1, 0}, {-20, 14}, {240, 32});
     GameObject* coverObject = &cover;
     on.onValueChanged.Subscribe([coverObject](bool block) { coverObject->SetActive(block); });
 }

@@ -65,7 +65,10 @@ GameObject& MakeRow(GameObject& parent, std::string name, float height, float sp
     layout.spacing = spacing;
     layout.childAlignment = {0, 0.5f};
     layout.childForceExpandHeight = true;
-    row.AddComponent<LayoutElement>().preferredHeight = height;
+    auto& element = row.AddComponent<LayoutElement>();
+    element.preferredHeight = height;
+    // A row keeps its height; only what is in it may stretch sideways.
+    element.flexibleHeight = 0;
     return row;
 }
 
@@ -105,6 +108,8 @@ Toggle& MakeToggle(GameObject& parent, std::string name, std::string label, bool
     markImage.raycastTarget = false;
     Text& text = MakeLabel(object, "Label", std::move(label));
     text.rect().Stretch(52, 0, 0, 0);
+    text.settings.wrap = false;
+    text.settings.overflow = TextOverflow::Ellipsis;
     Toggle& toggle = object.AddComponent<Toggle>();
     toggle.targetImage = Handle<Image>(boxImage);
     toggle.graphic = Handle<Graphic>(markImage);

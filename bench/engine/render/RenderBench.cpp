@@ -91,6 +91,41 @@ void BM_SoftwareUiFrame(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(list.commands().size());
 }
 
+// 60 text runs that change every frame (a counting score, a timer): every run is a cache miss
+// and is rasterised afresh. Against the warm `parts:4` case this is what the cache saves.
+void BM_SoftwareChangingTexts(benchmark::State& state) {
+    Backend& backend = Shared();
+    int frame = 0;
+    DrawList list;
+    for (auto _ : state) {
+        list.Clear();
+        for (int i = 0; i < 60; ++i) {
+            list.Add(DrawText{
+                static_cast<float>(10 + (i * 29) % 300), static_cast<float>(120 + (i * 47) % 680),
+                "Tile " + std::to_string(i) + ": Q$ " + std::to_string(frame * 60 + i),
+                14 + static_cast<float>(i % 4) * 4,
+                i % 5 == 0 ? FontStyle::Bold : FontStyle::Regular, Color::Hex(0x1d2540)});
+        }
+        backend.canvas.Render(list);
+        ++frame;
+    }
+}
+
+// Text measurement as the UI's layout asks for it every frame: the same strings again.
+void BM_MeasureWidthRepeated(benchmark::State& state) {
+    Backend& backend = Shared();
+    const std::string texts[] = {"Roll the dice", "Pay Acquisition Fee", "Q$ 1,250", "Dashboard"};
+    float total = 0;
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            total += backend.fonts.MeasureWidth(text, 24, FontStyle::Regular);
+        }
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+BENCHMARK(BM_SoftwareChangingTexts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeasureWidthRepeated);
 BENCHMARK(BM_SoftwareEmptyFrame)->Unit(benchmark::kMicrosecond);
 // The whole frame, then each kind of command alone, to see where the time goes.
 BENCHMARK(BM_SoftwareUiFrame)

@@ -238,5 +238,26 @@ TEST(SynthTest, EveryRecipeMakesAnAudibleClipThatStaysInRange) {
     EXPECT_FALSE(Synthesize("kazoo").has_value());
 }
 
+TEST(AudioSystemLogTest, LongSessionsKeepTheLogBoundedAndIndicesStable) {
+    ManualClock clock;
+    AudioSystem audio(clock, SmallBank());
+    std::size_t next = 0;
+    std::size_t read = 0;
+    const std::size_t total = AudioSystem::LOG_LIMIT * 2 + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        audio.Play("Effects", "Dice_Roll").Stop();  // two entries each
+        if (i % 1000 == 0) {
+            read += audio.EventsSince(next, &next).size();
+        }
+    }
+    read += audio.EventsSince(next, &next).size();
+    EXPECT_EQ(next, total * 2);
+    EXPECT_EQ(read, total * 2);  // read often enough, nothing is lost
+    EXPECT_LE(audio.events().size(), AudioSystem::LOG_LIMIT);
+    EXPECT_EQ(audio.events().back().action, "stop");
+    // Asking from before what is kept gives what is kept.
+    EXPECT_EQ(audio.EventsSince(0, &next).size(), audio.events().size());
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/PerspectiveCamera.h"
+#include "engine/sdl/DrawListRenderer.h"
 #include "tests/engine/sdl/RenderFixture.h"
 
 namespace engine::sdl::testing {
@@ -91,7 +92,12 @@ TEST_F(RenderTest, WiderSurfaceLetterboxesTheFrameWithBlackBars) {
     auto canvas = Canvas(1080, 960);
     DrawList list = Frame();
     list.Add(DrawRect{{0, 0, 10, 10}, Color::Hex(RED)});
+    list.PushClip({100, 100, 50, 50});  // clips stay in the frame's coordinates
+    list.Add(DrawRect{{0, 0, 540, 960}, Color::Hex(BLUE)});
+    list.PopClip();
     canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(270 + 120, 120), Opaque(BLUE)));
+    EXPECT_TRUE(Near(canvas->PixelAt(270 + 160, 120), Opaque(BACKGROUND)));
     EXPECT_TRUE(Near(canvas->PixelAt(100, 480), Opaque(0x000000)));
     EXPECT_TRUE(Near(canvas->PixelAt(1000, 480), Opaque(0x000000)));
     EXPECT_TRUE(Near(canvas->PixelAt(275, 5), Opaque(RED)));
@@ -283,6 +289,36 @@ TEST_F(RenderTest, TextDrawsInItsColourAroundItsBaseline) {
     }
     EXPECT_GT(lit, 500);  // capital H strokes above the baseline
     EXPECT_EQ(below, 0);  // H has no descender
+}
+
+}  // namespace
+}  // namespace engine::sdl::testing
+
+namespace engine::sdl::testing {
+namespace {
+
+TEST_F(RenderTest, TextCacheReusesRunsAndStaysBoundedWhenTextKeepsChanging) {
+    auto canvas = Canvas();
+    DrawList list = Frame();
+    list.Add(DrawText{10, 40, "Roll", 24, FontStyle::Bold, Color::Hex(0xffffff)});
+    canvas->Render(list);
+    canvas->Render(list);
+    EXPECT_EQ(canvas->renderer().stats().textMisses, 1u);
+    EXPECT_EQ(canvas->renderer().stats().textHits, 1u);
+
+    // A counter that changes every frame: 40 frames of 60 new strings each.
+    for (int frame = 0; frame < 40; ++frame) {
+        list.Clear();
+        for (int i = 0; i < 60; ++i) {
+            list.Add(DrawText{10, 40, std::to_string(frame * 60 + i), 16, FontStyle::Regular,
+                              Color::Hex(0xffffff)});
+        }
+        canvas->Render(list);
+        EXPECT_LE(canvas->renderer().stats().cachedTexts, 1024u) << frame;
+    }
+    const auto hitsBefore = canvas->renderer().stats().textHits;
+    canvas->Render(list);  // the last frame's runs were kept
+    EXPECT_EQ(canvas->renderer().stats().textHits, hitsBefore + 60);
 }
 
 }  // namespace

@@ -73,6 +73,46 @@ TEST_F(RenderTest, AtlasFolderAddsAndReplacesSpritesFromPngFiles) {
     EXPECT_EQ(CountWarnings(capture.Sink(), "broken.png"), 1u);
 }
 
+TEST_F(RenderTest, AtlasIndexCutsSheetsAndGivesBorders) {
+    TempFolder folder;
+    const auto dir = folder.path() / "board";
+    std::filesystem::create_directories(dir);
+    Image sheet(64, 32);  // left half red, right half blue
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            sheet.Set(x, y, x < 32 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 0, 255, 255});
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(SavePng(sheet, dir / "sheet.png", &error)) << error;
+    ASSERT_TRUE(SavePng(sheet, dir / "frame.png", &error)) << error;
+    std::ofstream(dir / "atlas.json") << R"({"sprites": {
+        "red": {"sheet": "sheet.png", "rect": [0, 0, 32, 32]},
+        "blue": {"sheet": "sheet.png", "rect": [32, 0, 32, 32], "border": [4, 4, 4, 4]},
+        "frame": {"border": [8, 6, 8, 6]},
+        "outside": {"sheet": "sheet.png", "rect": [48, 0, 32, 32]}}})";
+
+    ScopedLogCapture capture;
+    SpriteLibrary library(folder.path(), &decoder_, &SharedFonts());
+    const Sprite& red = library.Get("board", "red");
+    const Sprite& blue = library.Get("board", "blue");
+    EXPECT_EQ(red.region, (PixelRect{0, 0, 32, 32}));
+    EXPECT_EQ(blue.image, red.image);  // one sheet shared
+    EXPECT_EQ(blue.image->At(blue.region.x, 0), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(blue.border, (SpriteBorder{4, 4, 4, 4}));
+    EXPECT_EQ(library.Get("board", "frame").border, (SpriteBorder{8, 6, 8, 6}));
+    EXPECT_FALSE(library.Has("board", "sheet"));  // a sheet is not a sprite itself
+    EXPECT_FALSE(library.Has("board", "outside"));
+    EXPECT_TRUE(
+        capture.Sink().Contains("board/outside: rect outside its sheet", LogLevel::Warning));
+
+    auto canvas = std::make_unique<SoftwareCanvas>(540, 960, SharedFonts(), library);
+    DrawList list;
+    list.Add(DrawImage{{0, 0, 100, 100}, {"board", "blue"}, {}});
+    canvas->Render(list);
+    EXPECT_TRUE(Near(canvas->PixelAt(50, 50), Opaque(0x0000ff)));
+}
+
 TEST_F(RenderTest, EveryBuiltinSpriteIsDrawn) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"ui",

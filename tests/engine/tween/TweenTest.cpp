@@ -198,4 +198,20 @@ TEST_F(TweenTest, ATweenDiesWithItsTargetObject) {
     EXPECT_EQ(tweens_.ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, SequencingARunningTweenInsideACallbackSkipsNoOtherTween) {
+    GameObject& other = scene_->CreateObject("Other");
+    Transform* t = &other.transform();
+    TweenRef running = LocalMove(*t, {60, 0, 0}, 1.0);
+    running->SetEase(Ease::Linear);
+    // Finishing in the middle of an update, this callback hands `running` to a sequence.
+    Value(0, 1, 0.1, [](float) {})->OnComplete([running] { Sequence::Create()->Append(running); });
+    LocalMove(target(), {30, 0, 0}, 0.5)->SetEase(Ease::Linear);
+    Frames(30);
+    EXPECT_EQ(target().localPosition().x, 30.0f) << "no frame of it was skipped";
+    // From the frame after the callback (frame 7) the sequence drives `running` along its
+    // own timeline, once per frame: 54 frames later it is 0.9 s in.
+    Frames(30);
+    EXPECT_NEAR(t->localPosition().x, 54.0f, 0.01f);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Clip.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputBlocker.h"
 #include "engine/ui/InputField.h"
@@ -117,6 +118,22 @@ TEST_F(ControlsTest, HitTestingHonoursBlockersInteractableFlagsVisibilityAndSort
     (void)high;
 }
 
+TEST_F(ControlsTest, ClippedPartsOfAnElementTakeNoTouchesAndAreClippedWhenDrawn) {
+    GameObject& viewport = Element(*canvasObject_, "Viewport", {0, 0}, {0, 0}, {200, 100});
+    viewport.AddComponent<Clip>();
+    int clicks = 0;
+    MakeButton(viewport, "Half Out", {0, 80}, &clicks);  // y 80..130, the viewport ends at 100
+    Tap({50, 90});
+    EXPECT_EQ(clicks, 1);
+    Tap({50, 120});
+    EXPECT_EQ(clicks, 1) << "the part below the viewport is not there";
+    DrawList list;
+    platform_.ui.Render(list);
+    ASSERT_EQ(list.clips().size(), 1u);
+    EXPECT_EQ(list.clips()[0].rect, (Rect{0, 0, 200, 100}));
+    EXPECT_EQ(list.commands().back().kind, DrawList::Kind::ClipPop);
+}
+
 TEST_F(ControlsTest, AClickNeedsThePressAndTheReleaseOnTheSameButton) {
     int a = 0;
     int b = 0;
@@ -189,9 +206,25 @@ TEST_F(ControlsTest, InputFieldTakesTypedTextWhileFocusedAndEndsEditOnAPressElse
     field.SetShowPassword(true);
     Frames(1);
     EXPECT_EQ(text.text(), "s3cr\xC3\xA9");
+    // The caret moves by whole characters; typing goes in where it stands.
+    platform_.input.PushKey("left");
+    platform_.input.PushKey("left");
+    platform_.input.PushText("XY");
+    Frames(1);
+    EXPECT_EQ(field.text(),
+              "s3cX"
+              "r\xC3\xA9")
+        << "one character of room left";
+    EXPECT_EQ(field.caretPosition(), 4u);
+    platform_.input.PushKey("home");
+    platform_.input.PushKey("delete");
+    platform_.input.PushKey("end");
+    platform_.input.PushKey("backspace");
+    Frames(1);
+    EXPECT_EQ(field.text(), "3cXr");
     Tap({500, 500});
     EXPECT_FALSE(field.focused());
-    EXPECT_EQ(ended, (std::vector<std::string>{"s3cr\xC3\xA9"}));
+    EXPECT_EQ(ended, (std::vector<std::string>{"3cXr"}));
 }
 
 TEST_F(ControlsTest, ScrollAreaDragsGlidesToAStopAndNeverPassesItsEnds) {
@@ -223,6 +256,64 @@ TEST_F(ControlsTest, ScrollAreaDragsGlidesToAStopAndNeverPassesItsEnds) {
     EXPECT_EQ(scroll.offset().y, 600.0f) << "content 1000 in a 400 viewport";
     scroll.ScrollToTop();
     EXPECT_EQ(scroll.offset().y, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+class DrawOrderTest : public testing_ui::UiFixture {
+protected:
+    Panel& AddPanel(GameObject& parent, std::string name, Rect r, Color c) {
+        GameObject& o = Element(parent, std::move(name), {0, 0}, {r.x, r.y}, {r.w, r.h});
+        Panel& p = o.AddComponent<Panel>();
+        p.color = c;
+        return p;
+    }
+    std::vector<float> RectXs() {
+        DrawList list;
+        platform_.ui.Render(list);
+        std::vector<float> xs;
+        for (const DrawRect& r : list.rects()) {
+            xs.push_back(r.rect.x);
+        }
+        return xs;
+    }
+};
+
+TEST_F(DrawOrderTest, CanvasesDrawBySortingOrderAndSkipWhatAnOpaqueCanvasAboveCovers) {
+    AddPanel(*canvasObject_, "Low A", {10, 100, 50, 50}, {1, 0, 0, 1});
+    AddPanel(*canvasObject_, "Low B", {20, 700, 50, 50}, {1, 0, 0, 1});
+    // A nested canvas drawn on its own (as a view with a sorting override), over the upper
+    // half of the screen.
+    GameObject& top = canvasObject_->CreateChild("Top");
+    top.AddComponent<RectTransform>().Stretch(0, 0, 0, 480);
+    auto& topCanvas = top.AddComponent<Canvas>();
+    topCanvas.overrideSorting = true;
+    topCanvas.sortingOrder = 2;
+    GameObject& middle = scene_->CreateObject("Middle");
+    CreateCanvas(middle, 1);
+    AddPanel(middle, "Middle A", {30, 300, 50, 50}, {0, 1, 0, 1});
+    // Without a background of its own the top canvas covers nothing.
+    AddPanel(top, "Top A", {40, 50, 50, 50}, {0, 0, 1, 1});
+    EXPECT_EQ(RectXs(), (std::vector<float>{10, 20, 30, 40})) << "lowest sorting order first";
+
+    // An opaque background on the top canvas hides what lies wholly under it.
+    Panel& cover = top.AddComponent<Panel>();
+    cover.color = {0.1f, 0.1f, 0.1f, 1};
+    EXPECT_EQ(RectXs(), (std::vector<float>{20, 0, 40})) << "only Low B is below the cover";
+    // Not when it lets anything through.
+    cover.color.a = 0.9f;
+    EXPECT_EQ(RectXs(), (std::vector<float>{10, 20, 30, 0, 40}));
+    cover.color.a = 1;
+    cover.cornerRadius = 8;
+    EXPECT_EQ(RectXs().size(), 5u) << "rounded corners show what is under them";
+    cover.cornerRadius = 0;
+    platform_.ui.SetOcclusionCulling(false);
+    EXPECT_EQ(RectXs().size(), 5u);
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ TEST(RichTextParseTest, TagsNestAndStrayBracketsStayText) {
     EXPECT_EQ(runs[6].link, "x");
     EXPECT_EQ(runs[7].text, " 1 < 2 <nope>");
     EXPECT_EQ(StripRichText("You are now in <b>Art</b> <sprite index=0>"), "You are now in Art ");
+    // Sizes are bounded, whatever the text asks for.
+    EXPECT_EQ(ParseRichText("<size=99999999>x</size>")[0].size, 256.0f);
+    EXPECT_EQ(StripRichText("<size=-3>x"), "<size=-3>x");
     // A malformed colour is not a tag.
     EXPECT_EQ(StripRichText("<color=red>x</color>"), "<color=red>x");
 }

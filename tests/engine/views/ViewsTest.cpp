@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/views/NamedButton.h"
 #include "engine/views/Popup.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/SoundPlayer.h"
@@ -171,6 +173,18 @@ TEST_F(ViewsTest, TapAnywhereAndBackKeyHideOnlyThePopupsThatAskForIt) {
     EXPECT_EQ(platform_.popups.Get("Tap"), tap) << "kept for reuse";
 }
 
+TEST_F(ViewsTest, NamedButtonsAreFoundByCategoryAndNameWhileHidden) {
+    GameObject& o = Element(*canvasObject_, "Wheel", {0, 0}, {0, 0}, {100, 40});
+    o.AddComponent<Panel>();
+    Button& button = o.AddComponent<Button>();
+    auto& named = o.AddComponent<NamedButton>();
+    named.category = "Tester";
+    named.buttonName = "Chance/Wheel";
+    o.SetActive(false);
+    EXPECT_EQ(FindButton(engine_, "Tester", "Chance/Wheel"), &button);
+    EXPECT_EQ(FindButton(engine_, "Other", "Chance/Wheel"), nullptr);
+}
+
 TEST_F(ViewsTest, MissingViewsPopupsButtonsAndSoundsAreLoggedByName) {
     ScopedLogCapture capture;
     EXPECT_EQ(FindView(engine_, "Nav", "Nowhere"), nullptr);
@@ -187,6 +201,25 @@ TEST_F(ViewsTest, MissingViewsPopupsButtonsAndSoundsAreLoggedByName) {
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->Label(5), nullptr);
     EXPECT_TRUE(capture.Sink().Contains("Popup \"Small\" has no label 5", LogLevel::Error));
+}
+
+TEST_F(ViewsTest, SoundPlayerPlaysANamedSoundOfANamedGroupThroughTheAudioSystem) {
+    AudioSystem audio(
+        clock_,
+        SoundBank::FromJson(R"({"groups": {"Effects": {"Ride_on_use": {"recipe": "click"}}}})"));
+    EXPECT_TRUE(SoundPlayer::Play("Effects", "Ride_on_use"));
+    ASSERT_FALSE(audio.events().empty());
+    EXPECT_EQ(audio.events().back().action, "play");
+    EXPECT_EQ(audio.events().back().name, "Ride_on_use");
+    ScopedLogCapture capture;
+    EXPECT_FALSE(SoundPlayer::Play("Effects", "Nope"));
+    EXPECT_TRUE(
+        capture.Sink().Contains("Sound not found: \"Effects\" / \"Nope\"", LogLevel::Error));
+    SoundPlayer::SetEnabled(false);
+    const std::size_t before = audio.events().size();
+    EXPECT_FALSE(SoundPlayer::Play("Effects", "Ride_on_use"));
+    EXPECT_EQ(audio.events().size(), before) << "the sound effects switch is off";
+    SoundPlayer::SetEnabled(true);
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// The driver in-process: the game's part of `state`, the event log, and the rules of the
+// protocol that journeys through the binary do not reach.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/driver/Driver.h"
+#include "engine/driver/EventLog.h"
+#include "engine/driver/StateProvider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+class GameState final : public driver::StateProvider {
+public:
+    std::string text = R"({"state": "IDLE", "money": 1250, "viewStack": ["Store"]})";
+    std::string StateJson() const override { return text; }
+};
+
+class DriverProtocolTest : public testing_ui::UiFixture {
+protected:
+    DriverProtocolTest()
+        : driver_({engine_, clock_, platform_.input, platform_.ui, &platform_.popups, &events_,
+                   nullptr}) {}
+    json Ask(const json& request) { return json::parse(driver_.Handle(request.dump())); }
+
+    driver::EventLog events_;
+    driver::Driver driver_;
+};
+
+TEST_F(DriverProtocolTest, StateMergesTheGamesFieldsOverTheNullsAndEventsPageBySince) {
+    json state = Ask({{"cmd", "state"}});
+    EXPECT_EQ(state["scene"], "Test");
+    for (std::string_view field : driver::GameStateFields()) {
+        EXPECT_TRUE(state[std::string(field)].is_null()) << field;
+    }
+    GameState game;
+    driver_.SetStateProvider(&game);
+    state = Ask({{"cmd", "state"}});
+    EXPECT_EQ(state["money"], 1250);
+    EXPECT_EQ(state["viewStack"], json::array({"Store"}));
+    EXPECT_TRUE(state["rolls"].is_null());
+    game.text = "[1]";
+    state = Ask({{"cmd", "state"}});
+    EXPECT_TRUE(state["ok"]);
+    EXPECT_TRUE(state["stateError"].is_string());
+    EXPECT_TRUE(state["money"].is_null());
+
+    events_.Record({"analytics", "LAND_TILE", R"({"tile_category": "GO"})"});
+    events_.Record({"player", "rolled", "{}"});
+    json page = Ask({{"cmd", "events"}, {"since", 0}});
+    ASSERT_EQ(page["events"].size(), 2u);
+    EXPECT_EQ(page["events"][0]["data"]["tile_category"], "GO");
+    EXPECT_EQ(page["next"], 2);
+    events_.Record({"player", "saved", "{}"});
+    page = Ask({{"cmd", "events"}, {"since", 2}});
+    ASSERT_EQ(page["events"].size(), 1u);
+    EXPECT_EQ(page["events"][0]["name"], "saved");
+}
+
+TEST_F(DriverProtocolTest, TouchesQueueForOneFrameAndClickReportsWhoTookThePress) {
+    GameObject& o = Element(*canvasObject_, "Go", {0, 0}, {100, 100}, {100, 50});
+    o.AddComponent<ui::Panel>();
+    int clicks = 0;
+    o.AddComponent<ui::Button>().onClick.Subscribe([&] { ++clicks; });
+    // Two raw touches land in the same frame, then one advance delivers them.
+    EXPECT_TRUE(
+        Ask({{"cmd", "touch"}, {"id", 3}, {"phase", "began"}, {"x", 150}, {"y", 120}})["queued"]);
+    EXPECT_TRUE(
+        Ask({{"cmd", "touch"}, {"id", 3}, {"phase", "ended"}, {"x", 150}, {"y", 120}})["ok"]);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(Ask({{"cmd", "frames"}, {"n", 1}})["ok"]);
+    EXPECT_EQ(clicks, 1);
+    const json click = Ask({{"cmd", "click"}, {"path", "Canvas/Go"}});
+    EXPECT_EQ(click["node"], "Canvas/Go");
+    EXPECT_EQ(clicks, 2);
+    const json miss = Ask({{"cmd", "tap"}, {"x", 500}, {"y", 900}});
+    EXPECT_TRUE(miss["node"].is_null());
+    EXPECT_FALSE(Ask({{"cmd", "frames"}, {"n", 1.5}})["ok"]);
+    EXPECT_FALSE(Ask({{"cmd", "advance"}, {"seconds", -1}})["ok"]);
+    EXPECT_FALSE(Ask({{"cmd", "screenshot"}, {"file", "/tmp/x.png"}})["ok"]) << "no renderer here";
+    const json tilt = Ask({{"cmd", "tilt"}, {"x", 0.25}, {"y", -1}, {"z", 0}});
+    EXPECT_TRUE(tilt["ok"]);
+    EXPECT_EQ(platform_.input.acceleration().x, 0.25f);
+    EXPECT_TRUE(Ask({{"cmd", "quit"}})["ok"]);
+    EXPECT_TRUE(driver_.quitRequested());
+}
+
+}  // namespace
