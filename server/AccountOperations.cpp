@@ -1,6 +1,7 @@
 // Sign-in, registration and the account's own records.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
@@ -66,6 +67,7 @@ Json OpenSession(OperationContext& c, store::Transaction& tx, Account& account, 
     std::int64_t previousLogin = account.lastLogin;
     account.lastLogin = c.now;
     tx.UpdateAccount(account);
+    tx.DeleteSessions(account.playerId, c.now);  // the player's expired sessions go here
     std::string ticket = crypto::RandomHex(32);
     tx.InsertSession(crypto::HashSecret(ticket), account.playerId,
                      c.now + c.settings.ticketLifetimeSeconds);
@@ -230,6 +232,25 @@ Json SendAccountRecoveryEmail(OperationContext& c) {
                          "Your reset code is " +
                              token + " (valid for one hour). If it was not you, ignore this mail.",
                          c.now});
+    });
+    return Json::object();
+}
+
+Json ResetPassword(OperationContext& c) {
+    std::string token = RequiredText(c.request, "Token", 128);
+    std::string password = RequiredText(c.request, "Password", MAX_PASSWORD);
+    CheckPassword(password);
+    std::string hash = c.hasher.Hash(password);
+    c.store.Write([&](store::Transaction& tx) {
+        auto player = tx.ConsumeRecoveryToken(crypto::HashSecret(token), c.now);
+        if (!player) {
+            throw ApiError(errors::INVALID_PARAMS, "The reset code is not valid or has expired");
+        }
+        Account account = CallerAccount(tx, *player);
+        account.passwordHash = hash;
+        tx.UpdateAccount(account);
+        // Whoever knew the old password is signed out everywhere.
+        tx.DeleteSessions(account.playerId, INT64_MAX);
     });
     return Json::object();
 }

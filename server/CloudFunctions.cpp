@@ -35,9 +35,12 @@ using Function = Json (*)(FunctionCall&);
 
 std::int64_t BalanceArgument(const Json& argument, const char* field) {
     auto found = argument.find(field);
-    if (found == argument.end() || !found->is_number_integer() || found->get<std::int64_t>() < 0 ||
-        found->get<std::int64_t>() > INT32_MAX) {
-        throw ApiError(errors::INVALID_PARAMS, std::string(field) + " must be a count");
+    // Any 32-bit balance is taken as reported: the game's own rules may leave one below zero
+    // (a pushed change larger than the balance), and a save must not fail for it. A balance
+    // below zero simply buys nothing.
+    if (found == argument.end() || !found->is_number_integer() ||
+        found->get<std::int64_t>() < INT32_MIN || found->get<std::int64_t>() > INT32_MAX) {
+        throw ApiError(errors::INVALID_PARAMS, std::string(field) + " must be a 32-bit integer");
     }
     return found->get<std::int64_t>();
 }

@@ -174,9 +174,7 @@ Json WritePlayerEvent(OperationContext& c) {
     }
     std::int64_t id = 0;
     c.store.Write([&](store::Transaction& tx) {
-        tx.InsertEvent({0, c.playerId, name, body.dump(), c.now});
-        auto last = tx.Events(1);
-        id = last.empty() ? 0 : last.front().id;
+        id = tx.InsertEvent({0, c.playerId, name, body.dump(), c.now});
     });
     return Json{{"EventId", std::to_string(id)}};
 }

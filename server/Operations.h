@@ -42,6 +42,8 @@ Json LoginWithCustomID(OperationContext& c);
 Json LoginWithAndroidDeviceID(OperationContext& c);
 Json LoginWithFacebook(OperationContext& c);
 Json SendAccountRecoveryEmail(OperationContext& c);
+// Ours, for the password reset page: the mailed code and a new password.
+Json ResetPassword(OperationContext& c);
 Json AddUsernamePassword(OperationContext& c);
 Json GetAccountInfo(OperationContext& c);
 Json GetPlayerProfile(OperationContext& c);

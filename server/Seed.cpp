@@ -40,9 +40,15 @@ std::vector<SeedFile> JsonFiles(const fs::path& folder) {
     return files;
 }
 
+// A JSON string is stored as its text; anything else as the file holds it (its key order and
+// layout kept), without the trailing line break.
 std::string StoredValue(const std::string& text) {
     auto value = nlohmann::json::parse(text);
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    auto end = text.find_last_not_of(" \t\r\n");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Fills a database's title data from the assets folder:
 //   <assets>/title/<key>.json         public title data under <key> (a file holding one JSON
-//                                     string is stored as that string's text, e.g. a version)
+//                                     string is stored as that string's text, e.g. a version;
+//                                     other JSON as the file's text)
 //   <assets>/title/server/<key>.json  internal title data (reward pools, catalogue, texts)
 //   <assets>/title/server/stock.json  {rewardKey: count} initial stock, −1 for unlimited
 // A fresh database is seeded once; `force` reloads title data again (stock already set by the

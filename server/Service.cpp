@@ -14,32 +14,39 @@
 namespace server {
 namespace {
 
+enum class Access {
+    SignIn,   // sign-in, registration, recovery: no ticket, and the request names the title
+    Token,    // no ticket: the request carries its own one-time credential
+    Session,  // a valid session ticket; the operation acts on its player
+};
+
 struct OperationEntry {
     Operation run;
-    bool signsIn;  // sign-in and registration: no ticket, and the request names the title
+    Access access;
 };
 
 const std::unordered_map<std::string, OperationEntry>& Operations() {
     static const std::unordered_map<std::string, OperationEntry> table = {
-        {"LoginWithEmailAddress", {LoginWithEmailAddress, true}},
-        {"RegisterPlayFabUser", {RegisterPlayFabUser, true}},
-        {"LoginWithCustomID", {LoginWithCustomID, true}},
-        {"LoginWithAndroidDeviceID", {LoginWithAndroidDeviceID, true}},
-        {"LoginWithFacebook", {LoginWithFacebook, true}},
-        {"SendAccountRecoveryEmail", {SendAccountRecoveryEmail, true}},
-        {"AddUsernamePassword", {AddUsernamePassword, false}},
-        {"GetAccountInfo", {GetAccountInfo, false}},
-        {"GetPlayerProfile", {GetPlayerProfile, false}},
-        {"AddOrUpdateContactEmail", {AddOrUpdateContactEmail, false}},
-        {"UpdateUserTitleDisplayName", {UpdateUserTitleDisplayName, false}},
-        {"GetFriendsList", {GetFriendsList, false}},
-        {"GetTime", {GetTime, false}},
-        {"GetTitleData", {GetTitleData, false}},
-        {"GetUserData", {GetUserData, false}},
-        {"UpdateUserData", {UpdateUserData, false}},
-        {"ExecuteCloudScript", {ExecuteCloudScript, false}},
-        {"UpdatePlayerStatistics", {UpdatePlayerStatistics, false}},
-        {"WritePlayerEvent", {WritePlayerEvent, false}},
+        {"LoginWithEmailAddress", {LoginWithEmailAddress, Access::SignIn}},
+        {"RegisterPlayFabUser", {RegisterPlayFabUser, Access::SignIn}},
+        {"LoginWithCustomID", {LoginWithCustomID, Access::SignIn}},
+        {"LoginWithAndroidDeviceID", {LoginWithAndroidDeviceID, Access::SignIn}},
+        {"LoginWithFacebook", {LoginWithFacebook, Access::SignIn}},
+        {"SendAccountRecoveryEmail", {SendAccountRecoveryEmail, Access::SignIn}},
+        {"ResetPassword", {ResetPassword, Access::Token}},
+        {"AddUsernamePassword", {AddUsernamePassword, Access::Session}},
+        {"GetAccountInfo", {GetAccountInfo, Access::Session}},
+        {"GetPlayerProfile", {GetPlayerProfile, Access::Session}},
+        {"AddOrUpdateContactEmail", {AddOrUpdateContactEmail, Access::Session}},
+        {"UpdateUserTitleDisplayName", {UpdateUserTitleDisplayName, Access::Session}},
+        {"GetFriendsList", {GetFriendsList, Access::Session}},
+        {"GetTime", {GetTime, Access::Session}},
+        {"GetTitleData", {GetTitleData, Access::Session}},
+        {"GetUserData", {GetUserData, Access::Session}},
+        {"UpdateUserData", {UpdateUserData, Access::Session}},
+        {"ExecuteCloudScript", {ExecuteCloudScript, Access::Session}},
+        {"UpdatePlayerStatistics", {UpdatePlayerStatistics, Access::Session}},
+        {"WritePlayerEvent", {WritePlayerEvent, Access::Session}},
     };
     return table;
 }
@@ -163,6 +170,12 @@ Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const st
     return {httpStatus, body.dump()};
 }
 
+Answer Service::Reachability() const {
+    Json body = {
+        {"code", 200}, {"status", "OK"}, {"data", {{"Time", IsoTime(impl_->settings.clock())}}}};
+    return {200, body.dump()};
+}
+
 Answer Service::Handle(const Request& request) {
     auto refuse = [](const ErrorKind& kind, const std::string& message) {
         return ErrorAnswer(kind.httpStatus, kind.name, kind.code, message);
@@ -179,11 +192,11 @@ Answer Service::Handle(const Request& request) {
     try {
         OperationContext context{impl_->store, impl_->settings,        impl_->hasher, body,
                                  {},           impl_->settings.clock()};
-        if (entry->second.signsIn) {
+        if (entry->second.access == Access::SignIn) {
             if (OptionalText(body, "TitleId", 64) != impl_->settings.titleId) {
                 return refuse(errors::INVALID_TITLE_ID, "This server does not serve that title");
             }
-        } else {
+        } else if (entry->second.access == Access::Session) {
             if (request.ticket.empty()) {
                 return refuse(errors::NOT_AUTHENTICATED, "This operation needs a session ticket");
             }

@@ -35,6 +35,11 @@ public:
 
     Answer Handle(const Request& request);
 
+    // The server's time without a session: what `GET /Client/GetTime` answers, so that a
+    // client can tell whether the service is reachable before (or without) signing in. The
+    // time is the only thing it gives away.
+    Answer Reachability() const;
+
     // An error envelope for failures found before the service is reached (e.g. body size).
     static Answer ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg);
 

@@ -1,15 +1,14 @@
 #include "engine/render/AssetFolder.h"
 
-#include <cstdlib>
+#include <optional>
+
+#include "common/files/AssetFolder.h"
 
 namespace engine {
 
 std::filesystem::path BuiltinAssetFolder() {
-    if (const char* overridden = std::getenv("QUORVALE_ASSETS");
-        overridden != nullptr && *overridden != '\0') {
-        return overridden;
-    }
-    return QUORVALE_SOURCE_ASSETS;
+    static const std::filesystem::path root = common::AssetFolder::Locate(std::nullopt).root();
+    return root;
 }
 
 }  // namespace engine

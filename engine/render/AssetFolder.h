@@ -1,6 +1,8 @@
 #pragma once
-// Where the built-in assets (sprites, sounds, content) are read from: $QUORVALE_ASSETS when
-// set, else the source tree's assets/ folder as it was at build time.
+// The built-in asset folder (sprites, sounds, content) as the drawing and sound code reads it:
+// the one common::AssetFolder finds ($QUORVALE_ASSETS, or an `assets` folder beside the
+// executable or in one of its ancestors). Found once and kept; throws std::runtime_error
+// listing where it looked when there is none.
 
 #include <filesystem>
 

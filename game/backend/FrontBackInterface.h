@@ -1,20 +1,75 @@
 #pragma once
-// The one component through which the game talks to its backend service. For now it holds
-// what the rest of the game reads from it: the backend clock (`serverUnixTime`, -1 until first
-// set) and the economy variables (`gameVars`, all zero until loaded). Loading, saving and the
-// server functions are added with the backend client.
+// The one component through which the game talks to its backend service. It keeps the backend
+// clock (`serverUnixTime`, -1 until first set, then +1 per real-time second), loads the economy
+// variables ("mutables") and the player's record ("SaveData", the newer local copy "pd" of the
+// same player winning), saves the record after every change and every 60 seconds, applies the
+// resource changes the backend pushes, repairs and refreshes the owned rewards, runs the game's
+// server functions for the other parts, submits the grand-prize entries, checks for a newer
+// app version and signs the player out.
+//
+// The board scene holds one instance (the game manager's `frntBkInterface`); the landing scene
+// holds another, used only for the update check. Wiring, filled by the scene builder before
+// the object is activated: `client` and `prefs` (neither owned; both outlive the scene), and
+// `startupHandler` and `updatePrompt` where the scene has them. Every answer arrives on the
+// main thread on a later frame; an answer that arrives after the component is gone is dropped.
+//
+// Backend errors are logged and otherwise ignored; only the notice that pushed changes were
+// applied is sent again, at once, for as long as it fails.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/backend/BackendClient.h"
+#include "game/backend/CloudSave.h"
 #include "game/content/GameVariables.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+class GameStartupHandler;
+class PlayerData;
 
 namespace BackendComms {
 
-class FrontBackInterface : public engine::Component {
+// Shows the named popup "Update Game"; its first button opens `storePage` in the system
+// browser. The UI's popup toolkit implements it.
+class UpdatePrompt {
 public:
+    virtual ~UpdatePrompt() = default;
+    virtual void ShowUpdateGame(const std::string& storePage) = 0;
+};
+
+class FrontBackInterface : public engine::Component, public CloudSave {
+public:
+    // A server function's result, as JSON text ("" when it returned nothing; a result that is
+    // a JSON string is handed over as the text it holds).
+    using OnFunctionResult = std::function<void(const std::string& resultJson)>;
+
+    // Raised when the account's user name and display name have been stored in the game
+    // manager; the dashboard and the account screen refresh their names.
+    static engine::Event<> onAccountInfoLoaded;
+
+    // Wiring.
+    BackendClient* client = nullptr;
+    engine::PreferenceStore* prefs = nullptr;
+    // Starts a new player's game once the economy is loaded.
+    engine::Handle<GameStartupHandler> startupHandler;
+    UpdatePrompt* updatePrompt = nullptr;
+    // The running app's version, dot-separated integers.
+    std::string appVersion = AppVersion();
+    // The game's page in the platform's app store (found by the app's identifier).
+    std::string appStorePage = "https://play.google.com/store/apps/details?id=com.quorvale.game";
+
+    // The version this build of the game carries.
+    static std::string AppVersion();
+
     const GameVariables& gameVars() const { return gameVars_; }
     bool IsGameVarsLoaded() const { return isGameVarsLoaded_; }
 
@@ -23,6 +78,48 @@ public:
     // text that does not parse is logged with what is wrong and changes nothing (the
     // variables stay as they were, not loaded if they never were); returns whether it loaded.
     bool LoadGameVarsFromText(std::string_view json);
+
+    // Asks, in this order, for the server time (then the "mutables"), the user data and the
+    // account info. Needs a signed-in client.
+    void LoadGameFromCloud();
+    // A sign-in result: remembers the player id in the game manager, then loads the game.
+    void OnLoginSuccess(const LoginResult& result);
+
+    // Sends the current record as user data "SaveData" and the balances to
+    // "SendToServerPlayerInventory". Nothing is retried; the next save sends everything again.
+    void SaveGameToCloud();
+    // CloudSave: what GameManager::WriteAndSaveToPP calls after writing the record locally.
+    void SaveGameToCloud(const PlayerData& record) override;
+
+    // The game's server functions run for other parts; the result (a reward or catalogue as
+    // JSON text) or the error goes to the caller's handlers, and nowhere else.
+    void GetNormalL3Reward(const std::string& tcode, OnFunctionResult onResult, OnError onError);
+    // The two-part tiles' form: {"RewardTileCode": code, "NewPlayer": newPlayer}.
+    void GetNormalL3Reward(const std::string& tcode, bool newPlayer, OnFunctionResult onResult,
+                           OnError onError);
+    void GetZoneReward(const std::string& board, OnFunctionResult onResult, OnError onError);
+    void GetChanceReward(OnFunctionResult onResult, OnError onError);
+    void GetRewardStore(OnFunctionResult onResult, OnError onError);
+    void SendRewardShopOrder(const std::string& rwdKey, OnFunctionResult onResult, OnError onError);
+
+    // The zone code "SubZoneServer" is asked for on completing a board; "" for other slugs.
+    static std::string ZoneCodeOfBoard(std::string_view board);
+
+    // The statistic "GRAND PRIZE" with the backend clock as its value.
+    void SubmitForCrazyRich();
+    // The player event of the weekly grand prize.
+    void SubmitForGrandPrize();
+    // Reads the title data "version" and offers the update when it is newer than appVersion.
+    void CheckForAndHandleUpdate();
+    // Whether `titleVersion` is newer than `appVersion`, position by position up to the
+    // shorter one; false when either is not dot-separated integers.
+    static bool IsNewerVersion(std::string_view titleVersion, std::string_view appVersion);
+    // Deletes every preference, forgets the sign-in and loads "LandingScene".
+    void Logout();
+
+    // The platform calls this when the application is paused or resumed; a resume corrects
+    // the clock from the server time.
+    void OnApplicationPause(bool paused);
 
     std::int32_t autoSaveInterval = 60;  // seconds
     bool isAutoSaveEnabled = false;
@@ -34,9 +131,40 @@ public:
     std::string json_pdata_in;  // last record text read from the backend
     std::string json_pdata;     // last record text sent to the backend
 
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
 private:
+    bool HasClient(const char* operation) const;
+    void RunFunction(const std::string& name, const std::string& argumentJson,
+                     OnFunctionResult onResult, OnError onError);
+
+    void SetClockFromServer(std::int64_t unixSeconds);
+    void ServerTimeArrived(std::int64_t unixSeconds);
+    void TitleDataArrived(const std::map<std::string, std::string>& data);
+    void UserDataArrived(const UserDataResult& result);
+    void WriteRewardsTimestamp();
+    void PushedChangesArrived(const std::string& resultJson);
+    void ApplyPushedChanges(const std::string& resultJson);
+    void NotifyPushedChangesApplied();
+    void RepairRewards();
+    void RewardRevisionArrived(const std::string& resultJson);
+    void RefreshRewardTexts();
+
+    engine::Routine Ticker();
+    engine::Routine AutoSave();
+    engine::Routine ApplyWhenReady(std::string resultJson);
+
     GameVariables gameVars_;
     bool isGameVarsLoaded_ = false;
+    bool tickerRunning_ = false;
+    double nextTick_ = 0.0;  // real time of the clock's next second
+    bool started_ = false;
+    bool newGameWithoutStarterLogged_ = false;
+    engine::RoutineHandle ticker_;
+    engine::RoutineHandle autoSave_;
 };
 
 }  // namespace BackendComms

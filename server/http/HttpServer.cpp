@@ -1,17 +1,23 @@
 #include "server/http/HttpServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
 namespace server::http {
 
 struct HttpServer::Impl {
+    Impl(Service& s, const HttpOptions& o) : service(s), options(o) {}
     Service& service;
     HttpOptions options;
     std::unique_ptr<httplib::Server> server;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> starting{false};
+    int listenSocket = -1;
 };
 
 namespace {
@@ -24,7 +30,7 @@ void Send(httplib::Response& res, const Answer& answer) {
 }  // namespace
 
 HttpServer::HttpServer(Service& service, const HttpOptions& options)
-    : impl_(std::make_unique<Impl>(Impl{service, options, nullptr})) {
+    : impl_(std::make_unique<Impl>(service, options)) {
     if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
         auto tls = std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(),
                                                         options.tlsKeyFile.c_str());
@@ -42,12 +48,23 @@ HttpServer::HttpServer(Service& service, const HttpOptions& options)
     }
     svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     svr.set_payload_max_length(options.maxBodyBytes);
+    // The library listens with a backlog of 5, which drops connections of any burst of clients
+    // (16 at once already lose some); the socket is kept to listen again with a real backlog.
+    svr.set_socket_options([this](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        impl_->listenSocket = sock;
+    });
     svr.set_keep_alive_max_count(100000);
     svr.set_tcp_nodelay(true);
 
     svr.Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
         Request call{req.matches[1].str(), req.get_header_value("X-Authorization"), req.body};
         Send(res, impl_->service.Handle(call));
+    });
+    // A plain GET of the time endpoint is the clients' reachability probe; it needs no ticket.
+    svr.Get("/Client/GetTime", [this](const httplib::Request&, httplib::Response& res) {
+        Send(res, impl_->service.Reachability());
     });
     // Every refusal the library makes itself (unknown path, wrong method, body too large,
     // unreadable request) gets the envelope too; answers of ours already carry it.
@@ -92,7 +109,7 @@ int HttpServer::Bind(const std::string& host, int port) {
     } else {
         bound = impl_->server->bind_to_port(host, port);
     }
-    if (!bound) {
+    if (!bound || ::listen(impl_->listenSocket, SOMAXCONN) != 0) {
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     }
     return port;

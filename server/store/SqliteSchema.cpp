@@ -40,7 +40,7 @@ CREATE TABLE sessions (
   player_id TEXT NOT NULL REFERENCES accounts(player_id),
   expires INTEGER NOT NULL
 );
-CREATE INDEX sessions_expires ON sessions(expires);
+CREATE INDEX sessions_player ON sessions(player_id, expires);
 CREATE TABLE recovery_tokens (
   token_hash TEXT PRIMARY KEY,
   player_id TEXT NOT NULL REFERENCES accounts(player_id),

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <unordered_map>
 
 #include "server/store/SqliteSchema.h"
@@ -142,6 +143,7 @@ public:
         Exec("PRAGMA journal_mode = WAL");
         Exec(options.fullSync ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
         Exec("PRAGMA foreign_keys = ON");
+        Exec("PRAGMA wal_autocheckpoint = 0");
     }
     ~Connection() override {
         for (auto& [sql, stmt] : cache_) {
@@ -261,6 +263,12 @@ public:
             return std::nullopt;
         }
         return s.Text(0);
+    }
+
+    void DeleteSessions(const std::string& playerId, std::int64_t before) override {
+        auto s = Prepare("DELETE FROM sessions WHERE player_id = ? AND expires < ?");
+        s.Bind(playerId).Bind(before);
+        s.Run();
     }
 
     void InsertRecoveryToken(const std::string& tokenHash, const std::string& playerId,
@@ -438,11 +446,12 @@ public:
         return entries;
     }
 
-    void InsertEvent(const PlayerEvent& event) override {
+    std::int64_t InsertEvent(const PlayerEvent& event) override {
         auto s =
             Prepare("INSERT INTO player_events (player_id, name, body, time) VALUES (?, ?, ?, ?)");
         s.Bind(event.playerId).Bind(event.name).Bind(event.bodyJson).Bind(event.time);
         s.Run();
+        return sqlite3_last_insert_rowid(db_);
     }
 
     std::vector<PlayerEvent> Events(std::int64_t limit) override {
@@ -575,6 +584,12 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
+namespace {
+
+constexpr int CHECKPOINT_PAGES = 1000;
+
+}  // namespace
+
 SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
     if (options_.connections == 0) {
         options_.connections = 1;
@@ -585,9 +600,55 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
     while (idle_.size() < options_.connections) {
         idle_.push_back(std::make_unique<Connection>(options_));
     }
+    auto onCommit = [](void* self, sqlite3*, const char*, int pages) {
+        auto* store = static_cast<SqliteStore*>(self);
+        store->walPages_.store(pages, std::memory_order_relaxed);
+        if (pages >= CHECKPOINT_PAGES) {
+            store->walGrew_.notify_one();
+        }
+        return SQLITE_OK;
+    };
+    for (auto& connection : idle_) {
+        sqlite3_wal_hook(connection->Handle(), onCommit, this);
+    }
+    checkpointer_ = std::make_unique<Connection>(options_);
+    checkpointThread_ = std::thread([this] { Checkpoints(); });
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    walGrew_.notify_one();
+    checkpointThread_.join();
+    // A last full checkpoint leaves the database file complete on its own.
+    idle_.clear();
+    sqlite3_wal_checkpoint_v2(checkpointer_->Handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                              nullptr);
+}
+
+void SqliteStore::Checkpoints() {
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopping_) {
+        // The timed wake-up also covers a notification that came before this wait began.
+        walGrew_.wait_for(lock, std::chrono::milliseconds(200), [this] {
+            return stopping_ || walPages_.load(std::memory_order_relaxed) >= CHECKPOINT_PAGES;
+        });
+        if (stopping_) {
+            break;
+        }
+        if (walPages_.load(std::memory_order_relaxed) < CHECKPOINT_PAGES) {
+            continue;
+        }
+        lock.unlock();
+        // PASSIVE: copies what no reader still needs, never blocks readers or writers.
+        sqlite3_wal_checkpoint_v2(checkpointer_->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                  nullptr, nullptr);
+        walPages_.store(0, std::memory_order_relaxed);
+        lock.lock();
+    }
+}
 
 std::unique_ptr<SqliteStore::Connection> SqliteStore::Borrow() {
     std::unique_lock lock(mutex_);
@@ -605,13 +666,13 @@ void SqliteStore::Return(std::unique_ptr<Connection> connection) {
     available_.notify_one();
 }
 
-void SqliteStore::Run(bool write, const std::function<void(Transaction&)>& work) {
+void SqliteStore::Read(const std::function<void(Transaction&)>& work) {
     auto connection = Borrow();
     try {
-        connection->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+        connection->Prepare("BEGIN").Run();
         try {
             work(*connection);
-            connection->Exec("COMMIT");
+            connection->Prepare("COMMIT").Run();
         } catch (...) {
             sqlite3_exec(connection->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
@@ -623,12 +684,82 @@ void SqliteStore::Run(bool write, const std::function<void(Transaction&)>& work)
     Return(std::move(connection));
 }
 
-void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
-    Run(true, work);
+// One writer at a time runs every write queued meanwhile as one SQLite transaction: each work
+// inside its own savepoint (a work that throws is undone alone and gets its exception), one
+// COMMIT for all. Nobody is answered before that COMMIT, so an acknowledged write is durable
+// as before; what is saved is the commit and WAL append per write, the cost that bounds a
+// single SQLite writer.
+void SqliteStore::RunBatch(std::vector<PendingWrite*>& batch) {
+    auto connection = Borrow();
+    auto failAll = [&batch](std::exception_ptr error) {
+        for (auto* pending : batch) {
+            pending->error = error;
+        }
+    };
+    try {
+        connection->Prepare("BEGIN IMMEDIATE").Run();
+    } catch (...) {
+        failAll(std::current_exception());
+        Return(std::move(connection));
+        return;
+    }
+    for (auto* pending : batch) {
+        try {
+            connection->Prepare("SAVEPOINT work").Run();
+            try {
+                (*pending->work)(*connection);
+                connection->Prepare("RELEASE work").Run();
+            } catch (...) {
+                pending->error = std::current_exception();
+                connection->Prepare("ROLLBACK TO work").Run();
+                connection->Prepare("RELEASE work").Run();
+            }
+            // Some failures (I/O, full disk) end the whole transaction inside SQLite; the
+            // works after them must not run outside one.
+            if (sqlite3_get_autocommit(connection->Handle()) != 0) {
+                throw StoreError("the group transaction ended early");
+            }
+        } catch (...) {
+            // The savepoints failed or the transaction ended: nothing of this batch stands.
+            failAll(std::current_exception());
+            sqlite3_exec(connection->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            Return(std::move(connection));
+            return;
+        }
+    }
+    try {
+        connection->Prepare("COMMIT").Run();
+    } catch (...) {
+        failAll(std::current_exception());
+        sqlite3_exec(connection->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Return(std::move(connection));
 }
 
-void SqliteStore::Read(const std::function<void(Transaction&)>& work) {
-    Run(false, work);
+void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
+    PendingWrite me{&work, nullptr, false};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&me);
+    while (!me.done) {
+        if (writing_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        writing_ = true;
+        std::vector<PendingWrite*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        RunBatch(batch);
+        lock.lock();
+        for (auto* pending : batch) {
+            pending->done = true;
+        }
+        writing_ = false;
+        batchDone_.notify_all();
+    }
+    if (me.error) {
+        std::rethrow_exception(me.error);
+    }
 }
 
 }  // namespace server::store

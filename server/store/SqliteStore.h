@@ -2,13 +2,19 @@
 // The SQLite backend of `Store`: one database file in WAL mode, a pool of connections shared
 // by the request threads (each call borrows one for its transaction), a busy timeout, prepared
 // statements cached per connection, and the schema brought up to date by numbered migrations
-// when the store opens. Writers take the write lock at BEGIN (IMMEDIATE), so two writers never
-// deadlock on a lock upgrade.
+// when the store opens. Readers run side by side (WAL). Writes of this process are group
+// committed: one thread at a time runs every write queued meanwhile in one transaction, each in
+// its own savepoint, and answers them all after the one COMMIT. The batch takes SQLite's write
+// lock at BEGIN (IMMEDIATE), so a writer of another process (the operator's commands) waits out
+// the busy timeout. A background thread checkpoints the WAL once it passes about 1000 pages.
 
+#include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/store/Store.h"
@@ -36,6 +42,7 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
+    // A work must not call the store itself: it runs inside the store's transaction.
     void Write(const std::function<void(Transaction&)>& work) override;
     void Read(const std::function<void(Transaction&)>& work) override;
 
@@ -45,15 +52,38 @@ public:
     class Connection;
 
 private:
+    struct PendingWrite {
+        const std::function<void(Transaction&)>* work;
+        std::exception_ptr error;
+        bool done;
+    };
+
     std::unique_ptr<Connection> Borrow();
     void Return(std::unique_ptr<Connection> connection);
-    void Run(bool write, const std::function<void(Transaction&)>& work);
+    void RunBatch(std::vector<PendingWrite*>& batch);
+    void Checkpoints();
 
     SqliteOptions options_;
     int schemaVersion_ = 0;
-    std::mutex mutex_;
+
+    // Writes waiting for the next group commit, and whether one is running.
+    std::mutex queueMutex_;
+    std::condition_variable batchDone_;
+    std::vector<PendingWrite*> queue_;
+    bool writing_ = false;
+
+    std::mutex mutex_;  // guards idle_
     std::condition_variable available_;
     std::vector<std::unique_ptr<Connection>> idle_;
+
+    // The WAL is copied back into the database by a thread of its own, so no request waits
+    // for a checkpoint and its fsync; commits tell it how many pages the WAL holds.
+    std::unique_ptr<Connection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable walGrew_;
+    std::atomic<int> walPages_{0};
+    bool stopping_ = false;
+    std::thread checkpointThread_;
 };
 
 }  // namespace server::store

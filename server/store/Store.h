@@ -92,6 +92,8 @@ public:
                                std::int64_t expires) = 0;
     virtual std::optional<std::string> SessionPlayer(const std::string& ticketHash,
                                                      std::int64_t now) = 0;
+    // Removes the player's sessions that expire before `before` (all of them: INT64_MAX).
+    virtual void DeleteSessions(const std::string& playerId, std::int64_t before) = 0;
     virtual void InsertRecoveryToken(const std::string& tokenHash, const std::string& playerId,
                                      std::int64_t expires) = 0;
     // Deletes the token; answers its player when it was still valid.
@@ -125,7 +127,8 @@ public:
                               std::int64_t value, std::int64_t now) = 0;
     virtual std::vector<StatisticEntry> Statistics(const std::string& name) = 0;
 
-    virtual void InsertEvent(const PlayerEvent& event) = 0;
+    // Answers the new event's id.
+    virtual std::int64_t InsertEvent(const PlayerEvent& event) = 0;
     virtual std::vector<PlayerEvent> Events(std::int64_t limit) = 0;
 
     // The balances the game last reported for the player.

@@ -184,8 +184,8 @@ TEST_F(AccountsTest, SocialSignInVerifiesTheProvidersSignature) {
     }
 }
 
-TEST_F(AccountsTest, RecoveryMailGoesToTheOutboxWithoutStoringTheToken) {
-    Register("carl@example.com", "secret1", "carl");
+TEST_F(AccountsTest, RecoveryMailCodeResetsThePasswordOnceAndSignsOutEverywhere) {
+    Player carl = Register("carl@example.com", "secret1", "carl");
     Reply sent =
         Call("SendAccountRecoveryEmail", {{"TitleId", "QRV1"}, {"Email", "carl@example.com"}});
     ASSERT_EQ(sent.status, 200) << sent.body.dump();
@@ -200,16 +200,31 @@ TEST_F(AccountsTest, RecoveryMailGoesToTheOutboxWithoutStoringTheToken) {
     auto at = mails[0].body.find("code is ");
     ASSERT_NE(at, std::string::npos);
     std::string token = mails[0].body.substr(at + 8, 64);
-    // Only the hash is kept: the token itself consumes nothing, its hash does, once.
-    std::optional<std::string> byText, byHash, again;
-    store_->Write([&](store::Transaction& tx) {
-        byText = tx.ConsumeRecoveryToken(token, now_);
-        byHash = tx.ConsumeRecoveryToken(crypto::HashSecret(token), now_);
-        again = tx.ConsumeRecoveryToken(crypto::HashSecret(token), now_);
-    });
-    EXPECT_FALSE(byText);
-    EXPECT_TRUE(byHash);
-    EXPECT_FALSE(again);
+
+    // The database holds the code's hash only: the hash itself is no code.
+    Reply byHash =
+        Call("ResetPassword", {{"Token", crypto::HashSecret(token)}, {"Password", "newpass1"}});
+    EXPECT_EQ(byHash.Error(), "InvalidParams");
+    Reply reset = Call("ResetPassword", {{"Token", token}, {"Password", "newpass1"}});
+    ASSERT_EQ(reset.status, 200) << reset.body.dump();
+    EXPECT_EQ(Call("ResetPassword", {{"Token", token}, {"Password", "again123"}}).Error(),
+              "InvalidParams");
+
+    EXPECT_EQ(Call("GetTime", json::object(), carl.ticket).Error(), "NotAuthenticated");
+    auto login = [&](const char* password) {
+        return Call("LoginWithEmailAddress",
+                    {{"TitleId", "QRV1"}, {"Email", "carl@example.com"}, {"Password", password}});
+    };
+    EXPECT_EQ(login("secret1").Error(), "InvalidEmailOrPassword");
+    EXPECT_EQ(login("newpass1").status, 200);
+
+    // A code is good for an hour.
+    Call("SendAccountRecoveryEmail", {{"TitleId", "QRV1"}, {"Email", "carl@example.com"}});
+    store_->Read([&](store::Transaction& tx) { mails = tx.Outbox(1); });
+    std::string late = mails[0].body.substr(mails[0].body.find("code is ") + 8, 64);
+    now_ += 60 * 60;
+    EXPECT_EQ(Call("ResetPassword", {{"Token", late}, {"Password", "late1234"}}).Error(),
+              "InvalidParams");
 }
 
 TEST_F(AccountsTest, DisplayNameContactEmailAndFriends) {

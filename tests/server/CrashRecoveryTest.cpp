@@ -129,6 +129,9 @@ TEST(CrashRecoveryTest, LastAcknowledgedSaveSurvivesAKillDuringWrites) {
     EXPECT_GE(counter, acknowledged);
     EXPECT_LE(counter, acknowledged + 1);
     EXPECT_EQ(saved.size(), saved.find(':') + 1 + 4096);
+    // SIGTERM ends the server gracefully: it finishes and exits with 0.
+    int status = restarted.Kill(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     std::filesystem::remove_all(folder);
 }
 

@@ -110,6 +110,7 @@ TEST_F(FunctionsTest, ChanceRewardsComeOncePerPlayerUntilNoneIsLeft) {
 TEST_F(FunctionsTest, StoreCatalogueHasItsTenFieldsWithCurrentStock) {
     Player p = SignInCustom("shopper");
     SetStock("QrvStoreTote", 7);
+    SetStock("QrvStoreStickers", -1);
     // Read with the answer's own key order: the game reads the fields in this order.
     Reply reply = Call("ExecuteCloudScript", {{"FunctionName", "GetItemsShop"}}, p.ticket);
     auto ordered = nlohmann::ordered_json::parse(reply.raw)["data"]["FunctionResult"];
@@ -134,7 +135,7 @@ TEST_F(FunctionsTest, StoreCatalogueHasItsTenFieldsWithCurrentStock) {
     EXPECT_EQ(tote["Keys"], "QrvStoreTote");
     EXPECT_EQ(tote["Quantity"], "7");
     EXPECT_EQ(tote["Price"], 3000);
-    EXPECT_EQ(tote["attachedRwd"]["rewardName"], "Quorvale Tote Bag");
+    EXPECT_EQ(tote["attachedRwd"]["rewardName"], "City map tote bag");
     EXPECT_EQ(json::parse(catalogue["DizaZureveduRS_Batch1"].get<std::string>())["Quantity"],
               "Unlimited");
     EXPECT_EQ(catalogue["FATFreqRewardsShop"], "");
@@ -234,8 +235,16 @@ TEST_F(FunctionsTest, ScriptRequestsThatAreRefused) {
     Player p = SignInCustom("script-refusals");
     EXPECT_EQ(ErrorOf(Function(p, "NoSuchFunction")), "CloudScriptNotFound");
     EXPECT_EQ(ErrorOf(Function(p, "SendToServerPlayerInventory",
-                               {{"quorvaleDollar", -5}, {"diceRolls", 1}, {"rides", 0}})),
+                               {{"quorvaleDollar", "lots"}, {"diceRolls", 1}, {"rides", 0}})),
               "InvalidParams");
+    EXPECT_EQ(ErrorOf(Function(p, "SendToServerPlayerInventory",
+                               {{"quorvaleDollar", 1LL << 40}, {"diceRolls", 1}, {"rides", 0}})),
+              "InvalidParams");
+    // A balance the game's rules left below zero is reported as it is, and buys nothing.
+    EXPECT_EQ(ErrorOf(Function(p, "SendToServerPlayerInventory",
+                               {{"quorvaleDollar", -5}, {"diceRolls", 1}, {"rides", 0}})),
+              "");
+    EXPECT_EQ(ErrorOf(Function(p, "oderItem", {{"oderKey", "QrvStoreTote"}})), "InsufficientFunds");
     Reply notObject =
         Call("ExecuteCloudScript", {{"FunctionName", "GetItemsShop"}, {"FunctionParameter", "x"}},
              p.ticket);
@@ -244,7 +253,7 @@ TEST_F(FunctionsTest, ScriptRequestsThatAreRefused) {
     // Each run with the play stream option leaves an event for the operator.
     std::vector<store::PlayerEvent> events;
     store_->Read([&](store::Transaction& tx) { events = tx.Events(10); });
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 5u);  // the malformed request above ran nothing
     EXPECT_EQ(events[0].name, "player_executed_cloudscript");
     EXPECT_EQ(json::parse(events[0].bodyJson)["Succeeded"], false);
 }

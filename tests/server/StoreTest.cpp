@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "server/store/SqliteStore.h"
 
@@ -66,6 +69,54 @@ TEST_F(StoreTest, CodesAreNeverReusedAndFailedWorkIsRolledBack) {
     std::optional<std::int64_t> stock;
     store.Read([&](Transaction& tx) { stock = tx.Stock("item"); });
     EXPECT_FALSE(stock);
+}
+
+TEST_F(StoreTest, ConcurrentWritesCommitAloneOrFailAlone) {
+    // Writes from many threads share commits; a write that throws must take nothing with it
+    // and leave the others of its commit in place.
+    options_.connections = 4;
+    SqliteStore store(options_);
+    constexpr int THREADS = 16;
+    constexpr int WRITES = 40;
+    std::vector<std::thread> threads;
+    std::atomic<int> refusedSeen{0};
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < WRITES; ++i) {
+                std::string key = std::to_string(t) + "-" + std::to_string(i);
+                try {
+                    store.Write([&](Transaction& tx) {
+                        tx.SetStock(key, i);
+                        if (i % 2 == 1) {
+                            throw std::runtime_error("refused");
+                        }
+                    });
+                } catch (const std::runtime_error&) {
+                    ++refusedSeen;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(refusedSeen, THREADS * WRITES / 2);
+    int kept = 0, leaked = 0;
+    store.Read([&](Transaction& tx) {
+        for (int t = 0; t < THREADS; ++t) {
+            for (int i = 0; i < WRITES; ++i) {
+                auto stock = tx.Stock(std::to_string(t) + "-" + std::to_string(i));
+                if (i % 2 == 0 && stock == i) {
+                    ++kept;
+                }
+                if (i % 2 == 1 && stock) {
+                    ++leaked;
+                }
+            }
+        }
+    });
+    EXPECT_EQ(kept, THREADS * WRITES / 2);
+    EXPECT_EQ(leaked, 0);
 }
 
 }  // namespace

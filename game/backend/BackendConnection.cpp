@@ -1,0 +1,42 @@
+#include "game/backend/BackendConnection.h"
+
+#include <stdexcept>
+
+#include "engine/net/HttpClient.h"
+#include "game/backend/EmbeddedBackend.h"
+
+namespace BackendComms {
+
+BackendConnection::BackendConnection(engine::Dispatcher& dispatcher,
+                                     const BackendSettings& settings) {
+    std::unique_ptr<BackendTransport> transport;
+    if (settings.backend == BackendSettings::EMBEDDED) {
+        server::Settings service = settings.embeddedService;
+        service.titleId = settings.titleId;
+        embedded_ = std::make_unique<EmbeddedBackend>(
+            settings.dataFolder / EmbeddedBackend::DATABASE_FILE_NAME, settings.assetsFolder,
+            std::move(service));
+        transport = std::make_unique<InProcessBackendTransport>(dispatcher, embedded_->Endpoint());
+    } else if (engine::HttpClient::IsValidBaseUrl(settings.backend)) {
+        transport = std::make_unique<HttpBackendTransport>(dispatcher, settings.backend);
+    } else {
+        throw std::invalid_argument("--backend: expected embedded or http(s)://HOST:PORT, not \"" +
+                                    settings.backend + "\"");
+    }
+    client_ = std::make_unique<BackendClient>(std::move(transport), settings.titleId);
+    probeUrl_ =
+        settings.probeUrl.empty() ? ConnectivityProbeUrl(settings.backend) : settings.probeUrl;
+}
+
+BackendConnection::~BackendConnection() {
+    client_.reset();
+}
+
+std::string BackendConnection::ConnectivityProbeUrl(const std::string& backend) {
+    if (backend == BackendSettings::EMBEDDED) {
+        return {};
+    }
+    return backend + "/Client/GetTime";
+}
+
+}  // namespace BackendComms
