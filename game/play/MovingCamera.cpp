@@ -124,7 +124,19 @@ void MovingCamera::TweenToTokenCam(CallbackDelegate cb) {
         }
         return;
     }
-    engine::Move(transform(), anchor->transform().position(), moveDuration);
+    // The anchor may still move while the camera flies (the token is being placed): the
+    // flight closes in on where the anchor is in each frame.
+    const engine::Vec3 from = transform().position();
+    engine::Handle<engine::GameObject> target(anchor);
+    engine::Transform* self = &transform();
+    engine::TweenRef fly = engine::Value(0, 1, moveDuration, [self, from, target](float t) {
+        if (const engine::GameObject* a = target.Get()) {
+            const engine::Vec3 to = a->transform().position();
+            self->SetPosition({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+                               from.z + (to.z - from.z) * t});
+        }
+    });
+    fly->SetTarget(self, gameObject().lifeToken());
     engine::Rotate(transform(), anchor->transform().localEulerAngles(), moveDuration)
         ->OnComplete([cb] {
             if (cb) {

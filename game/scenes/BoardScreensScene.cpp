@@ -103,10 +103,10 @@ private:
 // walk and which it follows while the token walks.
 class TokenCamAnchor : public engine::Component {
 public:
-    engine::Vec3 offset{0, 4.6f, -4.2f};
+    engine::Vec3 offset{0, 5.0f, -3.4f};
 
 protected:
-    void LateUpdate() override {
+    void Update() override {
         const PlayerController* player =
             GameBoards::instance ? GameBoards::instance->playerctl() : nullptr;
         if (player == nullptr) {
