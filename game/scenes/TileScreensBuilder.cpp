@@ -302,7 +302,7 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
     GameObject& pointer = scenes::MakeElement(wheelPage, "Pointer");
     scenes::SetPreferredHeight(pointer, 24);
     Image& pointerMark = scenes::MakePicture(pointer, "Mark", {"ui", "pill"}, GOLD);
-    pointerMark.rect().Place({0.5f, 0.5f}, {0, 0}, {16, 24});
+    pointerMark.rect().Place({0.5f, 0.5f}, {0, 14}, {18, 44});
     GameObject& wheelHolder = scenes::MakeElement(wheelPage, "Wheel Holder");
     scenes::SetPreferredHeight(wheelHolder, 440);
     GameObject& wheelObject = scenes::MakeElement(wheelHolder, "Wheel");
