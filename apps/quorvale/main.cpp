@@ -26,7 +26,16 @@
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlDisplay.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/views/UiPlatform.h"
+#include "game/backend/CloudSave.h"
+#include "game/play/BoardRenderer.h"
+#include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/HeadlessFrontEnd.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
+#include "game/screens/GameStateSnapshot.h"
 
 namespace {
 
@@ -63,9 +72,11 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 }
 
 // The scenes the game can start in; the first is where it starts by default.
-void RegisterScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups) {
+void RegisterScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
+                    const scenes::BoardSceneSettings& board) {
     scenes.Register("Empty", [](engine::Scene&) {});
     gallery::RegisterGalleryScene(scenes, popups);
+    scenes::RegisterBoardScreensScene(scenes, popups, board);
 }
 
 // The audio device, or none (headless, or no device here): sounds are then only recorded.
@@ -167,11 +178,30 @@ int main(int argc, char** argv) {
     engine::DrawList frame;
     engine.AddSystem(engine::Engine::Stage::Render, [&](engine::Engine&) {
         frame.Clear();
+        BoardRenderer::RenderCurrent(frame, display->fontMetrics());
         ui.ui.Render(frame);
         display->Present(frame);
     });
 
-    RegisterScenes(engine.scenes(), ui.popups);
+    // The player's preferences and saved record live in the data folder.
+    const engine::DataFolder dataFolder = engine::DataFolder::Open(
+        options.dataDir.empty() ? std::nullopt
+                                : std::optional<std::filesystem::path>(options.dataDir));
+    engine::PreferenceStore prefs(dataFolder.root());
+    // Until the backend client is in, the cloud copy of the record is kept in memory, and the
+    // event reports and server functions are held by a headless front end.
+    BackendComms::RecordingCloudSave cloudSave;
+    HeadlessFrontEnd offline;
+    ScreensFrontEnd screens;
+    TileJourneyScreens tileScreens;
+    const scenes::BoardSceneSettings boardSettings{engine::BuiltinAssetFolder(),
+                                                   &prefs,
+                                                   &cloudSave,
+                                                   &screens,
+                                                   &tileScreens,
+                                                   &offline,
+                                                   &offline};
+    RegisterScenes(engine.scenes(), ui.popups, boardSettings);
     const std::string firstScene =
         options.scene.empty() ? *engine.scenes().NameAt(0) : options.scene;
     if (!engine.scenes().Has(firstScene)) {
@@ -189,9 +219,14 @@ int main(int argc, char** argv) {
                                        [&display](const std::string& file, std::string* error) {
                                            return display->Screenshot(file, error);
                                        }});
-        // Until the game registers its own, the gallery answers the view stack.
+        // The gallery answers its own view stack; the game's scenes answer the game's fields.
+        GameStateSnapshot snapshot;
         gallery::GalleryState galleryState(engine);
-        driver.SetStateProvider(&galleryState);
+        const engine::driver::StateProvider* provider = &snapshot;
+        if (firstScene == gallery::SCENE_NAME) {
+            provider = &galleryState;
+        }
+        driver.SetStateProvider(provider);
         driver.Run(std::cin, std::cout);
         engine::Log::Info("quorvale stopped");
         return 0;

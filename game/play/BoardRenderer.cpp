@@ -1,0 +1,419 @@
+#include "game/play/BoardRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/PerspectiveCamera.h"
+#include "game/board/CategoryTile.h"
+#include "game/board/GameBoards.h"
+#include "game/board/QuorvaleBoard.h"
+#include "game/core/GameManager.h"
+#include "game/play/BoardNames.h"
+#include "game/play/DiceController.h"
+#include "game/play/MovingCamera.h"
+#include "game/play/PlayerController.h"
+#include "game/play/PlayerToken.h"
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+engine::Handle<BoardRenderer> BoardRenderer::instance;
+
+namespace {
+
+constexpr float GAP = 0.05f;
+constexpr float BAR_DEPTH = 0.24f;
+
+const Color BOARD_BASE = Color::Hex(0x1d3b2f);
+const Color TILE = Color::Hex(0xf3ead3);
+const Color CORNER_TILE = Color::Hex(0xe6d8b3);
+const Color NAME = Color::Hex(0x1f2433);
+const Color OWNED = Color::Hex(0xffc94a);
+const Color HOUSE = Color::Hex(0x2f9e5b);
+const Color HOTEL = Color::Hex(0xc8463c);
+
+Color CategoryColour(std::string category) {
+    std::transform(category.begin(), category.end(), category.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (category == "SPACES") {
+        return Color::Hex(0x3f8cff);
+    }
+    if (category == "FACES") {
+        return Color::Hex(0xe0569b);
+    }
+    if (category == "FOOD") {
+        return Color::Hex(0xf08c2e);
+    }
+    if (category == "GOODS") {
+        return Color::Hex(0x38a169);
+    }
+    return Color::Hex(0x8a7fd6);
+}
+
+engine::SpriteRef PictureOf(const TileData& tile) {
+    if (tile.type == "go") {
+        return {"icons", "go"};
+    }
+    if (tile.type == "chance") {
+        return {"icons", "chance"};
+    }
+    if (tile.type == "transport") {
+        return {"icons", "transport"};
+    }
+    if (tile.type == "corner") {
+        return {"icons", "jail"};
+    }
+    std::string category = tile.category;
+    std::transform(category.begin(), category.end(), category.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (category.empty()) {
+        return {};
+    }
+    return {"icons", "category_" + category};
+}
+
+int SideLength(int tileCount) {
+    return tileCount / 4 + 1;
+}
+
+// The tile's frame on the ground, as the board lays its tiles out: its centre, the direction
+// towards the board's middle, the direction along its side, and its half extents (a side tile
+// is narrower along the side than a corner).
+struct TileFrame {
+    Vec3 centre;
+    Vec3 inward;
+    Vec3 along;
+    float halfAlong = 0.5f;
+    float halfDepth = 0.5f;
+};
+
+TileFrame FrameOf(int index, int tileCount) {
+    const int n = SideLength(tileCount);
+    const int per = std::max(1, n - 1);
+    const int side = (index / per) % 4;
+    const int j = index % per;
+    TileFrame f;
+    f.centre = QuorvaleBoard::TileLocalPosition(side, j, n);
+    f.centre.y = 0;
+    f.halfDepth = QuorvaleBoard::TILE_HEIGHT / 2;
+    f.halfAlong = j == 0 ? QuorvaleBoard::TILE_HEIGHT / 2 : QuorvaleBoard::TILE_WIDTH / 2;
+    switch (side) {
+        case 0:
+            f.inward = {0, 0, 1};
+            f.along = {1, 0, 0};
+            break;
+        case 1:
+            f.inward = {1, 0, 0};
+            f.along = {0, 0, 1};
+            break;
+        case 2:
+            f.inward = {0, 0, -1};
+            f.along = {1, 0, 0};
+            break;
+        default:
+            f.inward = {-1, 0, 0};
+            f.along = {0, 0, 1};
+            break;
+    }
+    return f;
+}
+
+Vec3 At(const TileFrame& f, float alongOffset, float inwardOffset) {
+    return {f.centre.x + f.along.x * alongOffset + f.inward.x * inwardOffset, 0.0f,
+            f.centre.z + f.along.z * alongOffset + f.inward.z * inwardOffset};
+}
+
+// A rectangle of the tile: `a0..a1` along its side, `i0..i1` towards the middle (tile
+// units, centred on 0).
+std::array<Vec3, 4> Patch(const TileFrame& f, float a0, float a1, float i0, float i1,
+                          float lift = 0) {
+    std::array<Vec3, 4> corners = {At(f, a0, i0), At(f, a1, i0), At(f, a1, i1), At(f, a0, i1)};
+    for (Vec3& c : corners) {
+        c.y = lift;
+    }
+    return corners;
+}
+
+void Quad(engine::DrawList& list, const engine::PerspectiveCamera& camera,
+          const std::array<Vec3, 4>& corners, Color color, engine::SpriteRef sprite = {},
+          int subdivisions = 2) {
+    engine::DrawMesh mesh;
+    mesh.sprite = std::move(sprite);
+    engine::AddWorldQuad(mesh, camera, corners, {0, 0, 1, 1}, color, subdivisions);
+    if (!mesh.vertices.empty()) {
+        list.Add(std::move(mesh));
+    }
+}
+
+// Screen pixels that one world unit spans at a point.
+float PixelsPerUnit(const engine::PerspectiveCamera& camera, Vec3 at) {
+    const auto p = camera.Project(at);
+    return p ? camera.FocalLength() / std::max(p->depth, 0.01f) : 0.0f;
+}
+
+// Up to two lines of a name, each fitting `width` pixels at `size`.
+std::vector<std::string> FitName(const std::string& name, float width, float size,
+                                 const engine::FontMetrics& fonts) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : name) {
+        if (c == ' ') {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) {
+        words.push_back(word);
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& w : words) {
+        const std::string next = line.empty() ? w : line + " " + w;
+        if (fonts.MeasureWidth(next, size, engine::FontStyle::Bold) <= width || line.empty()) {
+            line = next;
+        } else {
+            lines.push_back(line);
+            line = w;
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    if (lines.size() > 2) {
+        lines.resize(2);
+        lines[1] += "...";
+    }
+    for (std::string& l : lines) {
+        const bool cut = l.size() > 3 && l.compare(l.size() - 3, 3, "...") == 0;
+        std::string base = cut ? l.substr(0, l.size() - 3) : l;
+        if (!cut && fonts.MeasureWidth(l, size, engine::FontStyle::Bold) <= width) {
+            continue;
+        }
+        while (base.size() > 1 &&
+               fonts.MeasureWidth(base + "...", size, engine::FontStyle::Bold) > width) {
+            base.pop_back();
+            while (!base.empty() && (static_cast<unsigned char>(base.back()) & 0xC0) == 0x80) {
+                base.pop_back();
+            }
+        }
+        l = base + "...";
+    }
+    return lines;
+}
+
+void CentredText(engine::DrawList& list, const engine::FontMetrics& fonts, Vec2 centre,
+                 const std::vector<std::string>& lines, float size, Color color) {
+    const float lineHeight = fonts.LineHeight(size);
+    float y = centre.y - lineHeight * static_cast<float>(lines.size()) / 2.0f + fonts.Ascent(size);
+    for (const std::string& line : lines) {
+        engine::DrawText text;
+        text.utf8 = line;
+        text.size = size;
+        text.style = engine::FontStyle::Bold;
+        text.color = color;
+        text.x = centre.x - fonts.MeasureWidth(line, size, text.style) / 2.0f;
+        text.y = y;
+        list.Add(std::move(text));
+        y += lineHeight;
+    }
+}
+
+}  // namespace
+
+void BoardRenderer::Awake() {
+    if (!instance) {
+        instance = this;
+    }
+}
+
+void BoardRenderer::OnDestroy() {
+    if (instance.Get() == this) {
+        instance.Reset();
+    }
+}
+
+Vec3 BoardRenderer::TileCentre(int index, int tileCount) {
+    return FrameOf(index, tileCount).centre;
+}
+
+void BoardRenderer::RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts) {
+    if (const BoardRenderer* r = instance.Get(); r != nullptr && r->isActiveAndEnabled()) {
+        r->Render(list, fonts);
+    }
+}
+
+namespace {
+
+// The level of the player's tile: the board's live tile when there is one, else the record.
+std::int32_t LevelOf(const TileData& record, const Tile* live, const PlayerInventory* inv) {
+    if (const auto* category = dynamic_cast<const CategoryTile*>(live)) {
+        return category->currentLevel;
+    }
+    if (inv == nullptr) {
+        return 0;
+    }
+    TileData bound = record;
+    if (bound.tileStrId.empty()) {
+        bound.CreateStringId();
+    }
+    const std::int32_t* level = inv->tilesOwned().Find(bound.tileStrId);
+    return level != nullptr ? *level : 0;
+}
+
+}  // namespace
+
+void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fonts) const {
+    const GameManager* gm = GameManager::instance.Get();
+    const TouchCameraController* controller = cameraController.Get();
+    if (gm == nullptr || controller == nullptr) {
+        return;
+    }
+    const engine::PerspectiveCamera camera = controller->Camera();
+    std::string board = gm->currentPD ? gm->currentPD->cBrd : "main";
+    if (board.empty()) {
+        board = "main";
+    }
+    const std::vector<TileData>& tiles = gm->gameData().TilesOfBoard(board);
+    // The board's live tiles, when the board objects are in the scene.
+    const QuorvaleBoard* live = nullptr;
+    if (GameBoards::instance) {
+        live = GameBoards::instance->GetBoardBySlug(board);
+    }
+    const int count = live != nullptr && !live->BoardTileList().empty()
+                          ? static_cast<int>(live->BoardTileList().size())
+                          : static_cast<int>(tiles.size());
+    if (count < 4) {
+        return;
+    }
+    const float half = QuorvaleBoard::TileLocalPosition(0, 0, SideLength(count)).x +
+                       QuorvaleBoard::TILE_HEIGHT / 2;
+
+    list.clearColor = Color::Hex(0x0f1a16);
+    const float rim = half + 0.2f;
+    Quad(list, camera,
+         {Vec3{-rim, 0, -rim}, Vec3{rim, 0, -rim}, Vec3{rim, 0, rim}, Vec3{-rim, 0, rim}},
+         BOARD_BASE, {}, 8);
+
+    // The centre piece.
+    const float inner = half - QuorvaleBoard::TILE_HEIGHT - 0.08f;
+    Quad(list, camera,
+         {Vec3{-inner, 0, -inner}, Vec3{inner, 0, -inner}, Vec3{inner, 0, inner},
+          Vec3{-inner, 0, inner}},
+         Color::Hex(0x24493b), {}, 6);
+    const float centrePpu = PixelsPerUnit(camera, {0, 0, 0});
+    if (const auto c = camera.Project({0, 0, 0.15f * inner})) {
+        const float size = std::clamp(centrePpu * 0.3f * inner, 12.0f, 48.0f);
+        CentredText(list, fonts, c->screen, {"QUORVALE"}, size, Color::Hex(0xffc94a));
+    }
+    if (const auto c = camera.Project({0, 0, -0.2f * inner})) {
+        const float size = std::clamp(centrePpu * 0.13f * inner, 9.0f, 24.0f);
+        CentredText(list, fonts, c->screen, {play::BoardFullName(board)}, size,
+                    Color::Hex(0xf1f4fa));
+    }
+
+    const PlayerInventory* inv = gm->currentPD ? &gm->currentPD->inventory() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        const Tile* liveTile =
+            live != nullptr && static_cast<std::size_t>(i) < live->BoardTileList().size()
+                ? live->BoardTileList()[static_cast<std::size_t>(i)]
+                : nullptr;
+        const TileData& tile =
+            liveTile != nullptr ? liveTile->tileData : tiles[static_cast<std::size_t>(i)];
+        const TileFrame f = FrameOf(i, count);
+        const float ha = f.halfAlong - GAP;
+        const float hd = f.halfDepth - GAP;
+        const bool corner = tile.type == "go" || tile.type == "corner";
+        Quad(list, camera, Patch(f, -ha, ha, -hd, hd), corner ? CORNER_TILE : TILE);
+        const bool colouredBar =
+            tile.type == "category" || tile.type == "zone" || tile.type == "good";
+        if (colouredBar) {
+            Quad(list, camera, Patch(f, -ha, ha, hd - BAR_DEPTH, hd),
+                 CategoryColour(tile.category));
+        }
+        const engine::SpriteRef picture = PictureOf(tile);
+        if (!picture.empty()) {
+            const float s = std::min(ha, corner || !colouredBar ? 0.3f : 0.15f);
+            const float inset = colouredBar ? hd - BAR_DEPTH - 2 * s - 0.03f : -s + 0.1f;
+            Quad(list, camera, Patch(f, -s, s, inset, inset + 2 * s), Color{1, 1, 1, 1}, picture,
+                 1);
+        }
+        // The player's marks: a gold edge when owned, a house or a hotel on the bar.
+        const std::int32_t level = LevelOf(tile, liveTile, inv);
+        if (level >= 1) {
+            Quad(list, camera, Patch(f, -ha, ha, -hd, -hd + 0.07f), OWNED);
+        }
+        if (level == 2) {
+            Quad(list, camera, Patch(f, -0.09f, 0.09f, hd - 0.2f, hd - 0.04f, 0.01f), HOUSE);
+        } else if (level >= 3) {
+            Quad(list, camera, Patch(f, -0.22f, 0.22f, hd - 0.2f, hd - 0.04f, 0.01f), HOTEL);
+        }
+        // The name on the outer half of the tile.
+        const Vec3 nameAt = At(f, 0, corner ? -0.3f : -0.24f);
+        const auto p = camera.Project(nameAt);
+        const float ppu = PixelsPerUnit(camera, nameAt);
+        if (p && ppu > 0) {
+            const float size = std::clamp(ppu * 0.085f, 6.0f, 18.0f);
+            CentredText(list, fonts, p->screen,
+                        FitName(tile.name, ppu * 2 * ha * 0.92f, size, fonts), size, NAME);
+        }
+    }
+
+    // The token stands where the board's token is (on its tile without one).
+    if (gm->currentPD) {
+        Vec3 at;
+        const PlayerController* player =
+            GameBoards::instance ? GameBoards::instance->playerctl() : nullptr;
+        if (player != nullptr) {
+            at = const_cast<PlayerController*>(player)->Token().transform().position();
+            at.y = 0;
+        } else {
+            const int index = PlayerData::BoardIndex(board);
+            int location =
+                index >= 0 ? gm->currentPD->boardLocations()[static_cast<std::size_t>(index)] : 0;
+            at = FrameOf(std::clamp(location, 0, count - 1), count).centre;
+        }
+        const auto foot = camera.Project(at);
+        const float ppu = PixelsPerUnit(camera, at);
+        if (foot && ppu > 0) {
+            const float size = ppu * 0.7f;
+            engine::DrawImage shadow;
+            shadow.rect = {foot->screen.x - size * 0.4f, foot->screen.y - size * 0.12f, size * 0.8f,
+                           size * 0.24f};
+            shadow.sprite = {"ui", "shadow"};
+            shadow.tint = {0, 0, 0, 0.5f};
+            list.Add(std::move(shadow));
+            engine::DrawImage token;
+            token.rect = {foot->screen.x - size / 2, foot->screen.y - size, size, size};
+            const std::string slug =
+                gm->currentPD->activeTok.empty() ? "durian" : gm->currentPD->activeTok;
+            token.sprite = {"tokens", slug};
+            token.tint = {1, 1, 1, 1};
+            token.preserveAspect = true;
+            list.Add(std::move(token));
+        }
+    }
+
+    const DiceController* dc = dice.Get();
+    if (showDice && dc != nullptr && dc->d1_currentFace > 0) {
+        const std::array<int, 2> faces{dc->d1_currentFace, dc->d2_currentFace};
+        const int shown = board == "main" && dc->d2_currentFace > 0 ? 2 : 1;
+        const float size = 84;
+        const float total = size * static_cast<float>(shown) + 20 * static_cast<float>(shown - 1);
+        for (int d = 0; d < shown; ++d) {
+            const int face = std::clamp(faces[static_cast<std::size_t>(d)], 1, 6);
+            engine::DrawImage die;
+            die.rect = {270 - total / 2 + static_cast<float>(d) * (size + 20), 430, size, size};
+            die.sprite = {"dice", "dice_" + std::to_string(face)};
+            die.tint = {1, 1, 1, 1};
+            list.Add(std::move(die));
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Draws the active board in perspective through the main camera: the ring of tiles with the
+// category colour bars, names, pictures of the special tiles, the player's marks, houses and
+// hotels, the centre piece, the token in the active token's design and, while they show, the
+// dice faces. The board is laid out as a square ring of unit tiles around the origin on the
+// ground plane (y = 0), side 1 along the near edge from the start corner.
+//
+// The first BoardRenderer created is `instance`; the app draws it under the UI each frame.
+// It reads the content and the record from the game manager and the camera from the wired
+// TouchCameraController; it owns neither.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class DrawList;
+class FontMetrics;
+class PerspectiveCamera;
+}  // namespace engine
+class DiceController;
+class TouchCameraController;
+
+class BoardRenderer : public engine::Component {
+public:
+    static engine::Handle<BoardRenderer> instance;
+
+    engine::Handle<TouchCameraController> cameraController;
+    // The dice, drawn with their current faces while `showDice` is set (one die on the
+    // partner boards).
+    engine::Handle<DiceController> dice;
+    bool showDice = false;
+
+    // The centre of a tile of the board with `tileCount` tiles, on the ground.
+    static engine::Vec3 TileCentre(int index, int tileCount);
+
+    void Render(engine::DrawList& list, const engine::FontMetrics& fonts) const;
+    // Draws the current instance, if any.
+    static void RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// Money the player collects on the board is shown as a short banner before it is credited:
+// passing GO, rent at each tile level, a resource reward. A CollectRentAnimController is a
+// small pool of identical banners (`animObjs`, in order; an active object is busy); each
+// banner carries a SingleRentAnimController that plays its animation when activated and
+// reports the end. The caller credits the money in its callback, once the banner is done.
+//
+// The pool does not own the banners: they are children the scene builder lays out.
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+namespace engine::ui {
+class Text;
+}
+
+class SingleRentAnimController : public engine::Component {
+public:
+    using OnEndOfAnim = std::function<void()>;
+
+    static constexpr double ANIM_SECONDS = 1.6;
+
+    OnEndOfAnim onEndOfAnim;
+    // Where the pool writes the amount.
+    engine::Handle<engine::ui::Text> amountText;
+
+    // The animation's last frame: back to the pool, then the callback.
+    void _OnEndOfAnim();
+
+protected:
+    void OnEnable() override;
+};
+
+class CollectRentAnimController : public engine::Component {
+public:
+    std::vector<engine::Handle<engine::GameObject>> animObjs;
+
+    // Plays one banner with the amount written into it (a negative amount keeps the text as
+    // laid out). With every banner busy it logs "pool size too small" and plays nothing;
+    // returns whether one plays.
+    bool PlayAnim(SingleRentAnimController::OnEndOfAnim callback, int rentAmt);
+};

@@ -1,0 +1,182 @@
+#include "game/play/MovingCamera.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/input/InputQueue.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GameManager.h"
+#include "game/play/BoardCameraClamp.h"
+
+namespace {
+
+float Distance(engine::Vec2 a, engine::Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+engine::PerspectiveCamera TouchCameraController::Camera() const {
+    engine::PerspectiveCamera camera;
+    camera.position = transform().position();
+    camera.rotationDegrees = transform().localEulerAngles();
+    camera.fieldOfViewDegrees = fieldOfViewDegrees;
+    return camera;
+}
+
+bool TouchCameraController::GroundPoint(engine::Vec2 screen, engine::Vec3* ground) const {
+    const engine::Ray ray = Camera().ScreenPointToRay(screen);
+    if (ray.direction.y > -1e-4f) {
+        return false;
+    }
+    const float along = -ray.origin.y / ray.direction.y;
+    *ground = {ray.origin.x + ray.direction.x * along, 0, ray.origin.z + ray.direction.z * along};
+    return true;
+}
+
+void TouchCameraController::Update() {
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    if (ui == nullptr) {
+        return;
+    }
+    const engine::InputQueue& input = ui->input();
+    // A touch that starts on the UI belongs to the UI.
+    for (const engine::TouchEvent& e : input.touchEvents()) {
+        if (e.phase == engine::TouchPhase::Began && panTouch_ < 0 &&
+            ui->RaycastGraphic(e.position) == nullptr) {
+            panTouch_ = e.id;
+        }
+    }
+    const auto& touches = input.touches();
+    std::vector<const engine::Touch*> down;
+    for (const engine::Touch& t : touches) {
+        if (t.phase != engine::TouchPhase::Ended) {
+            down.push_back(&t);
+        }
+    }
+    if (panTouch_ >= 0 && down.size() >= 2) {
+        const float d = Distance(down[0]->position, down[1]->position);
+        if (pinchDistance_ > 0) {
+            Zoom((d - pinchDistance_) * 0.02f);
+        }
+        pinchDistance_ = d;
+    } else {
+        pinchDistance_ = 0;
+        if (const engine::Touch* t = input.FindTouch(panTouch_)) {
+            const engine::Vec2 from{t->position.x - t->delta.x, t->position.y - t->delta.y};
+            if (t->delta.x != 0 || t->delta.y != 0) {
+                Pan(from, t->position);
+            }
+        }
+    }
+    const engine::Touch* pan = input.FindTouch(panTouch_);
+    if (pan == nullptr || pan->phase == engine::TouchPhase::Ended) {
+        panTouch_ = -1;
+    }
+    const engine::Vec2 wheel = input.wheel();
+    if (wheel.y != 0 &&
+        (!input.pointerPosition() || ui->RaycastGraphic(*input.pointerPosition()) == nullptr)) {
+        Zoom(wheel.y * 0.6f);
+    }
+}
+
+void TouchCameraController::Pan(engine::Vec2 from, engine::Vec2 to) {
+    engine::Vec3 a;
+    engine::Vec3 b;
+    if (!GroundPoint(from, &a) || !GroundPoint(to, &b)) {
+        return;
+    }
+    // The ground under the finger stays under the finger.
+    engine::Vec3 p = transform().position();
+    p.x += a.x - b.x;
+    p.z += a.z - b.z;
+    transform().SetPosition(p);
+    Clamp();
+}
+
+void TouchCameraController::Zoom(float amount) {
+    const engine::Vec3 forward =
+        engine::Quat::Euler(transform().localEulerAngles()).Rotate({0, 0, 1});
+    engine::Vec3 p = transform().position();
+    engine::Vec3 next{p.x + forward.x * amount, p.y + forward.y * amount, p.z + forward.z * amount};
+    if (next.y < minHeight || next.y > maxHeight) {
+        return;
+    }
+    transform().SetPosition(next);
+    Clamp();
+}
+
+void TouchCameraController::Clamp() {
+    if (!useCustomClamp) {
+        return;
+    }
+    const engine::Vec3 euler = transform().localEulerAngles();
+    transform().SetPosition(play::ClampPan(transform().position(), euler.y, euler.x, isMainBoard));
+}
+
+void MovingCamera::TweenToTokenCam(CallbackDelegate cb) {
+    DisableCameraTouchInput();
+    engine::GameObject* anchor = tokenCam.Get();
+    if (anchor == nullptr) {
+        if (cb) {
+            cb();
+        }
+        return;
+    }
+    // The anchor may still move while the camera flies (the token is being placed): the
+    // flight closes in on where the anchor is in each frame.
+    const engine::Vec3 from = transform().position();
+    engine::Handle<engine::GameObject> target(anchor);
+    engine::Transform* self = &transform();
+    engine::TweenRef fly = engine::Value(0, 1, moveDuration, [self, from, target](float t) {
+        if (const engine::GameObject* a = target.Get()) {
+            const engine::Vec3 to = a->transform().position();
+            self->SetPosition({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+                               from.z + (to.z - from.z) * t});
+        }
+    });
+    fly->SetTarget(self, gameObject().lifeToken());
+    engine::Rotate(transform(), anchor->transform().localEulerAngles(), moveDuration)
+        ->OnComplete([cb] {
+            if (cb) {
+                cb();
+            }
+        });
+}
+
+void MovingCamera::EnableCameraTouchInput() {
+    isFollowingTokenCamPos = false;
+    if (auto* touch = gameObject().GetComponent<TouchCameraController>()) {
+        touch->SetEnabled(true);
+    }
+}
+
+void MovingCamera::DisableCameraTouchInput() {
+    if (auto* touch = gameObject().GetComponent<TouchCameraController>()) {
+        touch->SetEnabled(false);
+    }
+}
+
+void MovingCamera::UpdateClampArea() {
+    const GameManager* gm = GameManager::instance.Get();
+    auto* touch = gameObject().GetComponent<TouchCameraController>();
+    if (touch != nullptr && gm != nullptr && gm->currentPD) {
+        touch->isMainBoard = gm->currentPD->cBrd == "main";
+    }
+}
+
+void MovingCamera::LateUpdate() {
+    engine::GameObject* anchor = tokenCam.Get();
+    if (!isFollowingTokenCamPos || anchor == nullptr) {
+        return;
+    }
+    const engine::Vec3 target = anchor->transform().position();
+    const engine::Vec3 here = transform().position();
+    const float dx = target.x - here.x;
+    const float dy = target.y - here.y;
+    const float dz = target.z - here.z;
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) > 1e-6f) {
+        transform().SetPosition(target);
+    }
+}

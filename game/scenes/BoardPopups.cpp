@@ -1,0 +1,120 @@
+#include "game/scenes/BoardPopups.h"
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/views/Popup.h"
+#include "engine/views/PopupManager.h"
+#include "engine/views/SoundPlayer.h"
+#include "game/scenes/UiParts.h"
+#include "game/screens/NoDiceUIPopupController.h"
+
+namespace scenes {
+
+using namespace engine;
+using namespace engine::ui;
+using engine::views::Popup;
+
+namespace {
+
+views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
+    views::PopupTemplate t;
+    t.hideOnTapAnywhere = hideOnTapAnywhere;
+    t.hideOnBackKey = true;
+    t.destroyOnHide = true;
+    t.build = [look](GameObject& root) -> Popup& {
+        Panel& backdrop = root.AddComponent<Panel>();
+        backdrop.color = {0, 0, 0, 0.6f};
+        GameObject& panelObject = MakeElement(root, "Panel");
+        panelObject.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {460, 0});
+        Panel& panel = panelObject.AddComponent<Panel>();
+        panel.color = colors::CARD;
+        panel.cornerRadius = 20;
+        auto& layout = panelObject.AddComponent<VerticalLayoutGroup>();
+        layout.padding = {28, 28, 28, 28};
+        layout.spacing = 18;
+        layout.childForceExpandWidth = true;
+        panelObject.AddComponent<ContentSizeFitter>().verticalFit =
+            ContentSizeFitter::Fit::PreferredSize;
+        Popup& popup = root.AddComponent<Popup>();
+        Text& title =
+            MakeLabel(panelObject, "Title", look.title, 28, colors::TEXT, FontStyle::Bold);
+        title.settings.horizontal = HorizontalAlign::Center;
+        Text& body = MakeLabel(panelObject, "Body", look.body, 22, colors::MUTED);
+        body.settings.horizontal = HorizontalAlign::Center;
+        popup.labels = {Handle<Text>(title), Handle<Text>(body)};
+        if (!look.detail.empty()) {
+            Text& detail =
+                MakeLabel(panelObject, "Detail", look.detail, 30, colors::GOLD, FontStyle::Bold);
+            detail.settings.horizontal = HorizontalAlign::Center;
+            popup.labels.emplace_back(detail);
+        }
+        if (look.image) {
+            Image& picture = MakePicture(panelObject, "Picture", {"ui", "star"});
+            SetPreferredHeight(picture.gameObject(), 140);
+            popup.images.emplace_back(picture);
+        }
+        if (!look.buttons.empty()) {
+            GameObject& row = MakeRow(panelObject, "Buttons", 56, 16);
+            for (const std::string& label : look.buttons) {
+                Button& button = MakeButton(row, label, label);
+                SetFlexibleWidth(button.gameObject());
+                Popup* owner = &popup;
+                button.onClick.Subscribe([owner] {
+                    views::SoundPlayer::Play("Effects", "Button_Click");
+                    owner->Hide();
+                });
+                popup.buttons.emplace_back(button);
+            }
+        }
+        return popup;
+    };
+    return t;
+}
+
+}  // namespace
+
+void RegisterNoticePopup(views::PopupManager& popups, const std::string& name, PopupLook look,
+                         bool hideOnTapAnywhere) {
+    popups.RegisterTemplate(name, NoticeTemplate(std::move(look), hideOnTapAnywhere));
+}
+
+void RegisterBoardPopups(views::PopupManager& popups) {
+    // The countdown runs on the popup itself, whoever shows it.
+    views::PopupTemplate noDice =
+        NoticeTemplate({"No More Dice",
+                        "You have no rolls left. Your next free roll comes in",
+                        "--:--:--",
+                        {"OK"}},
+                       false);
+    auto build = noDice.build;
+    noDice.build = [build](GameObject& root) -> Popup& {
+        Popup& popup = build(root);
+        root.AddComponent<NoDiceUIPopupController>();
+        return popup;
+    };
+    popups.RegisterTemplate(NoDiceUIPopupController::POPUP_NAME, std::move(noDice));
+
+    RegisterNoticePopup(popups, "Confirm Token Pick",
+                        {"Use this token?",
+                         "It walks the board for you from now on.",
+                         "",
+                         {"Confirm", "Cancel"},
+                         true});
+    RegisterNoticePopup(popups, "Confirm Buy Token",
+                        {"Buy this token?", "", "", {"Cancel", "Buy"}, true});
+    RegisterNoticePopup(popups, "New Token",
+                        {"A new token!",
+                         "It is yours to use on every board.",
+                         "",
+                         {"Use Now", "Back to Board"},
+                         true});
+    RegisterNoticePopup(popups, "No Money",
+                        {"No Money",
+                         "You need more Quorvale$ for that. Pass GO and collect rent "
+                         "to earn more.",
+                         "",
+                         {"OK"}});
+}
+
+}  // namespace scenes

@@ -1,0 +1,242 @@
+#include "game/scenes/BoardScreensScene.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/views/View.h"
+#include "game/backend/FrontBackInterface.h"
+#include "game/board/GameBoards.h"
+#include "game/content/BoardSizes.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
+#include "game/core/GameStateManager.h"
+#include "game/play/BoardRenderer.h"
+#include "game/play/CollectRentAnimController.h"
+#include "game/play/DiceController.h"
+#include "game/play/JailUIController.h"
+#include "game/play/MainBoardUIController.h"
+#include "game/play/MovingCamera.h"
+#include "game/play/PlayerController.h"
+#include "game/play/PlayerToken.h"
+#include "game/play/RidesUIController.h"
+#include "game/player/SaveSeal.h"
+#include "game/scenes/BoardPopups.h"
+#include "game/scenes/BoardUiBuilder.h"
+#include "game/scenes/HudBuilder.h"
+#include "game/scenes/MainGameBoardScene.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
+#include "game/scenes/TokenSelectBuilder.h"
+#include "game/scenes/TutorialBuilder.h"
+#include "game/screens/FirstTokenScreenHandler.h"
+#include "game/screens/NavigationManager.h"
+#include "game/screens/TutorialController.h"
+
+namespace scenes {
+
+using Enumerations::GameState;
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + file.string());
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Loads the economy and the player's record on the first frame (after the game manager and
+// the start-up handler have subscribed to the data events): the saved record when there is
+// one, else a new game. Keeps the backend clock on the device's UTC clock.
+class BoardScreensStartup : public engine::Component {
+public:
+    std::string mutablesText;
+    engine::Handle<BackendComms::FrontBackInterface> backend;
+    engine::Handle<GameStartupHandler> startup;
+
+protected:
+    void Start() override {
+        Tick();
+        GameManager* gm = GameManager::instance.Get();
+        if (gm == nullptr || !backend) {
+            return;
+        }
+        backend->LoadGameVarsFromText(mutablesText);
+        if (gm->prefs != nullptr && gm->prefs->HasKey("pd")) {
+            auto record = std::make_unique<PlayerData>();
+            try {
+                record->UnwrapAndLoadFromJson(gm->prefs->GetString("pd"));
+                gm->currentPD = std::move(record);
+                GameManager::onPlayerDataLoaded.Raise();
+                return;
+            } catch (const std::exception& e) {
+                engine::Log::Warning(std::string("Saved record not usable: ") + e.what());
+            }
+        }
+        if (GameStartupHandler* s = startup.Get()) {
+            s->StartNewGame();
+        }
+    }
+    void Update() override { Tick(); }
+
+private:
+    void Tick() {
+        if (backend) {
+            backend->serverUnixTime = engine().clock().UtcMilliseconds() / 1000;
+        }
+    }
+};
+
+// The camera's anchor behind and above the token, where the camera flies at the start of a
+// walk and which it follows while the token walks.
+class TokenCamAnchor : public engine::Component {
+public:
+    engine::Vec3 offset{0, 5.0f, -3.4f};
+
+protected:
+    void Update() override {
+        const PlayerController* player =
+            GameBoards::instance ? GameBoards::instance->playerctl() : nullptr;
+        if (player == nullptr) {
+            return;
+        }
+        const engine::Vec3 t =
+            const_cast<PlayerController*>(player)->Token().transform().position();
+        transform().SetPosition({t.x + offset.x, offset.y, t.z + offset.z});
+    }
+};
+
+// The jail rules switch a scene object on and off; the jail view follows it.
+class JailViewMirror : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> jailUI;
+    engine::Handle<engine::views::View> jailView;
+
+protected:
+    void Update() override {
+        engine::views::View* view = jailView.Get();
+        if (!jailUI || view == nullptr) {
+            return;
+        }
+        const bool inJail = jailUI->activeSelf();
+        if (inJail && !view->visible()) {
+            view->Show(true);
+        } else if (!inJail && view->visible()) {
+            view->Hide(true);
+        }
+    }
+};
+
+}  // namespace
+
+void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& popups,
+                            const BoardSceneSettings& settings) {
+    engine::GameObject& netM = scene.CreateObject("netM");
+    auto& backend = netM.AddComponent<BackendComms::FrontBackInterface>();
+
+    engine::GameObject& gmObject = scene.CreateObject("GameManager");
+    gmObject.SetActive(false);
+    auto& gm = gmObject.AddComponent<GameManager>();
+    gm.netM = netM;
+    gm.jsonDataFile = ReadText(settings.assetFolder / "content" / "gamedata.json");
+    const char* sealSetting = std::getenv(SaveSeal::KEY_VARIABLE);
+    gm.saveSealKey = SaveSeal::KeyFromSetting(
+        sealSetting != nullptr ? std::optional<std::string>(sealSetting) : std::nullopt,
+        settings.assetFolder);
+    gm.prefs = settings.prefs;
+    gm.cloudSave = settings.cloudSave;
+    gm.loggedInPId = "local-player";
+    gmObject.SetActive(true);
+
+    // The main camera over the board, and the board drawn through it.
+    engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.transform().SetPosition({0, 8.6f, -8.4f});
+    cameraObject.transform().SetLocalEulerAngles({52, 0, 0});
+    auto& touch = cameraObject.AddComponent<TouchCameraController>();
+    touch.fieldOfViewDegrees = 60;
+    touch.minHeight = 3;
+    touch.maxHeight = 11;
+    auto& moving = cameraObject.AddComponent<MovingCamera>();
+    engine::GameObject& tokenCam = scene.CreateObject("Token Cam");
+    tokenCam.transform().SetLocalEulerAngles({52, 0, 0});
+    tokenCam.AddComponent<TokenCamAnchor>();
+    moving.tokenCam = tokenCam;
+    auto& renderer = scene.CreateObject("Board View").AddComponent<BoardRenderer>();
+    renderer.cameraController = touch;
+
+    RegisterBoardPopups(popups);
+    BoardUi ui = BuildBoardUi(scene, popups);
+    TutorialController& tutorial = BuildTutorial(ui);
+    Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
+    FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
+    settings.tileScreens->Build(ui, popups);
+
+    ScreensFrontEnd& front = *settings.front;
+    front.popups = &popups;
+    front.nav = ui.navigation;
+    front.hud = hud.controller;
+    front.camera = moving;
+    front.renderer = renderer;
+    front.tokens = tokens;
+    front.goBanners = hud.collectGoAnimView;
+    front.plainBanners = hud.collectPlainAnimView;
+    front.houseBanners = hud.collectHouseAnimView;
+    front.hotelBanners = hud.collectHotelAnimView;
+    front.journey = settings.tileScreens;
+
+    BoardSizes sizes =
+        BoardSizes::FromJsonText(ReadText(settings.assetFolder / "content" / "boards.json"));
+    BoardSceneObjects objects = BuildBoardObjects(
+        scene, gm, sizes, {&front, &front, settings.reports, settings.tileBackend});
+    // The board's rules switch the HUD's own roll button; the dice show through the renderer.
+    objects.boards->diceBtn = hud.controller->diceBtn->gameObject();
+    renderer.dice = objects.dice;
+    auto& jail = scene.CreateObject("Jail View Mirror").AddComponent<JailViewMirror>();
+    jail.jailUI = objects.jailUI;
+    jail.jailView = hud.jailView;
+
+    auto go = [](GameState state) { GameStateManager::GoToState(state); };
+    ui.navigation->goToState = go;
+    hud.controller->goToState = go;
+    tutorial.goToState = go;
+    hud.controller->rollDiceAndTakeTurn = [] { GameBoards::Get().RollDiceButtonPressed(); };
+    auto travel = [](const std::string& board) { GameBoards::Get().GoToNewBoardUsingRide(board); };
+    hud.rides->goToNewBoardUsingRide = travel;
+    hud.jailRides->goToNewBoardUsingRide = travel;
+    hud.jailRides->setInJail = [](bool inJail) {
+        if (PlayerController* player = GameBoards::Get().playerctl()) {
+            player->SetInJail(inJail);
+        }
+    };
+
+    engine::GameObject& startupObject = scene.CreateObject("Startup");
+    startupObject.SetActive(false);
+    auto& startup = startupObject.AddComponent<BoardScreensStartup>();
+    startup.mutablesText = ReadText(settings.assetFolder / "title" / "mutables.json");
+    startup.backend = backend;
+    startup.startup = objects.startup;
+    startupObject.SetActive(true);
+}
+
+void RegisterBoardScreensScene(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
+                               const BoardSceneSettings& settings) {
+    engine::views::PopupManager* manager = &popups;
+    const BoardSceneSettings* s = &settings;
+    scenes.Register(BOARD_SCENE_NAME, [manager, s](engine::Scene& scene) {
+        BuildBoardScreensScene(scene, *manager, *s);
+    });
+}
+
+}  // namespace scenes

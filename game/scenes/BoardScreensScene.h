@@ -1,0 +1,50 @@
+#pragma once
+// The board scene "MainGameBoard" with everything a player sees: the data core (backend
+// interface with the shipped economy, the game manager with the built-in content and the
+// player's record from the preference store), the board's objects and rules (tiles, token,
+// dice, the state machine, the start-up handler, the tile events controller), the main camera
+// and the board drawn through it, and the screens (navigation, HUD, tutorial, token choice,
+// tile journey and content, chance wheel, popups), tied together by a ScreensFrontEnd.
+//
+// The settings and the services they name must outlive the scene; the scene owns everything
+// it builds.
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+class PreferenceStore;
+}
+namespace engine::views {
+class PopupManager;
+}
+namespace BackendComms {
+class CloudSave;
+}
+class GameReports;
+class ScreensFrontEnd;
+class TileBackend;
+class TileJourneyScreens;
+
+namespace scenes {
+
+inline constexpr const char* BOARD_SCENE_NAME = "MainGameBoard";
+
+struct BoardSceneSettings {
+    std::filesystem::path assetFolder;
+    // Not owned; must outlive the scene.
+    engine::PreferenceStore* prefs = nullptr;
+    BackendComms::CloudSave* cloudSave = nullptr;
+    ScreensFrontEnd* front = nullptr;
+    TileJourneyScreens* tileScreens = nullptr;
+    GameReports* reports = nullptr;
+    TileBackend* tileBackend = nullptr;
+};
+
+void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& popups,
+                            const BoardSceneSettings& settings);
+void RegisterBoardScreensScene(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
+                               const BoardSceneSettings& settings);
+
+}  // namespace scenes

@@ -1,0 +1,38 @@
+#pragma once
+// Builds the board's HUD into the board UI: the three balances in the top bar (rolls, rides,
+// money with the currency sprite) with their small buttons ("Add Rolls", "Add Rides", "Add
+// Money"), the "Roll Dice" button with the next-roll countdown tab above it, the "Tutorial"
+// button, the rides screen ("Rides", its toggles "UIToggle - " + slug and "Book Ride"), the
+// jail view ("In Jail" with "Ride Now", "Go Store", "Escape") with its own rides screen, and
+// the four money-banner pools. The objects belong to the scene; the returned pointers stay
+// valid while it lives.
+
+#include "game/scenes/BoardUiBuilder.h"
+
+class CollectRentAnimController;
+class JailUIController;
+class MainBoardUIController;
+class RidesUIController;
+
+namespace engine::views {
+class View;
+}
+
+namespace scenes {
+
+struct Hud {
+    MainBoardUIController* controller = nullptr;
+    RidesUIController* rides = nullptr;
+    RidesUIController* jailRides = nullptr;
+    JailUIController* jail = nullptr;
+    engine::views::View* jailView = nullptr;
+    CollectRentAnimController* collectGoAnimView = nullptr;
+    CollectRentAnimController* collectPlainAnimView = nullptr;
+    CollectRentAnimController* collectHouseAnimView = nullptr;
+    CollectRentAnimController* collectHotelAnimView = nullptr;
+};
+
+// `tutorialView` is what the tutorial button opens (may be null until the tutorial exists).
+Hud BuildHud(BoardUi& ui, engine::views::PopupManager& popups, engine::views::View* tutorialView);
+
+}  // namespace scenes

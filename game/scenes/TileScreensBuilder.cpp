@@ -1,0 +1,396 @@
+#include "game/scenes/TileScreensBuilder.h"
+
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/views/NamedButton.h"
+#include "engine/views/Popup.h"
+#include "engine/views/PopupManager.h"
+#include "engine/views/SoundPlayer.h"
+#include "engine/views/View.h"
+#include "game/board/CategoryTile.h"
+#include "game/board/GoodTile.h"
+#include "game/scenes/BoardPopups.h"
+#include "game/scenes/UiParts.h"
+#include "game/screens/ChanceUIController.h"
+#include "game/screens/NavigationManager.h"
+#include "game/screens/TileContentView.h"
+#include "game/screens/TileTierItem.h"
+#include "game/screens/UpgradeTileEventView.h"
+
+using namespace engine;
+using namespace engine::ui;
+using engine::views::Popup;
+using engine::views::View;
+using scenes::colors::BAR;
+using scenes::colors::CARD;
+using scenes::colors::GOLD;
+using scenes::colors::MUTED;
+using scenes::colors::TEXT;
+
+namespace {
+
+constexpr const char* TILE_EVENTS = "Tile Events";
+constexpr float MARKER_X = 34;
+
+struct ItemLook {
+    bool levelTier;
+    int level;
+    const char* caption;
+    bool variable;
+};
+
+const ItemLook LADDER[8] = {
+    {false, 0, "ACQUIRE", true}, {true, 1, "Level 1", false}, {false, 1, "Level 1 quiz", false},
+    {false, 1, "UPGRADE", true}, {true, 2, "Level 2", false}, {false, 2, "Level 2 quiz", false},
+    {false, 2, "UPGRADE", true}, {true, 3, "Level 3", false},
+};
+
+TileTierItem& MakeItem(GameObject& ladder, int index, const ItemLook& look) {
+    GameObject& row = scenes::MakeElement(ladder, "Journey Item " + std::to_string(index));
+    scenes::SetPreferredHeight(row, look.levelTier ? 88.0f : 56.0f);
+    Image& back = row.AddComponent<Image>();
+    back.color = look.levelTier ? CARD : Color{0, 0, 0, 0};
+    back.cornerRadius = 14;
+    Button& button = row.AddComponent<Button>();
+    button.onClick.Subscribe([] { views::SoundPlayer::Play("Effects", "Button_Click"); });
+    GameObject& markerObject = scenes::MakeElement(row, "Marker");
+    markerObject.GetComponent<RectTransform>()->Place({0, 0.5f}, {MARKER_X - 13, 0}, {26, 26});
+    Image& marker = markerObject.AddComponent<Image>();
+    marker.color = look.levelTier ? GOLD : scenes::colors::GOOD;
+    marker.raycastTarget = false;
+    Text& caption = scenes::MakeLabel(row, "Caption", look.caption, look.levelTier ? 22.0f : 20.0f,
+                                      look.levelTier ? TEXT : GOLD, FontStyle::Bold);
+    caption.settings.wrap = false;
+    caption.settings.overflow = TextOverflow::Ellipsis;
+    caption.rect().Stretch(72, 0, look.levelTier ? 96 : 16, 0);
+    auto& item = row.AddComponent<TileTierItem>();
+    item.marker = marker;
+    item.mainText = caption;
+    item.button = button;
+    item.level = look.level;
+    item.isLevelTier = look.levelTier;
+    item.variableContent = look.variable;
+    item.doneSprite = {"ui", look.levelTier ? "star" : "checkmark"};
+    item.undoneSprite = {"ui", look.levelTier ? "circle" : "circle"};
+    if (look.levelTier) {
+        Image& picture = scenes::MakePicture(row, "Picture", {"ui", "gift"}, GOLD);
+        picture.rect().Place({1, 0.5f}, {-20, 0}, {60, 60});
+        Image& lock = scenes::MakePicture(row, "Lock", {"ui", "lock"}, MUTED);
+        lock.rect().Place({1, 0.5f}, {-30, 0}, {40, 40});
+        item.mainImage = picture;
+        item.lockImage = lock;
+    }
+    return item;
+}
+
+TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectName,
+                                 const std::string& viewName, TileContentView::Kind kind) {
+    View& view = scenes::MakePage(*ui.viewsRoot, objectName, TILE_EVENTS, viewName,
+                                  scenes::TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
+    GameObject& page = view.gameObject();
+    Text& brand = scenes::MakeLabel(page, "Brand", "", 30, GOLD, FontStyle::Bold);
+    scenes::SetPreferredHeight(brand.gameObject(), 40);
+    Image& picture = scenes::MakePicture(
+        page, "Header Picture",
+        {"icons", kind == TileContentView::Kind::GOODS ? "category_goods" : "category_food"}, TEXT);
+    scenes::SetPreferredHeight(picture.gameObject(), 150);
+    Text& title = scenes::MakeLabel(page, "Title", "", 24, TEXT, FontStyle::Bold);
+    scenes::SetPreferredHeight(title.gameObject(), 34);
+    GameObject& card = scenes::MakeCard(page, "Write-up");
+    Text& body = scenes::MakeLabel(card, "Body", "", 21, TEXT);
+    body.settings.vertical = VerticalAlign::Top;
+    scenes::SetPreferredHeight(body.gameObject(), 300);
+    Button& close = scenes::MakeButton(page, "Close", "Close", scenes::colors::SECONDARY, 56);
+    auto& content = page.AddComponent<TileContentView>();
+    content.kind = kind;
+    content.headerText = brand;
+    content.titleText = title;
+    content.bodyText = body;
+    content.headerImg = picture;
+    content.closeButton = close;
+    return content;
+}
+
+views::PopupTemplate QuizTemplate(int options) {
+    views::PopupTemplate t;
+    t.hideOnBackKey = false;
+    t.destroyOnHide = false;
+    t.build = [options](GameObject& root) -> Popup& {
+        root.AddComponent<Panel>().color = {0, 0, 0, 0.6f};
+        GameObject& panelObject = scenes::MakeElement(root, "Panel");
+        panelObject.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {480, 0});
+        Panel& panel = panelObject.AddComponent<Panel>();
+        panel.color = CARD;
+        panel.cornerRadius = 20;
+        auto& layout = panelObject.AddComponent<VerticalLayoutGroup>();
+        layout.padding = {24, 24, 24, 24};
+        layout.spacing = 14;
+        layout.childForceExpandWidth = true;
+        panelObject.AddComponent<ContentSizeFitter>().verticalFit =
+            ContentSizeFitter::Fit::PreferredSize;
+        Popup& popup = root.AddComponent<Popup>();
+        Text& question = scenes::MakeLabel(panelObject, "Question", "", 24, TEXT, FontStyle::Bold);
+        popup.labels.emplace_back(question);
+        GameObject& group = scenes::MakeElement(panelObject, "Options");
+        auto& list = group.AddComponent<VerticalLayoutGroup>();
+        list.spacing = 10;
+        list.childForceExpandWidth = true;
+        group.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::Fit::PreferredSize;
+        auto& toggles = group.AddComponent<ToggleGroup>();
+        toggles.allowSwitchOff = true;
+        for (int i = 0; i < options; ++i) {
+            Toggle& option =
+                scenes::MakeToggle(group, "Option " + std::to_string(i + 1), "", false);
+            option.SetGroup(&toggles);
+            auto* label = option.transform().Find("Label")->gameObject().GetComponent<Text>();
+            label->color = {0.3f, 0.3f, 0.3f, 1};
+            popup.labels.emplace_back(*label);
+        }
+        GameObject& marks = scenes::MakeRow(panelObject, "Marks", 48);
+        marks.GetComponent<HorizontalLayoutGroup>()->childAlignment = {0.5f, 0.5f};
+        Image& right =
+            scenes::MakePicture(marks, "Right", {"ui", "checkmark"}, scenes::colors::GOOD);
+        scenes::SetPreferredWidth(right.gameObject(), 48);
+        Image& wrong = scenes::MakePicture(marks, "Wrong", {"ui", "close"}, scenes::colors::DANGER);
+        scenes::SetPreferredWidth(wrong.gameObject(), 48);
+        popup.images = {Handle<Image>(right), Handle<Image>(wrong)};
+        Button& close = scenes::MakeButton(panelObject, "Close", "Close");
+        popup.buttons.emplace_back(close);
+        return popup;
+    };
+    return t;
+}
+
+void RegisterTilePopups(views::PopupManager& popups) {
+    using scenes::RegisterNoticePopup;
+    RegisterNoticePopup(popups, UpgradeTileEventView::UIPOPUP_NAME_ACQUIREPAY,
+                        {"Acquire tile?", "", "", {"Cancel", "Acquire"}});
+    RegisterNoticePopup(popups, UpgradeTileEventView::UIPOPUP_NAME_UPGRADE,
+                        {"Upgrade this tile?", "", "", {"Cancel", "Upgrade"}});
+    RegisterNoticePopup(popups, "Tile Acquired",
+                        {"Tile acquired!",
+                         "This place is yours now. Open its journey to learn "
+                         "about it and upgrade it.",
+                         "",
+                         {"OK"},
+                         true},
+                        true);
+    RegisterNoticePopup(popups, "Tile Acquired Paid",
+                        {"Tile bought!", "Money well spent: the tile is yours.", "", {"OK"}}, true);
+    RegisterNoticePopup(popups, "Tile Upgraded",
+                        {"Tile upgraded!", "Your tile earns more rent from now on.", "", {"OK"}},
+                        true);
+    RegisterNoticePopup(popups, "Chance Prize", {"You've won {0}!", "", "", {"Claim"}, true});
+    RegisterNoticePopup(popups, "Passed GO",
+                        {"Passed GO", "You collect your pass-GO money.", "", {"OK"}}, true);
+    RegisterNoticePopup(popups, "Ride Added",
+                        {"Ride added", "A transport tile gave you a ride.", "", {"OK"}}, true);
+    RegisterNoticePopup(popups, "Chance Landed",
+                        {"Chance!", "Spin the prize wheel for a surprise.", "", {"OK"}}, true);
+    RegisterNoticePopup(popups, "To Zone", {"All aboard", "Your ride is on its way.", "", {"OK"}},
+                        true);
+    RegisterNoticePopup(popups, "Subzone Completion",
+                        {"Zone complete!", "Every tile of this board is yours.", "", {"Claim"}});
+    popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ2, QuizTemplate(2));
+    popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ3, QuizTemplate(3));
+    popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ4, QuizTemplate(4));
+}
+
+}  // namespace
+
+void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups) {
+    RegisterTilePopups(popups);
+
+    View& view = scenes::MakePage(*ui.viewsRoot, "Tile Journey View", TILE_EVENTS,
+                                  UpgradeTileEventView::VIEW_NAME, scenes::TOP_BAR_HEIGHT,
+                                  views::Transition::SlideFromRight);
+    GameObject& page = view.gameObject();
+    page.GetComponent<VerticalLayoutGroup>()->spacing = 10;
+    GameObject& header = scenes::MakeRow(page, "Header Row", 52);
+    Text& brand = scenes::MakeLabel(header, "Brand", "", 28, GOLD, FontStyle::Bold);
+    brand.settings.wrap = false;
+    brand.settings.overflow = TextOverflow::Ellipsis;
+    scenes::SetFlexibleWidth(brand.gameObject());
+    Button& cancel =
+        scenes::MakeButton(header, "Close Journey", "Close", scenes::colors::SECONDARY, 52);
+    scenes::SetPreferredWidth(cancel.gameObject(), 110);
+
+    GameObject& ladder = scenes::MakeElement(page, "Ladder");
+    auto& ladderLayout = ladder.AddComponent<VerticalLayoutGroup>();
+    ladderLayout.spacing = 6;
+    ladderLayout.childForceExpandWidth = true;
+    scenes::SetPreferredHeight(ladder, 3 * 88 + 5 * 56 + 7 * 6);
+    GameObject& lineObject = scenes::MakeElement(ladder, "Journey Line");
+    lineObject.AddComponent<LayoutElement>().ignoreLayout = true;
+    auto* lineRect = lineObject.GetComponent<RectTransform>();
+    lineRect->SetAnchors({0, 0}, {0, 0});
+    lineRect->pivot = {0.5f, 0};
+    lineRect->anchoredPosition = {MARKER_X, 44};
+    lineRect->sizeDelta = {4, 0};
+    Image& line = lineObject.AddComponent<Image>();
+    line.color = MUTED;
+    line.raycastTarget = false;
+
+    auto& controller = page.AddComponent<UpgradeTileEventView>();
+    std::vector<TileTierItem*> items;
+    for (int i = 0; i < 8; ++i) {
+        TileTierItem& item = MakeItem(ladder, i, LADDER[i]);
+        controller.journeyItems[static_cast<std::size_t>(i)] = item;
+        items.push_back(&item);
+    }
+    // Which step waits for which: a level's quiz for its content, its upgrade for its quiz.
+    items[2]->prereq = items[1];
+    items[3]->prereq = items[2];
+    items[5]->prereq = items[4];
+    items[6]->prereq = items[5];
+    controller.headerText = brand;
+    controller.journeyLine = line;
+    controller.cancelButton = cancel;
+    controller.popups = &popups;
+    controller.l1_content =
+        MakeContentView(ui, "L1 Content View", "L1 Content", TileContentView::Kind::L1);
+    controller.l2a_content = MakeContentView(ui, "Type-A L2 Content View", "Type-A L2 Content",
+                                             TileContentView::Kind::L2A);
+    controller.l2b_content = MakeContentView(ui, "Type-B L2 Content View", "Type-B L2 Content",
+                                             TileContentView::Kind::L2B);
+    controller.l2c_content = MakeContentView(ui, "Type-C L2 Content View", "Type-C L2 Content",
+                                             TileContentView::Kind::L2C);
+    controller.l2_content = controller.l2a_content;
+    controller.l3_content =
+        MakeContentView(ui, "L3 Content View", "L3 Content", TileContentView::Kind::L3);
+    journey = controller;
+    goods = MakeContentView(ui, "Good Tile Content View", "Good Tile Content",
+                            TileContentView::Kind::GOODS);
+
+    // The chance screens: the invitation to spin, then the wheel.
+    View& info = scenes::MakePage(*ui.viewsRoot, "Chance Info View", ChanceUIController::VIEW_GROUP,
+                                  "Chance/Info", scenes::TOP_BAR_HEIGHT, views::Transition::Scale);
+    info.SetSortingOverride(60);
+    Text& infoTitle =
+        scenes::MakeLabel(info.gameObject(), "Title", "Lucky Draw", 36, GOLD, FontStyle::Bold);
+    infoTitle.settings.horizontal = HorizontalAlign::Center;
+    scenes::SetPreferredHeight(infoTitle.gameObject(), 48);
+    Image& infoPicture =
+        scenes::MakePicture(info.gameObject(), "Picture", {"icons", "chance"}, TEXT);
+    scenes::SetPreferredHeight(infoPicture.gameObject(), 200);
+    Text& infoBody = scenes::MakeLabel(info.gameObject(), "Body",
+                                       "You landed on a chance tile. Spin the wheel to see what "
+                                       "the city has for you.",
+                                       22, MUTED);
+    infoBody.settings.horizontal = HorizontalAlign::Center;
+    scenes::SetPreferredHeight(infoBody.gameObject(), 90);
+    Button& spin =
+        scenes::MakeButton(info.gameObject(), "Spin", "Spin the wheel", scenes::colors::GOOD, 64);
+    auto& spinName = spin.gameObject().AddComponent<views::NamedButton>();
+    spinName.category = "Tester";
+    spinName.buttonName = "Chance/Wheel";
+
+    View& wheelView = scenes::MakePage(
+        *ui.viewsRoot, "Chance Wheel View", ChanceUIController::VIEW_GROUP,
+        ChanceUIController::VIEW_NAME, scenes::TOP_BAR_HEIGHT, views::Transition::Fade);
+    wheelView.SetSortingOverride(61);
+    GameObject& wheelPage = wheelView.gameObject();
+    Text& pointerText = scenes::MakeLabel(wheelPage, "Prize Text", "", 30, GOLD, FontStyle::Bold);
+    pointerText.settings.horizontal = HorizontalAlign::Center;
+    scenes::SetPreferredHeight(pointerText.gameObject(), 44);
+    GameObject& pointer = scenes::MakeElement(wheelPage, "Pointer");
+    scenes::SetPreferredHeight(pointer, 24);
+    Image& pointerMark = scenes::MakePicture(pointer, "Mark", {"ui", "pill"}, GOLD);
+    pointerMark.rect().Place({0.5f, 0.5f}, {0, 14}, {18, 44});
+    GameObject& wheelHolder = scenes::MakeElement(wheelPage, "Wheel Holder");
+    scenes::SetPreferredHeight(wheelHolder, 440);
+    GameObject& wheelObject = scenes::MakeElement(wheelHolder, "Wheel");
+    wheelObject.GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 0}, {430, 430});
+    auto& wheelGraphic = wheelObject.AddComponent<WheelGraphic>();
+    wheelGraphic.raycastTarget = false;
+    const std::vector<std::string> names = {"1 Free Roll", "Booster",   "Go to GO", "2 Free Rolls",
+                                            "Real Reward", "Free Ride", "Quorvale$"};
+    wheelGraphic.names = names;
+    auto& chance = wheelPage.AddComponent<ChanceUIController>();
+    chance.PrizeText = pointerText;
+    chance.PrizeNames = names;
+    chance.PrizeWheel = wheelGraphic;
+    wheel = chance;
+}
+
+engine::views::View* TileJourneyScreens::ViewFor(const std::string& name) const {
+    // The goods tile knows its screen as "Goods Tile".
+    if (name == "Goods Tile") {
+        if (TileContentView* g = goods.Get()) {
+            return g->gameObject().GetComponent<View>();
+        }
+    }
+    return nullptr;
+}
+
+bool TileJourneyScreens::Handles(const std::string& group, const std::string& name) const {
+    return group == ChanceUIController::VIEW_GROUP && name == ChanceUIController::VIEW_NAME;
+}
+
+void TileJourneyScreens::ShowView(const std::string& name) {
+    if (name == ChanceUIController::VIEW_NAME) {
+        if (ChanceUIController* c = wheel.Get()) {
+            if (auto* view = c->gameObject().GetComponent<View>()) {
+                view->Show(true);
+            }
+        }
+    }
+}
+
+void TileJourneyScreens::InitFromTileInfo(CategoryTile& tile) {
+    if (UpgradeTileEventView* j = journey.Get()) {
+        j->InitFromTileInfo(tile);
+    }
+}
+
+void TileJourneyScreens::ShowTileL1Content() {
+    if (UpgradeTileEventView* j = journey.Get()) {
+        j->ShowTileL1Content();
+    }
+}
+
+bool TileJourneyScreens::HasQuiz(int level) const {
+    const UpgradeTileEventView* j = journey.Get();
+    return j != nullptr && (level == 1 ? j->hasL1Quiz : level == 2 ? j->hasL2Quiz : false);
+}
+
+void TileJourneyScreens::ShowL3AsGenericReward(const Reward& reward) {
+    if (UpgradeTileEventView* j = journey.Get()) {
+        j->ShowL3AsGenericReward(reward);
+    }
+}
+
+void TileJourneyScreens::InitGoodsContent(GoodTile& tile) {
+    TileContentView* g = goods.Get();
+    if (g == nullptr) {
+        return;
+    }
+    g->LoadContent(tile, PartnerData{});
+}
+
+void TileJourneyScreens::SpinChanceWheel(double seconds, const std::string& prize,
+                                         std::function<void()> onStopped) {
+    ChanceUIController* c = wheel.Get();
+    if (c == nullptr) {
+        if (onStopped) {
+            onStopped();
+        }
+        return;
+    }
+    View* view = c->gameObject().GetComponent<View>();
+    c->Spin(static_cast<float>(seconds), c->GetEndRotationFromPrize(prize), prize,
+            [view, onStopped] {
+                if (onStopped) {
+                    onStopped();
+                }
+                if (view != nullptr) {
+                    view->Hide(true);
+                }
+            });
+}

@@ -1,0 +1,159 @@
+#include "game/scenes/UiParts.h"
+
+#include <utility>
+
+#include "engine/render/art/BuiltinArt.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+
+namespace scenes {
+
+using namespace engine;
+using namespace engine::ui;
+using engine::ui::Image;
+
+GameObject& MakeElement(GameObject& parent, std::string name) {
+    GameObject& object = parent.CreateChild(std::move(name));
+    object.AddComponent<RectTransform>();
+    return object;
+}
+
+Text& MakeLabel(GameObject& parent, std::string name, std::string text, float size, Color color,
+                FontStyle style) {
+    GameObject& object = MakeElement(parent, std::move(name));
+    Text& label = object.AddComponent<Text>();
+    label.SetText(std::move(text));
+    label.settings.fontSize = size;
+    label.settings.style = style;
+    label.settings.vertical = VerticalAlign::Middle;
+    label.color = color;
+    label.raycastTarget = false;
+    label.inlineSprites = {SpriteRef{art::CURRENCY_ATLAS, art::CURRENCY_SPRITE}};
+    return label;
+}
+
+Button& MakeButton(GameObject& parent, std::string name, std::string label, Color color,
+                   float height) {
+    GameObject& object = MakeElement(parent, std::move(name));
+    Image& image = object.AddComponent<Image>();
+    image.color = color;
+    image.cornerRadius = 12;
+    object.AddComponent<LayoutElement>().preferredHeight = height;
+    Text& text = MakeLabel(object, "Label", std::move(label), 22, colors::TEXT, FontStyle::Bold);
+    text.settings.horizontal = HorizontalAlign::Center;
+    text.settings.overflow = TextOverflow::Ellipsis;
+    text.settings.wrap = false;
+    text.rect().Stretch(8, 0, 8, 0);
+    return object.AddComponent<Button>();
+}
+
+Toggle& MakeToggle(GameObject& parent, std::string name, std::string label, bool on) {
+    GameObject& object = MakeElement(parent, std::move(name));
+    object.AddComponent<LayoutElement>().preferredHeight = 48;
+    Panel& hit = object.AddComponent<Panel>();
+    hit.color = colors::CARD;
+    hit.cornerRadius = 10;
+    GameObject& box = MakeElement(object, "Box");
+    box.GetComponent<RectTransform>()->Place({0, 0.5f}, {10, 0}, {32, 32});
+    Image& boxImage = box.AddComponent<Image>();
+    boxImage.sprite = {"ui", "checkbox"};
+    boxImage.color = colors::PAGE;
+    boxImage.raycastTarget = false;
+    GameObject& mark = MakeElement(box, "Checkmark");
+    mark.GetComponent<RectTransform>()->Stretch(5, 5, 5, 5);
+    Image& markImage = mark.AddComponent<Image>();
+    markImage.sprite = {"ui", "checkmark"};
+    markImage.color = colors::GOLD;
+    markImage.raycastTarget = false;
+    Text& text = MakeLabel(object, "Label", std::move(label));
+    text.rect().Stretch(54, 0, 8, 0);
+    Toggle& toggle = object.AddComponent<Toggle>();
+    toggle.targetImage = Handle<Image>(boxImage);
+    toggle.graphic = Handle<Graphic>(markImage);
+    toggle.SetIsOn(on, false);
+    mark.SetActive(on);
+    return toggle;
+}
+
+Image& MakePicture(GameObject& parent, std::string name, SpriteRef sprite, Color color) {
+    GameObject& object = MakeElement(parent, std::move(name));
+    Image& image = object.AddComponent<Image>();
+    image.sprite = std::move(sprite);
+    image.color = color;
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    return image;
+}
+
+GameObject& MakeCard(GameObject& parent, std::string name) {
+    GameObject& card = MakeElement(parent, std::move(name));
+    Panel& panel = card.AddComponent<Panel>();
+    panel.color = colors::CARD;
+    panel.cornerRadius = 16;
+    panel.raycastTarget = false;
+    auto& layout = card.AddComponent<VerticalLayoutGroup>();
+    layout.padding = {20, 20, 16, 20};
+    layout.spacing = 12;
+    layout.childForceExpandWidth = true;
+    return card;
+}
+
+GameObject& MakeRow(GameObject& parent, std::string name, float height, float spacing) {
+    GameObject& row = MakeElement(parent, std::move(name));
+    auto& layout = row.AddComponent<HorizontalLayoutGroup>();
+    layout.spacing = spacing;
+    layout.childAlignment = {0, 0.5f};
+    layout.childForceExpandHeight = true;
+    // Its children fill its height; the row itself keeps its own.
+    auto& element = row.AddComponent<LayoutElement>();
+    element.preferredHeight = height;
+    element.flexibleHeight = 0;
+    return row;
+}
+
+views::View& MakePage(GameObject& parent, std::string objectName, std::string category,
+                      std::string viewName, float topInset, views::Transition transition) {
+    GameObject& object = MakeElement(parent, std::move(objectName));
+    object.GetComponent<RectTransform>()->Stretch();
+    Panel& background = object.AddComponent<Panel>();
+    background.color = colors::PAGE;
+    auto& layout = object.AddComponent<VerticalLayoutGroup>();
+    layout.padding = {24, 24, topInset + 16, 24};
+    layout.spacing = 16;
+    layout.childForceExpandWidth = true;
+    views::View& view = object.AddComponent<views::View>();
+    view.category = std::move(category);
+    view.viewName = std::move(viewName);
+    view.transition = transition;
+    object.SetActive(false);
+    return view;
+}
+
+void SetPreferredHeight(GameObject& object, float height) {
+    auto* element = object.GetComponent<LayoutElement>();
+    if (element == nullptr) {
+        element = &object.AddComponent<LayoutElement>();
+    }
+    element->preferredHeight = height;
+}
+
+void SetPreferredWidth(GameObject& object, float width) {
+    auto* element = object.GetComponent<LayoutElement>();
+    if (element == nullptr) {
+        element = &object.AddComponent<LayoutElement>();
+    }
+    element->preferredWidth = width;
+    element->flexibleWidth = 0;
+}
+
+void SetFlexibleWidth(GameObject& object) {
+    auto* element = object.GetComponent<LayoutElement>();
+    if (element == nullptr) {
+        element = &object.AddComponent<LayoutElement>();
+    }
+    element->flexibleWidth = 1;
+    element->preferredWidth = 0;
+}
+
+}  // namespace scenes

@@ -1,0 +1,63 @@
+#pragma once
+// The chance wheel (the view "Chance/Wheel" of the group "UIDump"): it turns to the prize the
+// chance tile has already drawn, three full turns and an ease-out, while the pointer text names
+// each segment passing under the pointer; a second after it stops it hands back to the tile's
+// rules. WheelGraphic draws the seven segments with their names, turned by its transform.
+//
+// Both live on the wheel view's objects; neither owns anything.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+class Text;
+}
+
+class WheelGraphic : public engine::ui::Graphic {
+public:
+    std::vector<std::string> names;
+    void Draw(engine::ui::DrawContext& context) override;
+};
+
+class ChanceUIController : public engine::Component {
+public:
+    static constexpr const char* VIEW_GROUP = "UIDump";
+    static constexpr const char* VIEW_NAME = "Chance/Wheel";
+
+    engine::Handle<engine::ui::Text> PrizeText;
+    // Display names of the segments in wheel order: roll1, booster, go, roll2, real, ride, money.
+    std::vector<std::string> PrizeNames;
+    engine::Handle<WheelGraphic> PrizeWheel;
+    float segment = 0;
+    float deltaAngle = 0;
+    float prevRot = 0;
+    int prizeIndex = 0;
+    bool isSpinning = false;
+
+    float GetEndRotationFromPrize(const std::string& prize) const;
+    // Turns the wheel for `duration` seconds to `endRotation`; `onPrize` runs a second after
+    // it has stopped.
+    void Spin(float duration, float endRotation, std::string prize, std::function<void()> onPrize);
+    void ChangeText();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void SetAngle(float degrees);
+    float Angle() const;
+
+    float duration_ = 0;
+    float elapsed_ = 0;
+    float endRotation_ = 0;
+    float prizeDelay_ = -1;
+    bool turning_ = false;
+    std::function<void()> onPrize_;
+};

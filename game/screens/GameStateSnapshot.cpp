@@ -1,0 +1,71 @@
+#include "game/screens/GameStateSnapshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/GameManager.h"
+#include "game/screens/NavigationManager.h"
+
+namespace {
+
+const char* StateName(Enumerations::GameState s) {
+    using Enumerations::GameState;
+    switch (s) {
+        case GameState::IDLE:
+            return "IDLE";
+        case GameState::DICE:
+            return "DICE";
+        case GameState::PLAYERMOVE:
+            return "PLAYERMOVE";
+        case GameState::PASSBY:
+            return "PASSBY";
+        case GameState::LANDING:
+            return "LANDING";
+        case GameState::CONTENT:
+            return "CONTENT";
+        case GameState::UI:
+            return "UI";
+        case GameState::TUTORIAL:
+            return "TUTORIAL";
+    }
+    return "UNKNOWN";
+}
+
+}  // namespace
+
+std::string GameStateSnapshot::StateJson() const {
+    nlohmann::json out = nlohmann::json::object();
+    if (const GameManager* gm = GameManager::instance.Get()) {
+        out["state"] = StateName(gm->currentState);
+        const std::int64_t now = GameManager::GetUnixTime();
+        out["serverTime"] = now >= 0 ? nlohmann::json(now) : nlohmann::json(nullptr);
+        if (gm->currentPD) {
+            const PlayerData& pd = *gm->currentPD;
+            const PlayerInventory& inv = pd.inventory();
+            out["rolls"] = inv.rollsBalance();
+            out["rides"] = inv.ridesBalance();
+            out["money"] = inv.moneyBalance();
+            out["board"] = pd.cBrd;
+            out["location"] = pd.boardLocations();
+            out["inJail"] = pd.ij;
+            out["activeToken"] = pd.activeTok;
+            out["tokens"] = inv.tokensOwned();
+            out["titles"] = inv.TitlesArray();
+            nlohmann::json tiles = nlohmann::json::object();
+            for (const auto& [id, level] : inv.tilesOwned()) {
+                tiles[id] = level;
+            }
+            out["tiles"] = tiles;
+            const auto rewards = nlohmann::json::parse(inv.RewardsToJson(), nullptr, false);
+            out["rewards"] = rewards.is_object() && rewards.contains("rwdsArr")
+                                 ? rewards["rwdsArr"]
+                                 : nlohmann::json::array();
+            out["nextRollTimestamp"] = inv.rollRefillTimestamp();
+            out["playerId"] = pd.playerId();
+        }
+    }
+    if (const NavigationManager* nav = NavigationManager::instance.Get()) {
+        out["viewStack"] = nav->StackNames();
+        out["screen"] = NavigationManager::ScreenName(nav->currScreen);
+    }
+    return out.dump();
+}

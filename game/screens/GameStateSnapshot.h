@@ -1,0 +1,14 @@
+#pragma once
+// The game's part of the driver's `state` answer: the turn's state, the balances, the board
+// and its locations, jail, tokens, titles, owned tiles, rewards, the navigation's view stack
+// and screen, the backend clock and the next free roll, and the player id. It reads the
+// scene-wide managers when asked; fields whose owner is not in the running scene are null.
+
+#include <string>
+
+#include "engine/driver/StateProvider.h"
+
+class GameStateSnapshot final : public engine::driver::StateProvider {
+public:
+    std::string StateJson() const override;
+};

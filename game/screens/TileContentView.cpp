@@ -1,0 +1,97 @@
+#include "game/screens/TileContentView.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/views/SoundPlayer.h"
+#include "game/board/Tile.h"
+#include "game/core/GameManager.h"
+#include "game/screens/NavigationManager.h"
+
+namespace {
+
+void Set(const engine::Handle<engine::ui::Text>& label, const std::string& text) {
+    if (engine::ui::Text* t = label.Get()) {
+        t->SetText(text);
+    }
+}
+
+// The reward the player holds for a tile, if any.
+const Reward* OwnedRewardOf(const std::string& tileCode) {
+    const GameManager* gm = GameManager::instance.Get();
+    if (gm == nullptr || !gm->currentPD) {
+        return nullptr;
+    }
+    for (const Reward& r : gm->currentPD->inventory().rewardsOwned()) {
+        if (r.tileCode == tileCode) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+std::string OrPlaceholder(const std::string& text, const char* fallback) {
+    return text.empty() ? std::string(fallback) : text;
+}
+
+}  // namespace
+
+void TileContentView::Awake() {
+    if (engine::ui::Button* b = closeButton.Get()) {
+        b->onClick.Subscribe([this] {
+            engine::views::SoundPlayer::Play("Effects", "Button_Back");
+            SignalContentDone();
+        });
+    }
+}
+
+void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
+    currentPD = pd;
+    currentTile = tile;
+    const std::string brand = pd.brandName.empty() ? tile.tileData.name : pd.brandName;
+    Set(headerText, brand);
+    switch (kind) {
+        case Kind::L1:
+            Set(titleText, OrPlaceholder(pd.lvl1_jHeader, "Level 1"));
+            Set(bodyText, OrPlaceholder(pd.lvl1_WriteUp.empty() ? pd.brandDesc : pd.lvl1_WriteUp,
+                                        "More about this place is on its way."));
+            break;
+        case Kind::L2A:
+        case Kind::L2B:
+            Set(titleText, OrPlaceholder(pd.lvl2_jHeader, "Level 2"));
+            Set(bodyText, OrPlaceholder(pd.lvl2_WriteUp, "More about this place is on its way."));
+            break;
+        case Kind::L2C:
+            Set(titleText, OrPlaceholder(pd.lvl2_jHeader, "Level 2"));
+            Set(bodyText, OrPlaceholder(pd.lvl2_WriteUp,
+                                        "Play this partner's minigame to complete the level."));
+            break;
+        case Kind::L3: {
+            Set(titleText, OrPlaceholder(pd.lvl3_jHeader, "Level 3"));
+            const Reward* reward = OwnedRewardOf(pd.code);
+            Set(bodyText, reward != nullptr
+                              ? "<b>" + reward->rewardName + "</b>\n" + reward->rewardDesc
+                              : "Your reward for this tile appears here once it has arrived.");
+            break;
+        }
+        case Kind::GOODS:
+            Set(titleText, tile.tileData.name);
+            Set(bodyText, OrPlaceholder(tile.tileData.item, "Goods of the city."));
+            break;
+    }
+}
+
+void TileContentView::InitializeWithRewardOnly(const Reward& reward) {
+    currentTile = nullptr;
+    Set(headerText, reward.rwdTag.empty() ? std::string("Your reward") : reward.rwdTag);
+    Set(titleText, reward.rewardName);
+    Set(bodyText, reward.rewardDesc);
+}
+
+void TileContentView::SignalContentDone() {
+    if (NavigationManager* nav = NavigationManager::instance.Get()) {
+        nav->GoToPreviousScreen();
+    }
+    onContentDone.Raise();
+}

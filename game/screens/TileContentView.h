@@ -1,0 +1,48 @@
+#pragma once
+// A tile's content screen: level 1 ("L1 Content"), level 2 in its three forms ("Type-A L2
+// Content", "Type-B L2 Content", "Type-C L2 Content"), level 3 ("L3 Content", the reward and
+// how to use it) and the goods tile's screen ("Good Tile Content"). Each shows the partner's
+// header (brand name) and the level's write-up; its close button goes back to the journey and
+// then raises `onContentDone`. It lives on its view's object and owns nothing.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "game/content/TileData.h"
+#include "game/player/Reward.h"
+
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace engine::ui
+class Tile;
+
+class TileContentView : public engine::Component {
+public:
+    using OnTileContentDone = engine::Event<>;
+
+    enum class Kind : std::uint8_t { L1, L2A, L2B, L2C, L3, GOODS };
+
+    Kind kind = Kind::L1;
+    engine::Handle<engine::ui::Text> headerText;
+    engine::Handle<engine::ui::Text> titleText;
+    engine::Handle<engine::ui::Text> bodyText;
+    engine::Handle<engine::ui::Image> headerImg;
+    engine::Handle<engine::ui::Button> closeButton;
+
+    PartnerData currentPD;
+    engine::Handle<Tile> currentTile;
+    OnTileContentDone onContentDone;
+
+    void LoadContent(Tile& tile, const PartnerData& pd);
+    // The level-3 screen on a reward alone (a chance prize, a store order).
+    void InitializeWithRewardOnly(const Reward& reward);
+    void SignalContentDone();
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,66 @@
+#include "game/screens/TileTierItem.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/content/GameVariables.h"
+
+void TileTierItem::SetTierDone() {
+    isCompleted = true;
+    if (engine::ui::Image* m = marker.Get()) {
+        m->sprite = doneSprite;
+        if (!isLevelTier) {
+            m->gameObject().SetActive(true);
+        }
+    }
+    if (isLevelTier) {
+        if (engine::ui::Image* image = mainImage.Get()) {
+            image->gameObject().SetActive(true);
+        }
+        if (engine::ui::Image* lock = lockImage.Get()) {
+            lock->gameObject().SetActive(false);
+        }
+    } else if (engine::ui::Button* b = button.Get()) {
+        b->SetInteractable(false);
+    }
+}
+
+void TileTierItem::SetTierUnDone() {
+    isCompleted = false;
+    if (engine::ui::Image* m = marker.Get()) {
+        m->sprite = undoneSprite;
+        if (!isLevelTier) {
+            m->gameObject().SetActive(false);
+        }
+    }
+    if (isLevelTier) {
+        if (engine::ui::Image* image = mainImage.Get()) {
+            image->gameObject().SetActive(false);
+        }
+        if (engine::ui::Image* lock = lockImage.Get()) {
+            lock->gameObject().SetActive(true);
+        }
+    } else if (engine::ui::Button* b = button.Get()) {
+        b->SetInteractable(true);
+    }
+}
+
+void TileTierItem::SetText(const std::string& s) {
+    if (engine::ui::Text* text = mainText.Get()) {
+        text->SetText(s);
+    }
+}
+
+void TileTierItem::SetContent(const GameVariables& gv) {
+    if (!variableContent || isLevelTier) {
+        return;
+    }
+    if (level == 0) {
+        SetText("ACQUIRE Q$" + std::to_string(gv.AcquisitionCost()));
+    } else if (level == 1 || level == 2) {
+        SetText("UPGRADE Q$" + std::to_string(gv.GetUpgradeCost(level)));
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// One step of the tile journey's ladder: a level tier (a level's content, with its picture
+// behind a lock until the level is reached) or a sub-tier (a step between levels: acquire,
+// quiz, upgrade, tapped to do it). Each has a marker on the journey line that shows whether
+// it is completed, a caption, the level it belongs to, and possibly a step that must be
+// completed first. It lives on its row of the journey view and owns nothing.
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/render/DrawList.h"
+
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace engine::ui
+class GameVariables;
+
+class TileTierItem : public engine::Component {
+public:
+    engine::Handle<engine::ui::Image> marker;
+    engine::Handle<engine::ui::Text> mainText;
+    engine::Handle<engine::ui::Button> button;
+    std::int32_t level = 0;
+    engine::SpriteRef doneSprite;
+    engine::SpriteRef undoneSprite;
+    engine::Handle<TileTierItem> prereq;
+    bool isCompleted = false;
+    // A level tier; else a sub-tier.
+    bool isLevelTier = false;
+    // Sub-tiers: the caption is the step's price.
+    bool variableContent = false;
+    // Level tiers: the level's picture and the lock over it.
+    engine::Handle<engine::ui::Image> mainImage;
+    engine::Handle<engine::ui::Image> lockImage;
+
+    void SetTierDone();
+    void SetTierUnDone();
+    void SetTierDone(bool isDone) { isDone ? SetTierDone() : SetTierUnDone(); }
+    void SetText(const std::string& s);
+    // Sub-tiers with variable content: "ACQUIRE Q$" or "UPGRADE Q$" and the price.
+    void SetContent(const GameVariables& gv);
+};

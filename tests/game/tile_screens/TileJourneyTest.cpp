@@ -1,0 +1,205 @@
+// The tile journey's ladder, its payment popup, its quiz and its content views, and the chance
+// wheel, on the screens the board scene builds, for tiles of the shipped content.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/views/Popup.h"
+#include "engine/views/View.h"
+#include "game/board/CategoryTile.h"
+#include "game/board/ZoneCategoryTile.h"
+#include "game/scenes/TileScreensBuilder.h"
+#include "game/screens/ChanceUIController.h"
+#include "game/screens/NavigationManager.h"
+#include "game/screens/TileContentView.h"
+#include "game/screens/TileTierItem.h"
+#include "game/screens/UpgradeTileEventView.h"
+#include "tests/game/support/ScreensFixture.h"
+
+namespace {
+
+class TileJourneyTest : public gametest::ScreensFixture {
+protected:
+    TileJourneyTest() {
+        LoadVars();
+        UseInventory(PlayerInventory(0, 10, 5000));
+        screens.Build(ui, platform.popups);
+        journey = screens.journey.Get();
+        view = journey->gameObject().GetComponent<engine::views::View>();
+    }
+
+    // A tile of the main board (or of a partner board) that is not on a live board: the rules
+    // that need the board are not run; the journey only reads and writes its state.
+    template <typename T = CategoryTile>
+    T& MakeTile(const std::string& board, const std::string& code, std::int32_t level) {
+        engine::GameObject& object = scene->CreateObject("Tile " + code);
+        object.SetActive(false);
+        T& tile = object.AddComponent<T>();
+        TileData td = gm->gameData().FindTileDataByCodeAndBoard(board, code);
+        td.CreateStringId();
+        tile.InitWithTileData(td);
+        tile.currentLevel = level;
+        return tile;
+    }
+    void Open(CategoryTile& tile) {
+        journey->InitFromTileInfo(tile);
+        ui.navigation->ShowOtherView(*view);
+        Advance(0.7);
+    }
+    std::vector<int> Visible() const {
+        std::vector<int> shown;
+        for (int i = 0; i < 8; ++i) {
+            if (journey->journeyItems[static_cast<std::size_t>(i)]->gameObject().activeSelf()) {
+                shown.push_back(i);
+            }
+        }
+        return shown;
+    }
+    TileTierItem& ItemAt(int i) { return *journey->journeyItems[static_cast<std::size_t>(i)]; }
+
+    TileJourneyScreens screens;
+    UpgradeTileEventView* journey = nullptr;
+    engine::views::View* view = nullptr;
+};
+
+TEST_F(TileJourneyTest, TheLadderShowsWhatEachKindOfTileOffers) {
+    struct Case {
+        const char* name;
+        const char* board;
+        const char* code;
+        std::int32_t level;
+        bool zone;
+        std::vector<int> visible;
+    };
+    const Case cases[] = {
+        {"a partner's tile, not owned", "main", "F1", 0, false, {0, 1, 4, 7}},
+        {"a partner's tile at level 1, content unseen", "main", "F1", 1, false, {1, 4, 7}},
+        {"FA2 stops at level 2", "main", "FA2", 1, false, {1, 4}},
+        {"an in-house tile, not owned", "main", "S3", 0, false, {0, 1}},
+        {"an in-house tile, owned", "main", "S3", 1, false, {1}},
+        {"a zone tile, not owned", "flavour", "FZ1", 0, true, {0, 1}},
+        {"a zone tile, owned", "flavour", "FZ1", 1, true, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CategoryTile& tile = c.zone ? MakeTile<ZoneCategoryTile>(c.board, c.code, c.level)
+                                    : MakeTile(c.board, c.code, c.level);
+        ASSERT_FALSE(tile.tileData.code.empty()) << c.code;
+        Open(tile);
+        EXPECT_EQ(Visible(), c.visible);
+        for (int i : {1, 4, 7}) {
+            EXPECT_EQ(ItemAt(i).isCompleted, c.level >= ItemAt(i).level) << i;
+        }
+        ui.navigation->GoToPreviousScreen();
+        Advance(0.5);
+    }
+}
+
+TEST_F(TileJourneyTest, TheLevelTwoTierShowsTheStepsOnlyOnceLevelOneHasBeenRead) {
+    CategoryTile& tile = MakeTile("main", "F1", 1);
+    Open(tile);
+    Click(ItemAt(4).gameObject());
+    EXPECT_EQ(Visible(), (std::vector<int>{1, 4, 7})) << "level 1 not read yet";
+
+    Click(ItemAt(1).gameObject());
+    Advance(0.6);
+    EXPECT_TRUE(tile.isL1ContentSeen);
+    EXPECT_EQ(ui.navigation->GetTopStackViewName(), "L1 Content");
+    TileContentView& l1 = *journey->l1_content;
+    EXPECT_EQ(l1.headerText->text(), gm->gameData().FindPartnerDataByCode("F1").brandName);
+    EXPECT_FALSE(l1.bodyText->text().empty());
+    Click(l1.closeButton->gameObject());
+    Advance(0.6);
+    EXPECT_EQ(ui.navigation->GetTopStackViewName(), "Tile Journey");
+
+    Click(ItemAt(4).gameObject());
+    EXPECT_EQ(Visible(), (std::vector<int>{1, 2, 3, 4, 7}));
+    EXPECT_FALSE(ItemAt(2).isCompleted);
+    EXPECT_FALSE(ItemAt(3).button->interactable()) << "the upgrade waits for the quiz";
+}
+
+TEST_F(TileJourneyTest, TheAcquisitionPopupNamesThePriceAndTheCurrency) {
+    CategoryTile& tile = MakeTile("main", "F1", 0);
+    Open(tile);
+    const std::int32_t cost = backend->gameVars().AcquisitionCost();
+    EXPECT_EQ(ItemAt(0).mainText->text(), "ACQUIRE Q$" + std::to_string(cost));
+    Click(ItemAt(0).gameObject());
+    engine::views::Popup* popup = platform.popups.FindVisible("Pay Acquisition Fee");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Label(0)->text(), "Acquire tile for Quorvale$" + std::to_string(cost) + "?");
+    EXPECT_EQ(popup->Label(1)->text(),
+              "Quorvale$" + std::to_string(cost) + " will be deducted from your wallet.");
+    EXPECT_EQ(popup->ButtonAt(1)->gameObject().name(), "Acquire");
+}
+
+TEST_F(TileJourneyTest, AQuizAnswerRightOrWrongCompletesTheStep) {
+    for (const bool right : {true, false}) {
+        SCOPED_TRACE(right ? "right" : "wrong");
+        CategoryTile& tile = MakeTile("main", "F1", 1);
+        tile.isL1ContentSeen = true;
+        Open(tile);
+        journey->ShowTileL1Quiz();
+        Advance(0.5);
+        engine::views::Popup* quiz = journey->activeQuizPopup;
+        ASSERT_NE(quiz, nullptr);
+        const QuizData data = gm->gameData().FindQuizDataByCode("F1_1");
+        EXPECT_EQ(quiz->Label(0)->text(), data.q);
+        const int pick = right ? data.a : (data.a + 1) % static_cast<int>(data.opts.size());
+        auto* option = quiz->Label(static_cast<std::size_t>(pick + 1))->transform().parent();
+        Click(option->gameObject());
+        EXPECT_EQ(quiz->ImageAt(0)->gameObject().activeSelf(), right);
+        EXPECT_EQ(quiz->ImageAt(1)->gameObject().activeSelf(), !right);
+        const engine::Color green{0.157f, 0.655f, 0.27f, 1};
+        EXPECT_EQ(quiz->Label(static_cast<std::size_t>(data.a + 1))->color.g, green.g);
+        if (!right) {
+            EXPECT_FLOAT_EQ(quiz->Label(static_cast<std::size_t>(pick + 1))->color.r, 0.8353f);
+        }
+        EXPECT_TRUE(tile.isL1QuizDone);
+        ASSERT_TRUE(quiz->ButtonAt(0)->gameObject().activeSelf());
+        Click(quiz->ButtonAt(0)->gameObject());
+        Advance(0.5);
+        EXPECT_TRUE(ItemAt(2).isCompleted);
+        EXPECT_TRUE(ItemAt(3).gameObject().activeSelf());
+        EXPECT_TRUE(ItemAt(3).button->interactable());
+        ui.navigation->GoToPreviousScreen();
+        Advance(0.5);
+    }
+}
+
+TEST_F(TileJourneyTest, ALevelRiseRedrawsTheLadderWithoutReopening) {
+    CategoryTile& tile = MakeTile("main", "F1", 1);
+    Open(tile);
+    EXPECT_FALSE(ItemAt(4).isCompleted);
+    tile.currentLevel = 2;
+    tile.onTileLevelChanged.Raise();
+    EXPECT_TRUE(ItemAt(4).isCompleted);
+    EXPECT_TRUE(ItemAt(3).isCompleted);
+}
+
+TEST_F(TileJourneyTest, TheWheelStopsOnThePrizeAndNamesItUnderThePointer) {
+    ChanceUIController& wheel = *screens.wheel;
+    wheel.gameObject().GetComponent<engine::views::View>()->Show(false);
+    Frames(1);
+    const float segment = 360.0f / 7.0f;
+    EXPECT_FLOAT_EQ(wheel.GetEndRotationFromPrize("money"), 13 * segment / 2);
+    EXPECT_FLOAT_EQ(wheel.GetEndRotationFromPrize("anything else"), 13 * segment / 2);
+    int handedBack = 0;
+    wheel.Spin(5, wheel.GetEndRotationFromPrize("go"), "go", [&handedBack] { ++handedBack; });
+    Advance(2.5);
+    EXPECT_TRUE(wheel.isSpinning);
+    Advance(2.6);
+    EXPECT_FALSE(wheel.isSpinning);
+    EXPECT_NEAR(wheel.PrizeWheel->transform().localEulerAngles().z, 5 * segment / 2, 1e-3);
+    EXPECT_EQ(wheel.PrizeText->text(), wheel.PrizeNames[2]);
+    EXPECT_EQ(handedBack, 0) << "a second after the stop";
+    Advance(1.1);
+    EXPECT_EQ(handedBack, 1);
+}
+
+}  // namespace
