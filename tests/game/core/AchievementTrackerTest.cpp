@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,12 +54,21 @@ TEST(AchievementCheckNames, TitlesCategoriesAndDisplayNames) {
               AchievementTitle::FOODIE_KING);
 }
 
+// Holds the popup toolkit for the fixture below. A base listed before the board scene, so the
+// toolkit outlives the frame the board scene runs while it is torn down (the engine keeps
+// running the toolkit's systems until it is gone itself).
+struct UiHolder {
+    testing_fonts::FixedFonts fonts;
+    std::unique_ptr<engine::views::UiPlatform> platform;
+};
+
 // The board scene with the popup toolkit, the tracker on the game manager's object and the
 // connections the scene makes: every main board category tile's level change runs the check,
 // every partner board's completion tries the grand prize.
-class AchievementTrackerTest : public boardtest::BoardScene {
+class AchievementTrackerTest : private UiHolder, public boardtest::BoardScene {
 protected:
-    AchievementTrackerTest() {
+    AchievementTrackerTest()
+        : ui(*(platform = std::make_unique<engine::views::UiPlatform>(engine, fonts))) {
         engine::GameObject& canvas = scene->CreateObject("Popups");
         engine::ui::CreateCanvas(canvas, 10);
         ui.popups.SetRoot(canvas);
@@ -179,8 +190,7 @@ protected:
         return n;
     }
 
-    testing_fonts::FixedFonts fonts;
-    engine::views::UiPlatform ui{engine, fonts};
+    engine::views::UiPlatform& ui;
     AchievementTracker* tracker = nullptr;
     std::vector<std::string> opened;
     int dashRefreshes = 0;
