@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "apps/quorvale-server/AssetsFolder.h"
 #include "apps/quorvale-server/Commands.h"
+#include "common/files/AssetFolder.h"
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/crypto/SocialToken.h"
@@ -226,11 +226,11 @@ Runner AddAdminCommands(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         *admin, "seed", "Reload title data from the assets folder (stock already set stays)",
         [&](CLI::App& s) { s.add_option("--assets", common->assets, "Assets folder"); },
         [common] {
-            std::filesystem::path assets =
-                common->assets.empty() ? FindAssetsFolder() : std::filesystem::path(common->assets);
-            if (assets.empty()) {
-                throw std::runtime_error("no assets folder found; name one with --assets");
-            }
+            const std::filesystem::path assets =
+                common::AssetFolder::Locate(
+                    common->assets.empty() ? std::nullopt
+                                           : std::optional<std::filesystem::path>(common->assets))
+                    .root();
             auto store = OpenStore(*common);
             auto r = server::SeedFromAssets(*store, assets, Now(), true);
             std::cout << r.publicKeys << " title keys, " << r.internalKeys << " internal keys, "

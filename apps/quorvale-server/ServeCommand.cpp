@@ -5,8 +5,8 @@
 #include <iostream>
 #include <thread>
 
-#include "apps/quorvale-server/AssetsFolder.h"
 #include "apps/quorvale-server/Commands.h"
+#include "common/files/AssetFolder.h"
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
@@ -52,8 +52,17 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     storeOptions.connections = 16;
     server::store::SqliteStore store(storeOptions);
 
-    std::filesystem::path assets =
-        common.assets.empty() ? FindAssetsFolder() : std::filesystem::path(common.assets);
+    // A new database is seeded from the built-in title data; a server without the assets
+    // serves what its database already holds.
+    std::filesystem::path assets;
+    try {
+        assets = common::AssetFolder::Locate(
+                     common.assets.empty() ? std::nullopt
+                                           : std::optional<std::filesystem::path>(common.assets))
+                     .root();
+    } catch (const std::runtime_error& e) {
+        std::cerr << "not seeding: " << e.what() << "\n";
+    }
     if (!assets.empty()) {
         auto report = server::SeedFromAssets(store, assets, Now(), false);
         if (report.seeded) {

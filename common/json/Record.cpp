@@ -152,7 +152,8 @@ Document Document::Parse(std::string_view text) {
     Document document;
     try {
         document.impl_->root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers too large for any number type (out_of_range 406).
         throw JsonError(std::string("malformed JSON: ") + e.what());
     }
     return document;
@@ -226,7 +227,7 @@ void Builder::String(std::string_view key, std::string_view value) {
 void Builder::Raw(std::string_view key, std::string_view jsonText) {
     try {
         impl_->Place(key, Json::parse(jsonText.begin(), jsonText.end()));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         throw JsonError(std::string("malformed JSON: ") + e.what());
     }
 }

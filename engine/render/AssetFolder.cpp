@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "engine/storage/AssetFolder.h"
+#include "common/files/AssetFolder.h"
 
 namespace engine {
 
 std::filesystem::path BuiltinAssetFolder() {
-    static const std::filesystem::path root = AssetFolder::Locate(std::nullopt).root();
+    static const std::filesystem::path root = common::AssetFolder::Locate(std::nullopt).root();
     return root;
 }
 

@@ -47,14 +47,14 @@ DataFolder::DataFolder(const std::filesystem::path& root) {
 }
 
 DataFolder DataFolder::Open(const std::optional<std::filesystem::path>& explicitRoot,
-                            const EnvironmentLookup& environment) {
+                            const common::EnvironmentLookup& environment) {
     if (explicitRoot) {
         return DataFolder(*explicitRoot);
     }
     return DataFolder(DefaultRoot(environment));
 }
 
-std::filesystem::path DataFolder::DefaultRoot(const EnvironmentLookup& environment) {
+std::filesystem::path DataFolder::DefaultRoot(const common::EnvironmentLookup& environment) {
     std::optional<std::string> dataHome = environment("XDG_DATA_HOME");
     if (dataHome && std::filesystem::path(*dataHome).is_absolute()) {
         return std::filesystem::path(*dataHome) / APP_FOLDER_NAME;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/storage/Environment.h"
+#include "common/files/Environment.h"
 
 namespace engine {
 
@@ -21,14 +21,15 @@ public:
     explicit DataFolder(const std::filesystem::path& root);
 
     // The explicit folder if one is given, otherwise the default location.
-    static DataFolder Open(const std::optional<std::filesystem::path>& explicitRoot,
-                           const EnvironmentLookup& environment = ProcessEnvironment);
+    static DataFolder Open(
+        const std::optional<std::filesystem::path>& explicitRoot,
+        const common::EnvironmentLookup& environment = common::ProcessEnvironment);
 
     // The default location, not yet created. XDG_DATA_HOME counts only when it is an absolute
     // path, as the XDG base directory rules say. Throws std::runtime_error when neither it nor
     // HOME gives a location.
     static std::filesystem::path DefaultRoot(
-        const EnvironmentLookup& environment = ProcessEnvironment);
+        const common::EnvironmentLookup& environment = common::ProcessEnvironment);
 
     const std::filesystem::path& root() const { return root_; }
     // The path of a file directly inside the folder.

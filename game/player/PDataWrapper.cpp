@@ -123,7 +123,7 @@ PDataWrapper PDataWrapper::FromSealedJson(std::string_view text, const SaveSeal&
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax, or a number too large for any type
         throw SaveFormatError(std::string("saved record is malformed JSON: ") + e.what());
     }
     if (!root.is_object()) {

@@ -81,6 +81,7 @@ TEST(RecordJsonTest, WrongTypesAndMalformedTextAreErrorsNamingTheKey) {
         {R"({"best":{"count":1.5}})", "best.count"},
         {R"({"stamp":99999999999999999999})", "stamp"},
         {R"({"name": )", "malformed"},
+        {R"({"ratio":1E400})", "malformed"},
         {R"([1,2])", "(root)"},
     };
     for (const Case& c : cases) {

@@ -7,13 +7,15 @@
 #include <map>
 #include <string>
 
-#include "engine/storage/AssetFolder.h"
+#include "common/files/AssetFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace engine {
 namespace {
 
+using common::AssetFolder;
+using common::EnvironmentLookup;
 using testing::TempFolder;
 using namespace std::string_literals;
 

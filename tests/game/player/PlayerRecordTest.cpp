@@ -199,7 +199,9 @@ TEST_F(PlayerRecordTest, MissingKeysReadAsEmptyAndFixedArraysKeepTheirLength) {
 
 TEST_F(PlayerRecordTest, TextThatIsNoRecordThrowsAndLeavesTheRecord) {
     PlayerData loaded("keep", PlayerInventory(1, 2, 3));
-    for (const char* text : {"", "{\"id\":", "[1,2]", "\"pd\""}) {
+    // A number too large for any type is malformed too, not a crash.
+    for (const char* text :
+         {"", "{\"id\":", "[1,2]", "\"pd\"", "{\"mo\":{\"h\":\"0\",\"v\":1E400}}"}) {
         EXPECT_THROW(loaded.UnwrapAndLoadFromJson(text), SaveFormatError) << text;
     }
     EXPECT_EQ(loaded.pId, "keep");

@@ -1,11 +1,11 @@
-#include "engine/storage/AssetFolder.h"
+#include "common/files/AssetFolder.h"
 
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
-namespace engine {
+namespace common {
 namespace {
 
 constexpr std::string_view ASSETS_VARIABLE = "QUORVALE_ASSETS";
@@ -114,4 +114,4 @@ bool AssetFolder::Contains(std::string_view relative) const {
     return std::filesystem::is_regular_file(path, error);
 }
 
-}  // namespace engine
+}  // namespace common

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/storage/Environment.h"
+#include "common/files/Environment.h"
 
-namespace engine {
+namespace common {
 
 class AssetFolder {
 public:
@@ -42,4 +42,4 @@ private:
     std::filesystem::path root_;
 };
 
-}  // namespace engine
+}  // namespace common

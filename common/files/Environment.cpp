@@ -1,8 +1,8 @@
-#include "engine/storage/Environment.h"
+#include "common/files/Environment.h"
 
 #include <cstdlib>
 
-namespace engine {
+namespace common {
 
 std::optional<std::string> ProcessEnvironment(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
@@ -12,4 +12,4 @@ std::optional<std::string> ProcessEnvironment(std::string_view name) {
     return std::string(value);
 }
 
-}  // namespace engine
+}  // namespace common

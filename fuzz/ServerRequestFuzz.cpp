@@ -1,0 +1,86 @@
+// Request bodies reaching the backend service: whatever the body, every operation answers a
+// JSON envelope whose code is its HTTP status. The first byte picks the operation and whether
+// the call carries a valid session ticket; the rest is the body.
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "server/Service.h"
+#include "server/store/SqliteStore.h"
+
+namespace {
+
+const char* const kOperations[] = {"LoginWithEmailAddress",
+                                   "RegisterPlayFabUser",
+                                   "LoginWithCustomID",
+                                   "LoginWithAndroidDeviceID",
+                                   "LoginWithFacebook",
+                                   "SendAccountRecoveryEmail",
+                                   "AddUsernamePassword",
+                                   "GetAccountInfo",
+                                   "GetPlayerProfile",
+                                   "AddOrUpdateContactEmail",
+                                   "UpdateUserTitleDisplayName",
+                                   "GetFriendsList",
+                                   "GetTime",
+                                   "GetTitleData",
+                                   "GetUserData",
+                                   "UpdateUserData",
+                                   "ExecuteCloudScript",
+                                   "UpdatePlayerStatistics",
+                                   "WritePlayerEvent",
+                                   "NoSuchOperation"};
+
+struct World {
+    std::filesystem::path folder;
+    std::unique_ptr<server::store::SqliteStore> store;
+    std::unique_ptr<server::Service> service;
+    std::string ticket;
+
+    World() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("quorvale-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        server::store::SqliteOptions options;
+        options.path = (folder / "backend.db").string();
+        store = std::make_unique<server::store::SqliteStore>(options);
+        server::Settings settings;
+        settings.passwordCost = server::crypto::PasswordCost::Minimum();
+        settings.clock = [] { return std::int64_t{1797981326}; };
+        service = std::make_unique<server::Service>(*store, settings);
+        const auto login =
+            service->Handle({"LoginWithCustomID", "",
+                             R"({"TitleId":"QRV1","CustomId":"fuzz","CreateAccount":true})"});
+        ticket = nlohmann::json::parse(login.body)["data"]["SessionTicket"].get<std::string>();
+    }
+    ~World() {
+        service.reset();
+        store.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static World world;
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t count = sizeof kOperations / sizeof kOperations[0];
+    const char* operation = kOperations[(data[0] & 0x7f) % count];
+    const std::string ticket = (data[0] & 0x80) != 0 ? world.ticket : std::string();
+    const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
+    const server::Answer answer = world.service->Handle({operation, ticket, body});
+    const auto envelope = nlohmann::json::parse(answer.body, nullptr, false);
+    if (!envelope.is_object() || envelope.value("code", 0) != answer.httpStatus) {
+        std::abort();  // every answer is the envelope, with its status inside
+    }
+    return 0;
+}
