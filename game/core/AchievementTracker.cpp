@@ -74,7 +74,7 @@ const std::string& AchievementTracker::SpriteNameOf(AchievementTitle title) cons
 
 void AchievementTracker::Start() {
     TakePopups();
-    if (popups != nullptr && !wgrandPopup) {
+    if (popups != nullptr && !wgrandPopup && popups->HasTemplate(GRAND_PRIZE_POPUP)) {
         wgrandPopup = engine::Handle<engine::views::Popup>(popups->Get(GRAND_PRIZE_POPUP));
     }
 }
@@ -87,7 +87,8 @@ void AchievementTracker::Update() {
 }
 
 void AchievementTracker::TakePopups() {
-    if (popups != nullptr && !achPopup) {
+    // Without the template every frame would log the unknown name; an announcement logs it.
+    if (popups != nullptr && !achPopup && popups->HasTemplate(ACHIEVEMENT_POPUP)) {
         achPopup = engine::Handle<engine::views::Popup>(popups->Get(ACHIEVEMENT_POPUP));
     }
 }
@@ -166,6 +167,8 @@ void AchievementTracker::ShowNextAnnouncement() {
     engine::views::Popup* popup = achPopup.Get();
     if (popup == nullptr) {
         // No popup to show it in: the title is stored all the same.
+        engine::Log::Warning(std::string("no popup \"") + ACHIEVEMENT_POPUP + "\" to announce " +
+                             AchievementCheck::AchievementTitleToString(pending_.front()));
         pending_.clear();
         return;
     }

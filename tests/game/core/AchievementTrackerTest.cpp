@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/views/Popup.h"
+#include "engine/views/PopupManager.h"
 #include "engine/views/UiPlatform.h"
 #include "game/board/CategoryTile.h"
 #include "game/core/AchievementCheck.h"
@@ -337,3 +338,18 @@ TEST_F(AchievementTrackerTest, TheLastPartnerBoardEntersACrazyRichPlayerForTheGr
 }
 
 }  // namespace
+
+TEST_F(AchievementTrackerTest, WithoutThePopupTheTitleIsStoredAndTheMissingPopupNamedOnce) {
+    engine::views::PopupManager bare;  // a layout without the two popups
+    tracker->popups = &bare;
+    tracker->achPopup = {};
+    Advance(1.0);
+    RaiseToMax(MaxAllButLast(Category::GOODS));
+    Advance(1.0);
+    EXPECT_TRUE(inv().HasAchievement(AchievementTitle::KIASU_HOARDER));
+    EXPECT_EQ(LogCount("no popup \"Achievement Title\" to announce VIP Shopper"), 1);
+    for (const auto& line : log.Sink().Lines()) {
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
+    tracker->popups = &ui.popups;  // `bare` goes before the scene's last frame
+}
