@@ -1,9 +1,11 @@
 #include "engine/platform/Analytics.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -151,6 +153,42 @@ TEST_F(AnalyticsTest, ReadsBackFromAnIndexAndOffersThisRunsEventsToTheDriver) {
     EXPECT_EQ(logged[0].name, "roll_dice");
     EXPECT_EQ(logged[0].dataJson, R"({"roll_result":9})");
     EXPECT_EQ(logged[1].dataJson, R"({"zone_slug":"main"})");
+}
+
+TEST_F(AnalyticsTest, AWriteThatFailsIsReportedAndTakenBackWhole) {
+    {
+        Analytics analytics(File(), clock);
+        analytics.CustomEvent("login");
+    }
+    const auto sizeBefore = std::filesystem::file_size(File());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The file may not grow by more than a few bytes: the next line is cut short.
+        engine::Log::SetStderrEnabled(false);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(sizeBefore + 10),
+                           static_cast<rlim_t>(sizeBefore + 10)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Analytics analytics(File(), clock);
+        try {
+            analytics.CustomEvent("roll_dice", {{"roll_result", std::int64_t{3}}});
+        } catch (const std::runtime_error&) {
+            ::_exit(analytics.size() == 1 ? 0 : 4);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no error reported, 4: the event counted anyway";
+    EXPECT_EQ(std::filesystem::file_size(File()), sizeBefore) << "no partial line is left";
+
+    Analytics analytics(File(), clock);
+    analytics.CustomEvent("roll_dice", {{"roll_result", std::int64_t{5}}});
+    const auto events = ReadBack();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].data, (AnalyticsData{{"roll_result", std::int64_t{5}}}));
 }
 
 TEST_F(AnalyticsTest, TheLogIsPrivateToTheUser) {

@@ -1,16 +1,23 @@
 #include "game/core/AnalyticsManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/driver/EventLog.h"
 #include "engine/platform/Analytics.h"
 #include "server/store/Store.h"
 #include "tests/game/backend/BackendFixture.h"
+#include "tests/game/support/GameFixture.h"
 
 namespace {
 
@@ -62,6 +69,39 @@ TEST(AnalyticsManagerNames, EveryKindHasItsEngineAndBackendName) {
     }
     EXPECT_EQ(AnalyticsManager::EventToPFEventName(static_cast<CustomEventEnum>(27)), "");
     EXPECT_EQ(AnalyticsManager::EventToPFEventName(static_cast<CustomEventEnum>(-1)), "");
+}
+
+TEST(AnalyticsManagerFailure, AnAnalyticsLogThatCannotBeWrittenNeverStopsTheGame) {
+    gametest::TempFolder folder;
+    const auto file = folder.path() / engine::Analytics::LOG_FILE_NAME;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Log::SetStderrEnabled(false);
+        engine::ScopedLogCapture capture;
+        engine::ManualClock clock;
+        engine::Analytics analytics(file, clock);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{0, 0};  // the log cannot grow at all
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        AnalyticsManager manager;
+        manager.analytics = &analytics;
+        try {
+            manager.TrackCustomEvent(CustomEventEnum::ROLL_DICE,
+                                     {{"roll_result", std::int64_t{6}}});
+            manager.TrackCustomEvent(CustomEventEnum::GAIN_RENT);
+        } catch (...) {
+            ::_exit(3);
+        }
+        const bool logged = capture.Sink().Contains("analytics event roll_dice not recorded",
+                                                    engine::LogLevel::Error) &&
+                            capture.Sink().Contains("tracking custom event gain_rent");
+        ::_exit(logged && analytics.size() == 0 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: a report threw, 4: the failure was not logged";
 }
 
 class AnalyticsManagerTest : public backendtest::BackendFixture {
