@@ -22,6 +22,10 @@
 #include "engine/driver/Driver.h"
 #include "engine/driver/EventLog.h"
 #include "engine/input/InputQueue.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/WorkerThread.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/DeviceId.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SdlAudioOutput.h"
@@ -29,10 +33,11 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/views/UiPlatform.h"
-#include "game/backend/CloudSave.h"
+#include "game/backend/BackendConnection.h"
+#include "game/board/CloudScriptTileBackend.h"
+#include "game/core/AnalyticsManager.h"
 #include "game/play/BoardRenderer.h"
 #include "game/scenes/BoardScreensScene.h"
-#include "game/scenes/HeadlessFrontEnd.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/screens/GameStateSnapshot.h"
@@ -74,9 +79,9 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 // The scenes the game can start in; the first is where it starts by default.
 void RegisterScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
                     const scenes::BoardSceneSettings& board) {
-    scenes.Register("Empty", [](engine::Scene&) {});
-    gallery::RegisterGalleryScene(scenes, popups);
     scenes::RegisterBoardScreensScene(scenes, popups, board);
+    gallery::RegisterGalleryScene(scenes, popups);
+    scenes.Register("Empty", [](engine::Scene&) {});
 }
 
 // The audio device, or none (headless, or no device here): sounds are then only recorded.
@@ -115,9 +120,10 @@ int main(int argc, char** argv) {
                   << std::endl;
         return 2;
     }
-    if (options.backend != "embedded" && options.backend.rfind("http://", 0) != 0) {
-        std::cerr << "--backend: expected embedded or http://HOST:PORT, not \"" << options.backend
-                  << "\"" << std::endl;
+    if (options.backend != BackendComms::BackendSettings::EMBEDDED &&
+        !engine::HttpClient::IsValidBaseUrl(options.backend)) {
+        std::cerr << "--backend: expected embedded or http(s)://HOST:PORT, not \""
+                  << options.backend << "\"" << std::endl;
         return 2;
     }
 
@@ -188,19 +194,50 @@ int main(int argc, char** argv) {
         options.dataDir.empty() ? std::nullopt
                                 : std::optional<std::filesystem::path>(options.dataDir));
     engine::PreferenceStore prefs(dataFolder.root());
-    // Until the backend client is in, the cloud copy of the record is kept in memory, and the
-    // event reports and server functions are held by a headless front end.
-    BackendComms::RecordingCloudSave cloudSave;
-    HeadlessFrontEnd offline;
+    // The backend (embedded, or a server named by --backend), the analytics log and the event
+    // log the driver reads; the board scene signs in with this device's id.
+    engine::driver::EventLog events;
+    BackendComms::BackendSettings backendSettings;
+    backendSettings.backend = options.backend;
+    backendSettings.dataFolder = dataFolder.root();
+    backendSettings.assetsFolder = engine::BuiltinAssetFolder();
+    // The embedded service keeps the game's time: the device's clock, or the driver's
+    // simulated one, so that a driven session's server and device clocks agree.
+    backendSettings.embeddedService.clock = [&clock] { return clock.UtcMilliseconds() / 1000; };
+    std::unique_ptr<BackendComms::BackendConnection> connection;
+    try {
+        connection =
+            std::make_unique<BackendComms::BackendConnection>(engine.dispatcher(), backendSettings);
+    } catch (const std::exception& e) {
+        std::cerr << "Cannot open the backend: " << e.what() << std::endl;
+        return 1;
+    }
+    engine::Analytics analytics(dataFolder, clock, &events);
+    AnalyticsManager reports;
+    reports.analytics = &analytics;
+    reports.client = &connection->client();
+    reports.events = &events;
+    CloudScriptTileBackend tileBackend(connection->client());
+    // Driven, every background answer lands before the next simulated frame, so a script
+    // plays the same way on every run.
+    if (options.drive) {
+        engine.AddSystem(engine::Engine::Stage::Input, [](engine::Engine&) {
+            if (!engine::WorkerThread::WaitUntilAllIdle()) {
+                engine::Log::Warning("Background work still running after 30 s");
+            }
+        });
+    }
     ScreensFrontEnd screens;
     TileJourneyScreens tileScreens;
-    const scenes::BoardSceneSettings boardSettings{engine::BuiltinAssetFolder(),
-                                                   &prefs,
-                                                   &cloudSave,
-                                                   &screens,
-                                                   &tileScreens,
-                                                   &offline,
-                                                   &offline};
+    scenes::BoardSceneSettings boardSettings;
+    boardSettings.assetFolder = engine::BuiltinAssetFolder();
+    boardSettings.prefs = &prefs;
+    boardSettings.front = &screens;
+    boardSettings.tileScreens = &tileScreens;
+    boardSettings.reports = &reports;
+    boardSettings.tileBackend = &tileBackend;
+    boardSettings.client = &connection->client();
+    boardSettings.deviceId = engine::DeviceUniqueIdentifier(dataFolder);
     RegisterScenes(engine.scenes(), ui.popups, boardSettings);
     const std::string firstScene =
         options.scene.empty() ? *engine.scenes().NameAt(0) : options.scene;
@@ -214,7 +251,6 @@ int main(int argc, char** argv) {
                       options.backend);
 
     if (options.drive) {
-        engine::driver::EventLog events;
         engine::driver::Driver driver({engine, manualClock, ui.input, ui.ui, &ui.popups, &events,
                                        [&display](const std::string& file, std::string* error) {
                                            return display->Screenshot(file, error);

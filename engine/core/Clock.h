@@ -4,6 +4,7 @@
 // manual clock and advance it exactly.
 
 #include <cstdint>
+#include <mutex>
 
 namespace engine {
 
@@ -22,13 +23,14 @@ public:
     std::int64_t UtcMilliseconds() const override;
 };
 
-// Time stands still until `Advance` moves it; both readings move together.
+// Time stands still until `Advance` moves it; both readings move together. Thread-safe: a
+// service running on a worker thread may read the clock the main thread advances.
 class ManualClock final : public Clock {
 public:
     // Starts at monotonic 0 and UTC `utcEpochMilliseconds` (2026-01-01 by default).
     explicit ManualClock(std::int64_t utcEpochMilliseconds = 1767225600000);
 
-    double MonotonicSeconds() const override { return monotonic_; }
+    double MonotonicSeconds() const override;
     std::int64_t UtcMilliseconds() const override;
 
     void Advance(double seconds);
@@ -36,6 +38,7 @@ public:
     void SetUtcEpochMilliseconds(std::int64_t utcMilliseconds);
 
 private:
+    mutable std::mutex mutex_;
     double monotonic_ = 0.0;
     double utcBaseMonotonic_ = 0.0;
     std::int64_t utcBaseMilliseconds_;

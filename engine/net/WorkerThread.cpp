@@ -1,5 +1,6 @@
 #include "engine/net/WorkerThread.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -7,17 +8,51 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// Jobs queued or running on every worker of the process, for WaitUntilAllIdle.
+struct AllWorkers {
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::size_t busy = 0;
+};
+
+AllWorkers& Workers() {
+    static AllWorkers workers;
+    return workers;
+}
+
+void CountBusy(std::size_t jobs, bool add) {
+    AllWorkers& all = Workers();
+    {
+        std::lock_guard lock(all.mutex);
+        all.busy = add ? all.busy + jobs : all.busy - jobs;
+    }
+    all.idle.notify_all();
+}
+
+}  // namespace
+
+bool WorkerThread::WaitUntilAllIdle(double limitSeconds) {
+    AllWorkers& all = Workers();
+    std::unique_lock lock(all.mutex);
+    return all.idle.wait_for(lock, std::chrono::duration<double>(limitSeconds),
+                             [&all] { return all.busy == 0; });
+}
 
 WorkerThread::WorkerThread(Dispatcher& dispatcher)
     : dispatcher_(dispatcher), alive_(std::make_shared<bool>(true)), thread_([this] { Loop(); }) {}
 
 WorkerThread::~WorkerThread() {
     *alive_ = false;
+    std::size_t dropped = 0;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        dropped = tasks_.size();
         tasks_.clear();
     }
+    CountBusy(dropped, false);
     wake_.notify_all();
     thread_.join();
 }
@@ -34,6 +69,7 @@ void WorkerThread::Enqueue(std::function<void()> task) {
             return;
         }
         tasks_.push_back(std::move(task));
+        CountBusy(1, true);
     }
     wake_.notify_one();
 }
@@ -66,8 +102,12 @@ void WorkerThread::Loop() {
         } catch (const std::exception& e) {
             Log::Error(std::string("Background job failed: ") + e.what());
         }
-        std::lock_guard lock(mutex_);
-        --running_;
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        // The job's result is in the dispatcher by now.
+        CountBusy(1, false);
     }
 }
 

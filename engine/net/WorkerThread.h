@@ -37,6 +37,12 @@ public:
     // Jobs queued or running.
     std::size_t Pending() const;
 
+    // Blocks until no worker anywhere has a job queued or running, so every result so far is
+    // waiting in its dispatcher; gives up after `limitSeconds` and returns false. The driver
+    // calls it before each frame: on its simulated clock, background work then takes no
+    // simulated time and answers arrive on the next frame, the same way on every run.
+    static bool WaitUntilAllIdle(double limitSeconds = 30.0);
+
 private:
     void Enqueue(std::function<void()> task);
     void PostToMain(std::function<void()> work);

@@ -57,17 +57,51 @@ std::string ReadText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// Loads the economy and the player's record on the first frame (after the game manager and
-// the start-up handler have subscribed to the data events): the saved record when there is
-// one, else a new game. Keeps the backend clock on the device's UTC clock.
+// Starts the game on the first frame, after the game manager and the start-up handler have
+// subscribed to the data events. With a backend client: signs in with the device id, and the
+// backend interface loads the economy and the record (a new game when there is none); if the
+// sign-in fails the game starts offline. Offline: loads the shipped economy and the local
+// record (else a new game) itself and keeps the backend clock on the device's UTC clock.
 class BoardScreensStartup : public engine::Component {
 public:
     std::string mutablesText;
     engine::Handle<BackendComms::FrontBackInterface> backend;
     engine::Handle<GameStartupHandler> startup;
+    BackendComms::BackendClient* client = nullptr;
+    std::string deviceId;
 
 protected:
     void Start() override {
+        if (client == nullptr || !backend) {
+            StartOffline();
+            return;
+        }
+        engine::Handle<BoardScreensStartup> self(this);
+        engine::Handle<BackendComms::FrontBackInterface> front = backend;
+        client->LoginWithAndroidDeviceID(
+            deviceId, true,
+            [front](const BackendComms::LoginResult& result) {
+                if (BackendComms::FrontBackInterface* f = front.Get()) {
+                    f->OnLoginSuccess(result);
+                }
+            },
+            [self](const BackendComms::BackendError& error) {
+                engine::Log::Error("Device sign-in failed, playing offline: " +
+                                   error.GenerateErrorReport());
+                if (BoardScreensStartup* s = self.Get()) {
+                    s->StartOffline();
+                }
+            });
+    }
+    void Update() override {
+        if (offline_) {
+            Tick();
+        }
+    }
+
+private:
+    void StartOffline() {
+        offline_ = true;
         Tick();
         GameManager* gm = GameManager::instance.Get();
         if (gm == nullptr || !backend) {
@@ -89,14 +123,12 @@ protected:
             s->StartNewGame();
         }
     }
-    void Update() override { Tick(); }
-
-private:
     void Tick() {
         if (backend) {
             backend->serverUnixTime = engine().clock().UtcMilliseconds() / 1000;
         }
     }
+    bool offline_ = false;
 };
 
 // The camera's anchor behind and above the token, where the camera flies at the start of a
@@ -143,8 +175,12 @@ protected:
 
 void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& popups,
                             const BoardSceneSettings& settings) {
+    // The backend interface is wired before it wakes, as its object stays inactive until then.
     engine::GameObject& netM = scene.CreateObject("netM");
+    netM.SetActive(false);
     auto& backend = netM.AddComponent<BackendComms::FrontBackInterface>();
+    backend.client = settings.client;
+    backend.prefs = settings.prefs;
 
     engine::GameObject& gmObject = scene.CreateObject("GameManager");
     gmObject.SetActive(false);
@@ -156,8 +192,10 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
         sealSetting != nullptr ? std::optional<std::string>(sealSetting) : std::nullopt,
         settings.assetFolder);
     gm.prefs = settings.prefs;
-    gm.cloudSave = settings.cloudSave;
-    gm.loggedInPId = "local-player";
+    // With a backend the record's cloud copy goes to the backend interface, and the player id
+    // comes from the device sign-in.
+    gm.cloudSave = settings.client != nullptr ? &backend : settings.cloudSave;
+    gm.loggedInPId = settings.client != nullptr ? "" : "local-player";
     gmObject.SetActive(true);
 
     // The main camera over the board, and the board drawn through it.
@@ -227,6 +265,10 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     startup.mutablesText = ReadText(settings.assetFolder / "title" / "mutables.json");
     startup.backend = backend;
     startup.startup = objects.startup;
+    startup.client = settings.client;
+    startup.deviceId = settings.deviceId;
+    backend.startupHandler = objects.startup;
+    netM.SetActive(true);
     startupObject.SetActive(true);
 }
 

@@ -1,15 +1,16 @@
 #pragma once
-// The board scene "MainGameBoard" with everything a player sees: the data core (backend
-// interface with the shipped economy, the game manager with the built-in content and the
-// player's record from the preference store), the board's objects and rules (tiles, token,
-// dice, the state machine, the start-up handler, the tile events controller), the main camera
-// and the board drawn through it, and the screens (navigation, HUD, tutorial, token choice,
+// The board scene "MainGameBoard" with everything a player sees: the data core (the backend
+// interface signed in with the device id, or without a backend the shipped economy; the game
+// manager with the built-in content and the player's record), the board's objects and rules (tiles,
+// token, dice, the state machine, the start-up handler, the tile events controller), the main
+// camera and the board drawn through it, and the screens (navigation, HUD, tutorial, token choice,
 // tile journey and content, chance wheel, popups), tied together by a ScreensFrontEnd.
 //
 // The settings and the services they name must outlive the scene; the scene owns everything
 // it builds.
 
 #include <filesystem>
+#include <string>
 
 #include "engine/core/Engine.h"
 
@@ -20,8 +21,9 @@ namespace engine::views {
 class PopupManager;
 }
 namespace BackendComms {
+class BackendClient;
 class CloudSave;
-}
+}  // namespace BackendComms
 class GameReports;
 class ScreensFrontEnd;
 class TileBackend;
@@ -40,6 +42,11 @@ struct BoardSceneSettings {
     TileJourneyScreens* tileScreens = nullptr;
     GameReports* reports = nullptr;
     TileBackend* tileBackend = nullptr;
+    // The backend. With a client the scene signs in with `deviceId` before it loads and the
+    // backend interface loads and saves the game (its cloud copy replaces `cloudSave`);
+    // without one (tests) the scene loads the shipped economy and the local record itself.
+    BackendComms::BackendClient* client = nullptr;
+    std::string deviceId;
 };
 
 void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& popups,
