@@ -5,13 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "engine/core/Engine.h"
 #include "engine/net/WebProbe.h"
+#include "tests/support/UnusedPort.h"
 
 namespace engine {
 namespace {
@@ -71,17 +67,9 @@ TEST_F(WebProbeTest, SucceedsOnlyOnAnAnswerThatIsNotAnError) {
 }
 
 TEST_F(WebProbeTest, AnUnreachableAddressFailsWithTheReason) {
-    // A loopback port nobody listens on: bound by the kernel's choice, then closed again.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
     WebProbe probe(engine.dispatcher(),
-                   "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ok", 1.0);
+                   "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort()) + "/ok",
+                   1.0);
     probe.Start();
     RunUntilFinished(probe);
     EXPECT_FALSE(probe.succeeded());

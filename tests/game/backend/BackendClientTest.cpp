@@ -8,14 +8,10 @@
 #include <mutex>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/backend/BackendClient.h"
+#include "tests/support/UnusedPort.h"
 
 namespace BackendComms {
 namespace {
@@ -75,19 +71,6 @@ private:
     std::map<std::string, std::pair<int, std::string>> answers_;
     std::vector<Seen> seen_;
 };
-
-// A loopback port nobody listens on: bound by the kernel's choice, then closed again.
-int UnusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::string Ok(const std::string& data) {
     return R"({"code":200,"status":"OK","data":)" + data + "}";
@@ -182,7 +165,7 @@ TEST_F(BackendClientTest, ErrorAnswersAndUnreachableServicesReachTheErrorCallbac
     RunUntil([&] { return error.has_value(); });
     EXPECT_EQ(error->error, "APINotFound");
 
-    const int closedPort = UnusedPort();
+    const int closedPort = testsupport::UnusedLoopbackPort();
     BackendClient offline(
         std::make_unique<HttpBackendTransport>(engine.dispatcher(),
                                                "http://127.0.0.1:" + std::to_string(closedPort)),

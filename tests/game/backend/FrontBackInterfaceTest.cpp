@@ -7,11 +7,6 @@
 
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "game/content/BoardSizes.h"
 #include "game/core/GameStartupHandler.h"
 #include "game/scenes/HeadlessFrontEnd.h"
@@ -19,6 +14,7 @@
 #include "server/store/Store.h"
 #include "tests/game/backend/BackendFixture.h"
 #include "tests/game/support/AssetText.h"
+#include "tests/support/UnusedPort.h"
 
 namespace backendtest {
 namespace {
@@ -646,19 +642,6 @@ TEST_F(FrontBackInterfaceTest, SignInResultNamesThePlayerAndLoadsTheGame) {
     EXPECT_EQ(Inventory().moneyBalance(), 100);
 }
 
-// A loopback port nobody listens on: bound by the kernel's choice, then closed again.
-int UnusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(FrontBackInterfaceTest, PlayingOnWithoutTheBackendLosesNothing) {
     BuildScene();
     StoreBackendRecord(10, 100, 1000);
@@ -669,7 +652,8 @@ TEST_F(FrontBackInterfaceTest, PlayingOnWithoutTheBackendLosesNothing) {
 
     // The connection goes (the service's address now answers nothing); the game plays on.
     UseTransport(std::make_unique<BackendComms::HttpBackendTransport>(
-        engine.dispatcher(), "http://127.0.0.1:" + std::to_string(UnusedPort())));
+        engine.dispatcher(),
+        "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort())));
     engine.Advance(clock, 5.0);
     log.Sink().Clear();
     gm->currentPD->inventory().Increment(ResourceType::MONEY, 250);

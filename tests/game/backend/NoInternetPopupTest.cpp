@@ -9,15 +9,11 @@
 #include <mutex>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebProbe.h"
 #include "game/backend/NoInternetPopup.h"
+#include "tests/support/UnusedPort.h"
 
 namespace BackendComms {
 namespace {
@@ -68,17 +64,9 @@ private:
     std::atomic<int> hits_{0};
 };
 
-// A loopback address nobody listens on: a port bound by the kernel's choice, then closed.
+// A loopback address nobody listens on.
 std::string ClosedAddress() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/probe";
+    return "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort()) + "/probe";
 }
 
 class NoInternetPopupTest : public ::testing::Test {
