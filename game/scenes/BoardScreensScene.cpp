@@ -41,6 +41,7 @@
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/scenes/TokenSelectBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
+#include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/TutorialController.h"
@@ -270,6 +271,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     front.camera = moving;
     front.renderer = renderer;
     front.tokens = tokens;
+    front.dashboard = engine::Handle<DashboardViewController>(ui.dashboard);
     front.goBanners = hud.collectGoAnimView;
     front.plainBanners = hud.collectPlainAnimView;
     front.houseBanners = hud.collectHouseAnimView;

@@ -1,5 +1,6 @@
 // The board scene as the game builds it (offline, a new game in a temporary folder): the
-// achievement tracker it wires to the main board's category tiles and the partner boards.
+// achievement tracker it wires to the main board's category tiles and the partner boards, and
+// the dashboard's entries the boards fill.
 #include "game/scenes/BoardScreensScene.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "game/player/PlayerData.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
+#include "game/screens/DashboardViewController.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
 #include "tests/game/support/GameFixture.h"
@@ -82,6 +84,16 @@ protected:
         GameBoards::Get().mainBoard()->LoadPlayerInventoryToTiles();
         tile.onTileLevelChanged.Raise();
     }
+    DashboardViewController& Dashboard() { return *front.dashboard.Get(); }
+    static const DashboardEntry* EntryOf(const std::vector<DashboardEntry>& entries,
+                                         const Tile& tile) {
+        for (const DashboardEntry& e : entries) {
+            if (e.tile.Get() == &tile) {
+                return &e;
+            }
+        }
+        return nullptr;
+    }
     engine::views::Popup* VisiblePopup(const std::string& name) {
         for (engine::views::Popup* p : platform.popups.VisiblePopups()) {
             if (p->popupName == name) {
@@ -130,6 +142,41 @@ TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTit
     ASSERT_FALSE(popup->images.empty());
     EXPECT_EQ(popup->images[0]->sprite.atlas + "/" + popup->images[0]->sprite.name,
               "Titles/foodieking");
+}
+
+TEST_F(BoardScreensSceneTest, DashboardEntriesFollowLevelChangesAndTheAcceptedZoneReward) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    ASSERT_NE(front.dashboard.Get(), nullptr);
+    const std::vector<CategoryTile*> food = MainTiles(Category::FOOD);
+    ASSERT_FALSE(food.empty());
+    CategoryTile& tile = *food.front();
+    const DashboardEntry* entry = EntryOf(Dashboard().main_dashTiles, tile);
+    ASSERT_NE(entry, nullptr) << "the main board gave the dashboard no entry for its tile";
+    EXPECT_EQ(entry->level, 0);
+
+    // A level change as an upgrade raises it, without the board reloading its tiles.
+    tile.currentLevel = 2;
+    tile.onTileLevelChanged.Raise();
+    EXPECT_EQ(EntryOf(Dashboard().main_dashTiles, tile)->level, 2);
+    const std::string listed = Dashboard().list->text();
+    EXPECT_NE(listed.find(entry->name + "  L2"), std::string::npos) << listed;
+
+    // The zone's reward as the server function answers it for a completed "flavour" board.
+    QuorvaleBoard& flavour = *GameBoards::Get().GetBoardBySlug("flavour");
+    flavour.EnsureBuilt();
+    ZoneExpDashPage& zone = *Dashboard().ZonePage(1);
+    EXPECT_EQ(zone.boardSlug, "flavour");
+    EXPECT_FALSE(zone.dashTiles.empty());
+    flavour.OnZoneRewardSuccess(R"({"rewardKey":"K1","rewardName":"Free Kaya Toast"})");
+    ASSERT_TRUE(zone.hasReward);
+    EXPECT_EQ(zone.zoneReward.tileCode, "ZaruzUdir");
+    const std::vector<Reward>& owned = Record()->inventory().rewardsOwned();
+    ASSERT_FALSE(owned.empty());
+    EXPECT_EQ(owned.back().rewardName, "Free Kaya Toast");
+    EXPECT_EQ(owned.back().tileCode, "ZaruzUdir");
+    EXPECT_EQ(owned.back().source, "ZONE");
+    EXPECT_EQ(owned.back().rwdTag, "Flavour District");
+    EXPECT_NE(Dashboard().list->text().find("Reward: Free Kaya Toast"), std::string::npos);
 }
 
 }  // namespace
