@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/views/Popup.h"
@@ -177,6 +178,56 @@ TEST_F(BoardScreensSceneTest, DashboardEntriesFollowLevelChangesAndTheAcceptedZo
     EXPECT_EQ(owned.back().source, "ZONE");
     EXPECT_EQ(owned.back().rwdTag, "Flavour District");
     EXPECT_NE(Dashboard().list->text().find("Reward: Free Kaya Toast"), std::string::npos);
+}
+
+TEST_F(BoardScreensSceneTest,
+       TheLastPartnerBoardCompletedEntersTheGrandPrizeAndItsButtonOpensTheSite) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    PlayerInventory& inventory = Record()->inventory();
+    for (Category category : {Category::SPACES, Category::FACES, Category::FOOD, Category::GOODS}) {
+        for (CategoryTile* tile : MainTiles(category)) {
+            inventory.SetTileOwned(tile->tileId, tile->maxTileLevel);
+        }
+    }
+    GameBoards::Get().mainBoard()->LoadPlayerInventoryToTiles();
+    MainTiles(Category::FOOD).front()->onTileLevelChanged.Raise();
+    ASSERT_TRUE(inventory.HasAchievement(AchievementTitle::CRAZY_RICH));
+
+    // Every popup in turn is answered by its first button, until the grand prize shows.
+    auto pressUntilGrandPrize = [this] {
+        for (int i = 0; i < 20; ++i) {
+            engine.Advance(clock, 1.0);
+            std::vector<engine::views::Popup*> visible = platform.popups.VisiblePopups();
+            if (visible.empty()) {
+                return false;
+            }
+            if (visible.front()->popupName == AchievementTracker::GRAND_PRIZE_POPUP) {
+                return true;
+            }
+            visible.front()->ButtonAt(0)->Press();
+        }
+        return false;
+    };
+    const char* partners[] = {"flavour", "heritage", "diviruz", "art"};
+    for (const char* slug : partners) {
+        EXPECT_FALSE(pressUntilGrandPrize()) << "before " << slug << " completed";
+        QuorvaleBoard& board = *GameBoards::Get().GetBoardBySlug(slug);
+        board.EnsureBuilt();
+        for (Tile* tile : board.BoardTileList()) {
+            if (auto* category = dynamic_cast<CategoryTile*>(tile)) {
+                inventory.SetTileOwned(category->tileId, category->maxTileLevel);
+            }
+        }
+        board.LoadPlayerInventoryToTiles();
+        board.OnNewZoneTileComplete();  // what the last zone tile's level change runs
+    }
+    ASSERT_TRUE(pressUntilGrandPrize());
+    VisiblePopup(AchievementTracker::GRAND_PRIZE_POPUP)->ButtonAt(0)->Press();
+    int opened = 0;
+    for (const auto& line : log.Sink().Lines()) {
+        opened += line.text.find("would open https://www.quorvale.com") != std::string::npos;
+    }
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
