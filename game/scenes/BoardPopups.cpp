@@ -6,6 +6,7 @@
 #include "engine/views/Popup.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/core/AchievementTracker.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/NoDiceUIPopupController.h"
 
@@ -115,6 +116,15 @@ void RegisterBoardPopups(views::PopupManager& popups) {
                          "to earn more.",
                          "",
                          {"OK"}});
+    // The achievement tracker fills the title, the body and the title's picture.
+    RegisterNoticePopup(popups, AchievementTracker::ACHIEVEMENT_POPUP,
+                        {"Achievement", "", "", {"Awesome!"}, true});
+    RegisterNoticePopup(popups, AchievementTracker::GRAND_PRIZE_POPUP,
+                        {"Weekly Grand Prize",
+                         "You hold every title and completed every partner board: you are in "
+                         "this week's grand prize draw.",
+                         "",
+                         {"Find Out More"}});
 }
 
 }  // namespace scenes

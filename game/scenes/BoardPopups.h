@@ -1,8 +1,8 @@
 #pragma once
 // The board scene's popup templates, registered with the popup manager when the scene is
-// built: "No More Dice" (with its countdown to the next free roll) and the plain notices the
-// screens ask for. A popup's labels, images and buttons are in the order the screens fill
-// them.
+// built: "No More Dice" (with its countdown to the next free roll), the achievement tracker's
+// "Achievement Title" and "Weekly Grand Prize", and the plain notices the screens ask for. A
+// popup's labels, images and buttons are in the order the screens fill them.
 
 #include <string>
 #include <vector>

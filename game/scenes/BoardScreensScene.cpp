@@ -14,8 +14,12 @@
 #include "engine/ui/Button.h"
 #include "engine/views/View.h"
 #include "game/backend/FrontBackInterface.h"
+#include "game/board/CategoryTile.h"
 #include "game/board/GameBoards.h"
+#include "game/board/QuorvaleBoard.h"
+#include "game/board/ZoneCategoryTile.h"
 #include "game/content/BoardSizes.h"
+#include "game/core/AchievementTracker.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
 #include "game/core/GameStateManager.h"
@@ -37,6 +41,7 @@
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/scenes/TokenSelectBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
+#include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/TutorialController.h"
@@ -171,6 +176,44 @@ protected:
     }
 };
 
+// The achievement tracker on the game manager's object: main board category tiles (placed
+// under the main board when it is built) check the titles at every level change, and each
+// partner board's completion tries the weekly grand prize.
+void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager& popups,
+                      const BoardSceneObjects& objects) {
+    auto& t = gmObject.AddComponent<AchievementTracker>();
+    t.popups = &popups;
+    // The engine has no way to open the system browser yet: the address is logged instead.
+    t.openUrl = [](const std::string& url) {
+        engine::Log::Info("would open " + url + " in the browser");
+    };
+    // `updateMainDashTitles` stays empty: the dashboard shows no titles yet.
+    engine::Handle<AchievementTracker> tracker(&t);
+    for (const auto& child : objects.mainBoard->gameObject().children()) {
+        auto* tile = child->GetComponent<CategoryTile>();
+        if (tile == nullptr || dynamic_cast<ZoneCategoryTile*>(tile) != nullptr) {
+            continue;
+        }
+        tile->onTileLevelChanged.Subscribe([tracker] {
+            if (AchievementTracker* live = tracker.Get()) {
+                live->CheckAndRegisterAchievements();
+            }
+        });
+    }
+    for (const char* slug : {"flavour", "heritage", "diviruz", "art"}) {
+        if (QuorvaleBoard* board = objects.boards->GetBoardBySlug(slug)) {
+            board->onBoardComplete.Subscribe([tracker] {
+                if (AchievementTracker* live = tracker.Get()) {
+                    live->TrySubmitWeeklyGrandPrize();
+                }
+            });
+        } else {
+            engine::Log::Warning(std::string("no partner board \"") + slug +
+                                 "\" for the weekly grand prize");
+        }
+    }
+}
+
 }  // namespace
 
 void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& popups,
@@ -228,6 +271,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     front.camera = moving;
     front.renderer = renderer;
     front.tokens = tokens;
+    front.dashboard = engine::Handle<DashboardViewController>(ui.dashboard);
     front.goBanners = hud.collectGoAnimView;
     front.plainBanners = hud.collectPlainAnimView;
     front.houseBanners = hud.collectHouseAnimView;
@@ -240,6 +284,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
         scene, gm, sizes, {&front, &front, settings.reports, settings.tileBackend});
     // The board's rules switch the HUD's own roll button; the dice show through the renderer.
     objects.boards->diceBtn = hud.controller->diceBtn->gameObject();
+    WireAchievements(gmObject, popups, objects);
     renderer.dice = objects.dice;
     auto& jail = scene.CreateObject("Jail View Mirror").AddComponent<JailViewMirror>();
     jail.jailUI = objects.jailUI;

@@ -4,7 +4,9 @@
 // manager with the built-in content and the player's record), the board's objects and rules (tiles,
 // token, dice, the state machine, the start-up handler, the tile events controller), the main
 // camera and the board drawn through it, and the screens (navigation, HUD, tutorial, token choice,
-// tile journey and content, chance wheel, popups), tied together by a ScreensFrontEnd.
+// tile journey and content, chance wheel, popups), tied together by a ScreensFrontEnd; the
+// achievement tracker checks the titles after every main board category tile's level change
+// and tries the weekly grand prize when a partner board completes.
 //
 // The settings and the services they name must outlive the scene; the scene owns everything
 // it builds.

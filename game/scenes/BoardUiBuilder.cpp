@@ -4,14 +4,18 @@
 #include <string>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Clip.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputBlocker.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Text.h"
 #include "engine/views/NamedButton.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/SoundPlayer.h"
 #include "game/scenes/UiParts.h"
+#include "game/screens/DashboardViewController.h"
 #include "game/screens/NavigationManager.h"
 
 namespace scenes {
@@ -189,12 +193,30 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
                                "Every tile and zone of the five boards, with your progress.", 20,
                                colors::MUTED);
         SetPreferredHeight(line.gameObject(), 56);
-        GameObject& body = MakeCard(dashboard.gameObject(), "Content");
-        SetPreferredHeight(body, 320);
-        Text& none = MakeLabel(body, "Empty", "Your tiles and zones appear here as you play.", 20,
-                               colors::MUTED);
-        none.settings.horizontal = HorizontalAlign::Center;
-        SetPreferredHeight(none.gameObject(), 280);
+        // Every board's tiles with their levels, in a scroll area.
+        GameObject& area = MakeElement(dashboard.gameObject(), "Content");
+        SetPreferredHeight(area, 640);
+        Panel& viewport = area.AddComponent<Panel>();
+        viewport.color = colors::CARD;
+        viewport.cornerRadius = 16;
+        area.AddComponent<Clip>();
+        ScrollArea& scroll = area.AddComponent<ScrollArea>();
+        GameObject& content = MakeElement(area, "List");
+        auto* contentRect = content.GetComponent<RectTransform>();
+        contentRect->SetAnchors({0, 0}, {1, 0});
+        contentRect->pivot = {0.5f, 0};
+        contentRect->sizeDelta = {0, 0};
+        auto& listLayout = content.AddComponent<VerticalLayoutGroup>();
+        listLayout.padding = {20, 20, 16, 16};
+        listLayout.childForceExpandWidth = true;
+        content.AddComponent<ContentSizeFitter>().verticalFit =
+            ContentSizeFitter::Fit::PreferredSize;
+        scroll.content = Handle<RectTransform>(contentRect);
+        Text& list = MakeLabel(content, "Tiles", "Your tiles and zones appear here as you play.",
+                               20, colors::TEXT);
+        auto& controller = dashboard.gameObject().AddComponent<DashboardViewController>();
+        controller.list = Handle<Text>(list);
+        ui.dashboard = &controller;
     }
     View& account = MakePage(viewsRoot, "Account Settings View", NavigationManager::DUMP_VIEW_GROUP,
                              NavigationManager::ACCOUNT_VIEW, TOP_BAR_HEIGHT,

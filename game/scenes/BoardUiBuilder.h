@@ -8,6 +8,7 @@
 
 #include "engine/core/Scene.h"
 
+class DashboardViewController;
 class NavigationManager;
 
 namespace engine::views {
@@ -25,6 +26,8 @@ struct BoardUi {
     // The HUD's part of the top bar (balances).
     engine::GameObject* mainGameUI = nullptr;
     NavigationManager* navigation = nullptr;
+    // On the "Dashboard" page: the boards' tiles and the zones' rewards.
+    DashboardViewController* dashboard = nullptr;
 };
 
 // The popups' canvas is made here too and handed to `popups`.

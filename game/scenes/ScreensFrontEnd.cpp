@@ -17,6 +17,7 @@
 #include "game/play/MovingCamera.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/TileScreensBuilder.h"
+#include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/NavigationManager.h"
 
@@ -217,14 +218,22 @@ void ScreensFrontEnd::SpinChanceWheel(double seconds, const std::string& prize,
     }
 }
 
-void ScreensFrontEnd::LoadDataIntoTiles(const std::vector<Tile*>&, const std::string& boardSlug) {
-    // The dashboard's tiles are its own screen's; the board only tells it what changed.
-    engine::Log::Info("Dashboard tiles of " + boardSlug + " changed");
+void ScreensFrontEnd::LoadDataIntoTiles(const std::vector<Tile*>& tiles,
+                                        const std::string& boardSlug) {
+    if (DashboardViewController* d = dashboard.Get()) {
+        d->LoadDataIntoTiles(tiles, boardSlug);
+    }
 }
 
 void ScreensFrontEnd::AcceptZoneReward(int tabNumber, const Reward& reward) {
-    engine::Log::Info("Zone reward for tab " + std::to_string(tabNumber) + ": " +
-                      reward.rewardName);
+    DashboardViewController* d = dashboard.Get();
+    ZoneExpDashPage* zone = d != nullptr ? d->ZonePage(tabNumber) : nullptr;
+    if (zone == nullptr) {
+        engine::Log::Warning("no dashboard zone page " + std::to_string(tabNumber) +
+                             " for the reward " + reward.rewardName);
+        return;
+    }
+    zone->AcceptAndLoadReward(reward);
 }
 
 void ScreensFrontEnd::OpenMyRewards() {

@@ -19,6 +19,7 @@ namespace engine::views {
 class PopupManager;
 }
 class BoardRenderer;
+class DashboardViewController;
 class FirstTokenScreenHandler;
 class MainBoardUIController;
 class MovingCamera;
@@ -34,6 +35,7 @@ public:
     engine::Handle<MovingCamera> camera;
     engine::Handle<BoardRenderer> renderer;
     engine::Handle<FirstTokenScreenHandler> tokens;
+    engine::Handle<DashboardViewController> dashboard;
     engine::Handle<CollectRentAnimController> goBanners, plainBanners, houseBanners, hotelBanners;
     // The tile journey, content, goods and chance screens.
     TileJourneyScreens* journey = nullptr;

@@ -1,0 +1,183 @@
+#include "game/screens/DashboardViewController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "game/board/CategoryTile.h"
+#include "game/board/GameBoards.h"
+#include "game/board/GoodTile.h"
+#include "game/board/QuorvaleBoard.h"
+#include "game/board/ZoneCategoryTile.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerData.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::int32_t LevelOf(Tile& tile) {
+    if (auto* category = dynamic_cast<CategoryTile*>(&tile)) {
+        return category->currentLevel;
+    }
+    if (auto* good = dynamic_cast<GoodTile*>(&tile)) {
+        return good->currentLevel;
+    }
+    return 0;
+}
+
+Tile::OnTileLevelChanged* LevelEventOf(Tile& tile) {
+    if (auto* category = dynamic_cast<CategoryTile*>(&tile)) {
+        return &category->onTileLevelChanged;
+    }
+    if (auto* good = dynamic_cast<GoodTile*>(&tile)) {
+        return &good->onTileLevelChanged;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* ZoneExpDashPage::GetZoneNameFromSlug(const std::string& slug) {
+    if (slug == "flavour") {
+        return "Flavour District";
+    }
+    if (slug == "heritage") {
+        return "Heritage Explorer";
+    }
+    if (slug == "diviruz") {
+        return "DiviRuz";
+    }
+    if (slug == "art") {
+        return "Arts House";
+    }
+    return "";
+}
+
+void ZoneExpDashPage::AcceptAndLoadReward(Reward r) {
+    r.tileCode = QuorvaleBoard::ZoneRewardCode(boardSlug);
+    r.source = "ZONE";
+    r.rwdTag = GetZoneNameFromSlug(boardSlug);
+    GameManager* manager = GameManager::instance.Get();
+    if (manager != nullptr && manager->currentPD) {
+        manager->currentPD->inventory().AddRewardToInventory(r, "Sub-board Completed");
+    } else {
+        engine::Log::Warning("zone reward of " + boardSlug + " not stored: no player record");
+    }
+    zoneReward = std::move(r);
+    hasReward = true;
+    if (owner_ != nullptr) {
+        owner_->Refresh();
+    }
+}
+
+DashboardViewController::DashboardViewController() {
+    for (std::size_t i = 0; i < zones_.size(); ++i) {
+        zones_[i].boardSlug = ZONE_SLUGS[i];
+        zones_[i].owner_ = this;
+    }
+}
+
+void DashboardViewController::LoadDataIntoTiles(const std::vector<Tile*>& tiles,
+                                                const std::string& bSlug) {
+    if (bSlug == "main") {
+        Bind(main_dashTiles, tiles, false);
+    } else if (ZoneExpDashPage* zone = ZonePage(QuorvaleBoard::DashboardTab(bSlug))) {
+        Bind(zone->dashTiles, tiles, true);
+    } else {
+        return;
+    }
+    Refresh();
+}
+
+ZoneExpDashPage* DashboardViewController::ZonePage(int tabNumber) {
+    if (tabNumber < 1 || tabNumber > static_cast<int>(zones_.size())) {
+        return nullptr;
+    }
+    return &zones_[static_cast<std::size_t>(tabNumber - 1)];
+}
+
+void DashboardViewController::Bind(std::vector<DashboardEntry>& entries,
+                                   const std::vector<Tile*>& tiles, bool zoneTiles) {
+    Release(entries);
+    entries.clear();
+    entries.reserve(tiles.size());
+    for (Tile* tile : tiles) {
+        if (tile == nullptr) {
+            continue;
+        }
+        const bool isZone = dynamic_cast<ZoneCategoryTile*>(tile) != nullptr;
+        const bool wanted = zoneTiles ? isZone
+                                      : !isZone && (dynamic_cast<CategoryTile*>(tile) != nullptr ||
+                                                    dynamic_cast<GoodTile*>(tile) != nullptr);
+        Tile::OnTileLevelChanged* levelChanged = LevelEventOf(*tile);
+        if (!wanted || levelChanged == nullptr) {
+            continue;
+        }
+        DashboardEntry& entry = entries.emplace_back();
+        entry.tile = engine::Handle<Tile>(tile);
+        entry.name = Upper(tile->tileName);
+        entry.level = LevelOf(*tile);
+        // Entries are found again by their tile: the vector may move them on a later reload.
+        engine::Handle<DashboardViewController> self(this);
+        engine::Handle<Tile> watched(tile);
+        entry.levelToken = levelChanged->Subscribe([self, watched, &entries] {
+            if (!self || !watched) {
+                return;
+            }
+            for (DashboardEntry& e : entries) {
+                if (e.tile.Get() == watched.Get()) {
+                    e.level = LevelOf(*watched.Get());
+                }
+            }
+            self->Refresh();
+        });
+    }
+}
+
+void DashboardViewController::Release(std::vector<DashboardEntry>& entries) {
+    for (DashboardEntry& entry : entries) {
+        if (Tile* tile = entry.tile.Get()) {
+            if (Tile::OnTileLevelChanged* levelChanged = LevelEventOf(*tile)) {
+                levelChanged->Unsubscribe(entry.levelToken);
+            }
+        }
+    }
+}
+
+void DashboardViewController::Refresh() {
+    engine::ui::Text* text = list.Get();
+    if (text == nullptr) {
+        return;
+    }
+    std::string out;
+    auto section = [&out](const std::string& heading, const std::vector<DashboardEntry>& entries) {
+        if (entries.empty()) {
+            return;
+        }
+        out += (out.empty() ? "" : "\n") + heading + "\n";
+        for (const DashboardEntry& e : entries) {
+            out += "  " + e.name + "  L" + std::to_string(e.level) + "\n";
+        }
+    };
+    section(GameBoards::BoardFullName("main"), main_dashTiles);
+    for (const ZoneExpDashPage& zone : zones_) {
+        section(ZoneExpDashPage::GetZoneNameFromSlug(zone.boardSlug), zone.dashTiles);
+        if (zone.hasReward) {
+            out += "  Reward: " + zone.zoneReward.rewardName + "\n";
+        }
+    }
+    text->SetText(out.empty() ? "Your tiles and zones appear here as you play." : out);
+}
+
+void DashboardViewController::OnDestroy() {
+    Release(main_dashTiles);
+    for (ZoneExpDashPage& zone : zones_) {
+        Release(zone.dashTiles);
+    }
+}

@@ -1,0 +1,233 @@
+// The board scene as the game builds it (offline, a new game in a temporary folder): the
+// achievement tracker it wires to the main board's category tiles and the partner boards, and
+// the dashboard's entries the boards fill.
+#include "game/scenes/BoardScreensScene.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/views/Popup.h"
+#include "engine/views/UiPlatform.h"
+#include "game/backend/CloudSave.h"
+#include "game/board/CategoryTile.h"
+#include "game/board/GameBoards.h"
+#include "game/board/QuorvaleBoard.h"
+#include "game/core/AchievementTracker.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerData.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
+#include "game/screens/DashboardViewController.h"
+#include "tests/engine/ui/FixedFonts.h"
+#include "tests/game/support/AssetText.h"
+#include "tests/game/support/GameFixture.h"
+
+namespace {
+
+using Category = CategoryTile::Category;
+using Enumerations::AchievementTitle;
+
+// The UI platform is made before the engine and goes after it, so the scene's last frames
+// (its teardown) still run the platform's systems.
+class BoardScreensSceneTest : public ::testing::Test {
+protected:
+    BoardScreensSceneTest() : platform(platformSlot_.emplace(engine, fonts_)) {
+        engine::Log::SetStderrEnabled(false);
+        gametest::InstallShippedSeal();
+        settings.assetFolder = gametest::AssetRoot();
+        settings.prefs = &prefs;
+        settings.cloudSave = &cloud;
+        settings.front = &front;
+        settings.tileScreens = &tileScreens;
+        scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
+        engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
+        for (int i = 0; i < 600 && Record() == nullptr; ++i) {
+            engine.StepFrames(clock, 1);
+        }
+    }
+    ~BoardScreensSceneTest() override {
+        if (engine::Scene* scene = engine.activeScene()) {
+            for (const auto& root : scene->roots()) {
+                root->SetActive(false);
+            }
+        }
+        engine.StepFrames(clock, 1);
+        engine::Log::SetStderrEnabled(true);
+    }
+
+    static PlayerData* Record() {
+        GameManager* manager = GameManager::instance.Get();
+        return manager != nullptr ? manager->currentPD.get() : nullptr;
+    }
+    static std::vector<CategoryTile*> MainTiles(Category category) {
+        std::vector<CategoryTile*> tiles;
+        for (Tile* tile : GameBoards::Get().mainBoard()->BoardTileList()) {
+            auto* c = dynamic_cast<CategoryTile*>(tile);
+            if (c != nullptr && c->tileCategory == category) {
+                tiles.push_back(c);
+            }
+        }
+        return tiles;
+    }
+    // Owns the tile at its highest level and raises its level change, as an upgrade does.
+    static void LevelToMax(CategoryTile& tile) {
+        Record()->inventory().SetTileOwned(tile.tileId, tile.maxTileLevel);
+        GameBoards::Get().mainBoard()->LoadPlayerInventoryToTiles();
+        tile.onTileLevelChanged.Raise();
+    }
+    DashboardViewController& Dashboard() { return *front.dashboard.Get(); }
+    static const DashboardEntry* EntryOf(const std::vector<DashboardEntry>& entries,
+                                         const Tile& tile) {
+        for (const DashboardEntry& e : entries) {
+            if (e.tile.Get() == &tile) {
+                return &e;
+            }
+        }
+        return nullptr;
+    }
+    engine::views::Popup* VisiblePopup(const std::string& name) {
+        for (engine::views::Popup* p : platform.popups.VisiblePopups()) {
+            if (p->popupName == name) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
+    engine::ScopedLogCapture log;
+    testing_fonts::FixedFonts fonts_;
+    std::optional<engine::views::UiPlatform> platformSlot_;
+    gametest::TempFolder folder;
+    engine::ManualClock clock;
+    engine::Engine engine{clock};
+    engine::views::UiPlatform& platform;
+    engine::PreferenceStore prefs{folder.path()};
+    BackendComms::RecordingCloudSave cloud;
+    ScreensFrontEnd front;
+    TileJourneyScreens tileScreens;
+    scenes::BoardSceneSettings settings;
+};
+
+TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTitle) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    const std::vector<CategoryTile*> food = MainTiles(Category::FOOD);
+    ASSERT_GT(food.size(), 1u);
+    PlayerInventory& inventory = Record()->inventory();
+
+    for (std::size_t i = 0; i + 1 < food.size(); ++i) {
+        LevelToMax(*food[i]);
+    }
+    engine.Advance(clock, 1.0);
+    EXPECT_FALSE(inventory.HasAchievement(AchievementTitle::FOODIE_KING));
+    EXPECT_EQ(VisiblePopup(AchievementTracker::ACHIEVEMENT_POPUP), nullptr);
+
+    LevelToMax(*food.back());
+    engine.Advance(clock, 1.0);
+    EXPECT_TRUE(inventory.HasAchievement(AchievementTitle::FOODIE_KING));
+    EXPECT_FALSE(inventory.HasAchievement(AchievementTitle::CRAZY_RICH));
+    engine::views::Popup* popup = VisiblePopup(AchievementTracker::ACHIEVEMENT_POPUP);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_GE(popup->labels.size(), 2u);
+    EXPECT_EQ(popup->labels[0]->text(), "Top Foodie");
+    EXPECT_NE(popup->labels[1]->text().find("FOOD"), std::string::npos);
+    ASSERT_FALSE(popup->images.empty());
+    EXPECT_EQ(popup->images[0]->sprite.atlas + "/" + popup->images[0]->sprite.name,
+              "Titles/foodieking");
+}
+
+TEST_F(BoardScreensSceneTest, DashboardEntriesFollowLevelChangesAndTheAcceptedZoneReward) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    ASSERT_NE(front.dashboard.Get(), nullptr);
+    const std::vector<CategoryTile*> food = MainTiles(Category::FOOD);
+    ASSERT_FALSE(food.empty());
+    CategoryTile& tile = *food.front();
+    const DashboardEntry* entry = EntryOf(Dashboard().main_dashTiles, tile);
+    ASSERT_NE(entry, nullptr) << "the main board gave the dashboard no entry for its tile";
+    EXPECT_EQ(entry->level, 0);
+
+    // A level change as an upgrade raises it, without the board reloading its tiles.
+    tile.currentLevel = 2;
+    tile.onTileLevelChanged.Raise();
+    EXPECT_EQ(EntryOf(Dashboard().main_dashTiles, tile)->level, 2);
+    const std::string listed = Dashboard().list->text();
+    EXPECT_NE(listed.find(entry->name + "  L2"), std::string::npos) << listed;
+
+    // The zone's reward as the server function answers it for a completed "flavour" board.
+    QuorvaleBoard& flavour = *GameBoards::Get().GetBoardBySlug("flavour");
+    flavour.EnsureBuilt();
+    ZoneExpDashPage& zone = *Dashboard().ZonePage(1);
+    EXPECT_EQ(zone.boardSlug, "flavour");
+    EXPECT_FALSE(zone.dashTiles.empty());
+    flavour.OnZoneRewardSuccess(R"({"rewardKey":"K1","rewardName":"Free Kaya Toast"})");
+    ASSERT_TRUE(zone.hasReward);
+    EXPECT_EQ(zone.zoneReward.tileCode, "ZaruzUdir");
+    const std::vector<Reward>& owned = Record()->inventory().rewardsOwned();
+    ASSERT_FALSE(owned.empty());
+    EXPECT_EQ(owned.back().rewardName, "Free Kaya Toast");
+    EXPECT_EQ(owned.back().tileCode, "ZaruzUdir");
+    EXPECT_EQ(owned.back().source, "ZONE");
+    EXPECT_EQ(owned.back().rwdTag, "Flavour District");
+    EXPECT_NE(Dashboard().list->text().find("Reward: Free Kaya Toast"), std::string::npos);
+}
+
+TEST_F(BoardScreensSceneTest,
+       TheLastPartnerBoardCompletedEntersTheGrandPrizeAndItsButtonOpensTheSite) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    PlayerInventory& inventory = Record()->inventory();
+    for (Category category : {Category::SPACES, Category::FACES, Category::FOOD, Category::GOODS}) {
+        for (CategoryTile* tile : MainTiles(category)) {
+            inventory.SetTileOwned(tile->tileId, tile->maxTileLevel);
+        }
+    }
+    GameBoards::Get().mainBoard()->LoadPlayerInventoryToTiles();
+    MainTiles(Category::FOOD).front()->onTileLevelChanged.Raise();
+    ASSERT_TRUE(inventory.HasAchievement(AchievementTitle::CRAZY_RICH));
+
+    // Every popup in turn is answered by its first button, until the grand prize shows.
+    auto pressUntilGrandPrize = [this] {
+        for (int i = 0; i < 20; ++i) {
+            engine.Advance(clock, 1.0);
+            std::vector<engine::views::Popup*> visible = platform.popups.VisiblePopups();
+            if (visible.empty()) {
+                return false;
+            }
+            if (visible.front()->popupName == AchievementTracker::GRAND_PRIZE_POPUP) {
+                return true;
+            }
+            visible.front()->ButtonAt(0)->Press();
+        }
+        return false;
+    };
+    const char* partners[] = {"flavour", "heritage", "diviruz", "art"};
+    for (const char* slug : partners) {
+        EXPECT_FALSE(pressUntilGrandPrize()) << "before " << slug << " completed";
+        QuorvaleBoard& board = *GameBoards::Get().GetBoardBySlug(slug);
+        board.EnsureBuilt();
+        for (Tile* tile : board.BoardTileList()) {
+            if (auto* category = dynamic_cast<CategoryTile*>(tile)) {
+                inventory.SetTileOwned(category->tileId, category->maxTileLevel);
+            }
+        }
+        board.LoadPlayerInventoryToTiles();
+        board.OnNewZoneTileComplete();  // what the last zone tile's level change runs
+    }
+    ASSERT_TRUE(pressUntilGrandPrize());
+    VisiblePopup(AchievementTracker::GRAND_PRIZE_POPUP)->ButtonAt(0)->Press();
+    int opened = 0;
+    for (const auto& line : log.Sink().Lines()) {
+        opened += line.text.find("would open https://www.quorvale.com") != std::string::npos;
+    }
+    EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
