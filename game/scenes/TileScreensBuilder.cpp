@@ -386,11 +386,12 @@ void TileJourneyScreens::SpinChanceWheel(double seconds, const std::string& priz
     View* view = c->gameObject().GetComponent<View>();
     c->Spin(static_cast<float>(seconds), c->GetEndRotationFromPrize(prize), prize,
             [view, onStopped] {
-                if (onStopped) {
-                    onStopped();
-                }
+                // The wheel goes first, so the prize popup is the only thing to press.
                 if (view != nullptr) {
                     view->Hide(true);
+                }
+                if (onStopped) {
+                    onStopped();
                 }
             });
 }

@@ -269,6 +269,14 @@ void TileEventsViewController::ClaimPrize(const std::string& prize, int amount) 
         engine::Log::Info("You do not belong here >:(");
     }
     // The popup's claim handler is dropped with the popup: the next prize brings its own.
+    // The prize popup is the chance flow's last screen, and the wheel and information views
+    // are not on the navigation stack, so nothing else would end the turn: with no view left
+    // open the board takes its turns again. "go" walks the token, whose walk ends the turn.
+    if (prize != "go" && GameManager::instance &&
+        GameManager::instance->currentState == GameState::CONTENT &&
+        Screens().GetTopStackViewName().empty()) {
+        GameStateManager::GoToState(GameState::IDLE);
+    }
 }
 
 void TileEventsViewController::ClaimPrize(const Reward& rwd) {
