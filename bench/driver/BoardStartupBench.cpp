@@ -19,14 +19,15 @@ namespace {
 using driver_tests::DriverSession;
 
 // A data folder in which one earlier run made a player who chose a token and closed the
-// tutorial; made once per benchmark process.
-const std::filesystem::path& ReturningPlayerFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path f = std::filesystem::temp_directory_path() /
-                                  ("quorvale-startup-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(f);
-        std::filesystem::create_directories(f);
-        DriverSession session("MainGameBoard", f);
+// tutorial; made once per benchmark process and removed when it exits.
+struct PreparedFolder {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("quorvale-startup-bench-" + std::to_string(::getpid()));
+
+    PreparedFolder() {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        DriverSession session("MainGameBoard", folder);
         session.Advance(1.0);
         session.ClickName("dog");
         session.Advance(0.6);
@@ -35,9 +36,13 @@ const std::filesystem::path& ReturningPlayerFolder() {
         session.ClickName("Close Tutorial");
         session.Advance(0.6);
         session.ExitCode();
-        return f;
-    }();
-    return folder;
+    }
+    ~PreparedFolder() { std::filesystem::remove_all(folder); }
+};
+
+const std::filesystem::path& ReturningPlayerFolder() {
+    static const PreparedFolder prepared;
+    return prepared.folder;
 }
 
 // Times one start of `scene` until the state answer satisfies `ready`; returns seconds.
