@@ -9,7 +9,8 @@
 
 namespace driver_tests {
 
-DriverSession::DriverSession(const std::string& scene, const std::filesystem::path& folder) {
+DriverSession::DriverSession(const std::string& scene, const std::filesystem::path& folder,
+                             int seed) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
@@ -32,8 +33,9 @@ DriverSession::DriverSession(const std::string& scene, const std::filesystem::pa
         close(in[1]);
         close(out[0]);
         close(out[1]);
-        std::vector<std::string> args = {QUORVALE_BINARY, "--headless", "--drive", "--scene", scene,
-                                         "--data-dir",    dataDir,      "--seed",  "7"};
+        std::vector<std::string> args = {QUORVALE_BINARY, "--headless", "--drive",
+                                         "--scene",       scene,        "--data-dir",
+                                         dataDir,         "--seed",     std::to_string(seed)};
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());

@@ -14,7 +14,8 @@ namespace driver_tests {
 
 class DriverSession {
 public:
-    DriverSession(const std::string& scene, const std::filesystem::path& folder);
+    // `seed` seeds the game's random source, so a seed replays the same dice.
+    DriverSession(const std::string& scene, const std::filesystem::path& folder, int seed = 7);
     ~DriverSession();
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;

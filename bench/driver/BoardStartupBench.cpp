@@ -1,0 +1,95 @@
+// Start-up of the board scene for a returning player, through the real game binary: headless,
+// driven, with the embedded backend. The time runs from the process start to its first
+// interactive frame: the answer to the first `state` request, sent after each single frame,
+// that shows the turn state IDLE with the player signed in and their record loaded (a player id
+// and an active token), so the dice roll for that player. One frame alone is not enough: the
+// scene is IDLE before the sign-in has answered. The
+// baseline is the same binary started on the Empty scene in the same run, timed to the answer after
+// its first frame. Quitting and reaping the process are outside the timed span.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "tests/driver/DriverSession.h"
+
+namespace {
+
+using driver_tests::DriverSession;
+
+// A data folder in which one earlier run made a player who chose a token and closed the
+// tutorial; made once per benchmark process and removed when it exits.
+struct PreparedFolder {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("quorvale-startup-bench-" + std::to_string(::getpid()));
+
+    PreparedFolder() {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        DriverSession session("MainGameBoard", folder);
+        session.Advance(1.0);
+        session.ClickName("dog");
+        session.Advance(0.6);
+        session.ClickName("Confirm");
+        session.Advance(1.0);
+        session.ClickName("Close Tutorial");
+        session.Advance(0.6);
+        session.ExitCode();
+    }
+    ~PreparedFolder() { std::filesystem::remove_all(folder); }
+};
+
+const std::filesystem::path& ReturningPlayerFolder() {
+    static const PreparedFolder prepared;
+    return prepared.folder;
+}
+
+// Times one start of `scene` until the state answer satisfies `ready`; returns seconds.
+template <typename Ready>
+double TimeStart(const std::string& scene, Ready ready, int& frames) {
+    const auto start = std::chrono::steady_clock::now();
+    DriverSession session(scene, ReturningPlayerFolder());
+    frames = 0;
+    for (;;) {
+        session.Send({{"cmd", "frames"}, {"n", 1}});
+        ++frames;
+        if (ready(session.Send({{"cmd", "state"}})) || frames >= 600) {
+            break;
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    session.ExitCode();
+    return seconds;
+}
+
+void BM_StartupEmptyScene(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(TimeStart(
+            "Empty", [](const nlohmann::json&) { return true; }, frames));
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_StartupEmptyScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_StartupBoardReturningPlayer(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(TimeStart(
+            "MainGameBoard",
+            [](const nlohmann::json& s) {
+                return s["state"] == "IDLE" && !s["playerId"].is_null() &&
+                       !s["activeToken"].is_null();
+            },
+            frames));
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_StartupBoardReturningPlayer)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+}  // namespace

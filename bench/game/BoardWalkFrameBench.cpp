@@ -1,0 +1,157 @@
+// One frame of the board scene in the middle of a walk, with the HUD, through the software
+// renderer at 540x960: the engine's frame (RunFrame) plus drawing the board and the UI. The
+// baseline is the empty frame (clear and present) on the same canvas. The scene is built as
+// the game builds it, without a backend (the shipped economy and a local record); a new
+// player picks a token, closes the tutorial and rolls, and the frames are timed while the
+// token walks. When a walk ends, the timer pauses while the board settles and rolls again.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/AssetFolder.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/art/BuiltinArt.h"
+#include "engine/sdl/ImageFiles.h"
+#include "engine/sdl/SoftwareCanvas.h"
+#include "engine/sdl/TtfFonts.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/views/UiPlatform.h"
+#include "game/core/Enumerations.h"
+#include "game/core/GameManager.h"
+#include "game/play/BoardRenderer.h"
+#include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
+
+namespace {
+
+using namespace engine;
+using Enumerations::GameState;
+
+struct Canvas {
+    sdl::TtfFonts fonts;
+    sdl::SdlImageDecoder decoder;
+    SpriteLibrary sprites{{}, &decoder, &fonts};
+    sdl::SoftwareCanvas canvas{540, 960, fonts, sprites};
+
+    Canvas() { art::RegisterBuiltinArt(sprites); }
+};
+
+Canvas& SharedCanvas() {
+    static Canvas canvas;
+    return canvas;
+}
+
+class BoardWalk {
+public:
+    explicit BoardWalk(Canvas& canvas)
+        : canvas_(canvas),
+          ui_(engine_, canvas.fonts),
+          folder_(std::filesystem::temp_directory_path() /
+                  ("quorvale-walk-bench-" + std::to_string(::getpid()))),
+          prefs_((std::filesystem::remove_all(folder_),
+                  std::filesystem::create_directories(folder_), folder_)) {
+        settings_.assetFolder = BuiltinAssetFolder();
+        settings_.prefs = &prefs_;
+        settings_.front = &front_;
+        settings_.tileScreens = &tileScreens_;
+        scenes::RegisterBoardScreensScene(engine_.scenes(), ui_.popups, settings_);
+        engine_.LoadSceneNow(scenes::BOARD_SCENE_NAME);
+        Step(1.0);
+        Press("dog");
+        Press("Confirm");
+        Press("Close Tutorial");
+    }
+    ~BoardWalk() { std::filesystem::remove_all(folder_); }
+
+    GameState State() const {
+        const GameManager* gm = GameManager::instance.Get();
+        return gm != nullptr ? gm->currentState : GameState{};
+    }
+    // Presses the active button of that name, as a click would, and lets the board settle.
+    bool Press(const std::string& name) {
+        Scene* scene = engine_.activeScene();
+        GameObject* object = scene != nullptr ? scene->Find(name) : nullptr;
+        ui::Button* button = object != nullptr ? object->GetComponent<ui::Button>() : nullptr;
+        if (button == nullptr) {
+            return false;
+        }
+        button->Press();
+        Step(0.6);
+        return true;
+    }
+    void Step(double seconds) { engine_.StepFrames(clock_, static_cast<int>(seconds * 60)); }
+    // Rolls from IDLE and runs until the token walks; false when the board never got there.
+    bool StartWalk() {
+        for (int tries = 0; tries < 20 && State() != GameState::IDLE; ++tries) {
+            // A landing's popups and views are left to close themselves or by their buttons.
+            Press("OK") || Press("Close Journey") || Press("Close");
+            Step(0.5);
+        }
+        if (!Press("Roll Dice")) {
+            return false;
+        }
+        for (int i = 0; i < 600 && State() != GameState::PLAYERMOVE; ++i) {
+            Step(1.0 / 60.0);
+        }
+        return State() == GameState::PLAYERMOVE;
+    }
+    void Frame() {
+        clock_.Advance(1.0 / 60.0);
+        engine_.RunFrame();
+        frame_.Clear();
+        BoardRenderer::RenderCurrent(frame_, canvas_.fonts);
+        ui_.ui.Render(frame_);
+        canvas_.canvas.Render(frame_);
+    }
+
+private:
+    Canvas& canvas_;
+    ManualClock clock_;
+    Engine engine_{clock_};
+    views::UiPlatform ui_;
+    std::filesystem::path folder_;
+    PreferenceStore prefs_;
+    ScreensFrontEnd front_;
+    TileJourneyScreens tileScreens_;
+    scenes::BoardSceneSettings settings_;
+    DrawList frame_;
+};
+
+void BM_BoardEmptyFrame(benchmark::State& state) {
+    Canvas& canvas = SharedCanvas();
+    for (auto _ : state) {
+        canvas.canvas.RenderEmpty();
+    }
+}
+BENCHMARK(BM_BoardEmptyFrame);
+
+void BM_BoardWalkFrameWithHud(benchmark::State& state) {
+    BoardWalk walk(SharedCanvas());
+    if (!walk.StartWalk()) {
+        state.SkipWithError("the token never started walking");
+        return;
+    }
+    int walks = 1;
+    for (auto _ : state) {
+        if (walk.State() != GameState::PLAYERMOVE) {
+            state.PauseTiming();
+            const bool walking = walk.StartWalk();
+            state.ResumeTiming();
+            if (!walking) {
+                state.SkipWithError("the next walk never started");
+                return;
+            }
+            ++walks;
+        }
+        walk.Frame();
+    }
+    state.counters["walks"] = walks;
+}
+BENCHMARK(BM_BoardWalkFrameWithHud)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
