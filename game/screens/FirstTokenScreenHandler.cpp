@@ -156,7 +156,10 @@ void FirstTokenScreenHandler::OpenSelectTokenView(bool ft) {
 
 void FirstTokenScreenHandler::UseToken(const std::string& slug) {
     if (GameManager* gm = GameManager::instance.Get(); gm != nullptr && gm->currentPD) {
-        gm->currentPD->SetActiveToken(slug);
+        // Saved at once: a player who chooses and then leaves keeps the choice.
+        if (gm->currentPD->SetActiveToken(slug)) {
+            gm->WriteAndSaveToPP();
+        }
     }
     if (updateTokenAppearance) {
         updateTokenAppearance();

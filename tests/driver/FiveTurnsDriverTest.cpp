@@ -250,12 +250,13 @@ TEST_F(FiveTurnsDriverTest, AChanceLandingSpinsTheWheelAndItsPrizeIsClaimed) {
     EXPECT_EQ(State()["tiles"], before["tiles"]);
 }
 
-// Known fault, kept disabled so the suite stays green: the prize popup is shown twice (the
-// first Claim credits nothing) and after the claim the turn stays in CONTENT with the dice
-// hidden, so the player can never roll again.
-TEST_F(FiveTurnsDriverTest, DISABLED_AfterTheChancePrizeOneClaimReturnsTheBoardToIdle) {
+// Claiming the prize ends the chance flow: the money is credited once, the popup goes, and
+// the board takes its turns again.
+TEST_F(FiveTurnsDriverTest, AfterTheChancePrizeOneClaimReturnsTheBoardToIdle) {
     ASSERT_TRUE(PlayToChance());
     const int money = State()["money"];
+    // A player taps once the popup has finished sliding in.
+    Expect(session_->Advance(1.0));
     ClickPopup("Chance Prize");
     EXPECT_GT(State()["money"].get<int>(), money);
     EXPECT_EQ(session_->Popups(), std::vector<std::string>{});

@@ -60,6 +60,10 @@ TEST_F(TokenSelectTest, ANewPlayerConfirmsAFreeTokenAndGetsTheTutorial) {
     ASSERT_NE(platform.popups.FindVisible("Confirm Token Pick"), nullptr);
     PressPopupButton("Confirm Token Pick", 0);
     EXPECT_EQ(gm->currentPD->activeTok, "dog");
+    // Saved at once, so leaving right after the choice keeps it.
+    PlayerData saved;
+    saved.UnwrapAndLoadFromJson(prefs.GetString("pd"));
+    EXPECT_EQ(saved.activeTok, "dog");
     EXPECT_FALSE(view->visible());
     EXPECT_TRUE(hud.controller->tutorialView->visible());
     EXPECT_EQ(states, std::vector<GameState>{GameState::TUTORIAL});

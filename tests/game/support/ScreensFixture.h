@@ -56,6 +56,7 @@ protected:
     engine::Scene* scene = core_.scene;
     BackendComms::FrontBackInterface* backend = core_.backend;
     GameManager* gm = core_.gm;
+    engine::PreferenceStore& prefs = *core_.prefs;
     engine::views::UiPlatform& platform;
     scenes::BoardUi ui;
     scenes::Hud hud;
