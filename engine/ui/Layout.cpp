@@ -9,6 +9,29 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+LayoutElement& LayoutOf(GameObject& object) {
+    if (auto* element = object.GetComponent<LayoutElement>()) {
+        return *element;
+    }
+    return object.AddComponent<LayoutElement>();
+}
+
+void SetPreferredWidth(GameObject& object, float width) {
+    LayoutElement& element = LayoutOf(object);
+    element.preferredWidth = width;
+    element.flexibleWidth = 0;
+}
+
+void SetPreferredHeight(GameObject& object, float height) {
+    LayoutOf(object).preferredHeight = height;
+}
+
+void SetFlexibleWidth(GameObject& object) {
+    LayoutElement& element = LayoutOf(object);
+    element.flexibleWidth = 1;
+    element.preferredWidth = 0;
+}
 namespace {
 
 float RectSize(const RectTransform& rt, int axis) {

@@ -27,6 +27,13 @@ public:
     bool ignoreLayout = false;
 };
 
+// The element's LayoutElement, added when it has none.
+LayoutElement& LayoutOf(GameObject& object);
+// A fixed preferred width (no flexible share) or height, or a flexible width filling the rest.
+void SetPreferredWidth(GameObject& object, float width);
+void SetPreferredHeight(GameObject& object, float height);
+void SetFlexibleWidth(GameObject& object);
+
 struct LayoutSizes {
     float min = 0, preferred = 0, flexible = 0;
 };

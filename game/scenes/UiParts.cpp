@@ -130,30 +130,4 @@ views::View& MakePage(GameObject& parent, std::string objectName, std::string ca
     return view;
 }
 
-void SetPreferredHeight(GameObject& object, float height) {
-    auto* element = object.GetComponent<LayoutElement>();
-    if (element == nullptr) {
-        element = &object.AddComponent<LayoutElement>();
-    }
-    element->preferredHeight = height;
-}
-
-void SetPreferredWidth(GameObject& object, float width) {
-    auto* element = object.GetComponent<LayoutElement>();
-    if (element == nullptr) {
-        element = &object.AddComponent<LayoutElement>();
-    }
-    element->preferredWidth = width;
-    element->flexibleWidth = 0;
-}
-
-void SetFlexibleWidth(GameObject& object) {
-    auto* element = object.GetComponent<LayoutElement>();
-    if (element == nullptr) {
-        element = &object.AddComponent<LayoutElement>();
-    }
-    element->flexibleWidth = 1;
-    element->preferredWidth = 0;
-}
-
 }  // namespace scenes

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/views/View.h"
@@ -57,8 +58,8 @@ engine::GameObject& MakeRow(engine::GameObject& parent, std::string name, float 
 engine::views::View& MakePage(engine::GameObject& parent, std::string objectName,
                               std::string category, std::string viewName, float topInset,
                               engine::views::Transition transition);
-void SetPreferredHeight(engine::GameObject& object, float height);
-void SetPreferredWidth(engine::GameObject& object, float width);
-void SetFlexibleWidth(engine::GameObject& object);
+using engine::ui::SetFlexibleWidth;
+using engine::ui::SetPreferredHeight;
+using engine::ui::SetPreferredWidth;
 
 }  // namespace scenes

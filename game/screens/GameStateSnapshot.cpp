@@ -3,39 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/GameManager.h"
+#include "game/core/GameStateManager.h"
 #include "game/screens/NavigationManager.h"
-
-namespace {
-
-const char* StateName(Enumerations::GameState s) {
-    using Enumerations::GameState;
-    switch (s) {
-        case GameState::IDLE:
-            return "IDLE";
-        case GameState::DICE:
-            return "DICE";
-        case GameState::PLAYERMOVE:
-            return "PLAYERMOVE";
-        case GameState::PASSBY:
-            return "PASSBY";
-        case GameState::LANDING:
-            return "LANDING";
-        case GameState::CONTENT:
-            return "CONTENT";
-        case GameState::UI:
-            return "UI";
-        case GameState::TUTORIAL:
-            return "TUTORIAL";
-    }
-    return "UNKNOWN";
-}
-
-}  // namespace
 
 std::string GameStateSnapshot::StateJson() const {
     nlohmann::json out = nlohmann::json::object();
     if (const GameManager* gm = GameManager::instance.Get()) {
-        out["state"] = StateName(gm->currentState);
+        out["state"] = GameStateManager::StateName(gm->currentState);
         const std::int64_t now = GameManager::GetUnixTime();
         out["serverTime"] = now >= 0 ? nlohmann::json(now) : nlohmann::json(nullptr);
         if (gm->currentPD) {

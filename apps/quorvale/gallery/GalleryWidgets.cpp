@@ -186,22 +186,4 @@ InputField& MakeInputField(GameObject& parent, std::string name, std::string pla
     return field;
 }
 
-void SetPreferredWidth(GameObject& object, float width) {
-    auto* element = object.GetComponent<LayoutElement>();
-    if (element == nullptr) {
-        element = &object.AddComponent<LayoutElement>();
-    }
-    element->preferredWidth = width;
-    element->flexibleWidth = 0;
-}
-
-void SetFlexibleWidth(GameObject& object) {
-    auto* element = object.GetComponent<LayoutElement>();
-    if (element == nullptr) {
-        element = &object.AddComponent<LayoutElement>();
-    }
-    element->flexibleWidth = 1;
-    element->preferredWidth = 0;
-}
-
 }  // namespace gallery

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -48,7 +49,7 @@ engine::ui::Slider& MakeSlider(engine::GameObject& parent, std::string name, flo
 engine::ui::InputField& MakeInputField(engine::GameObject& parent, std::string name,
                                        std::string placeholder);
 // Fixed width inside a layout row.
-void SetPreferredWidth(engine::GameObject& object, float width);
-void SetFlexibleWidth(engine::GameObject& object);
+using engine::ui::SetFlexibleWidth;
+using engine::ui::SetPreferredWidth;
 
 }  // namespace gallery
