@@ -188,12 +188,14 @@ void Engine::QueueDestroy(GameObject& object) {
         for (auto& c : o->components_) {
             c->pendingDestroy_ = true;
         }
+        o->ComponentsChanged();
     }
     destroyObjects_.push_back(&object);
 }
 
 void Engine::QueueDestroy(Component& component) {
     component.pendingDestroy_ = true;
+    component.owner_->ComponentsChanged();
     destroyComponents_.push_back(&component);
 }
 
@@ -277,6 +279,7 @@ void Engine::RunDestroyQueue() {
             continue;  // freed with its object
         }
         std::erase_if(owner->components_, [c](const auto& owned) { return owned.get() == c; });
+        owner->ComponentsChanged();
     }
     std::vector<std::unique_ptr<GameObject>> freed;
     for (GameObject* o : objects) {
@@ -309,6 +312,7 @@ void Engine::TearDown(Scene& scene) {
         for (auto& c : o->components_) {
             c->pendingDestroy_ = true;
         }
+        o->ComponentsChanged();
     }
     for (GameObject* o : all) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {

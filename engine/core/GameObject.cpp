@@ -52,6 +52,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.owner_ = this;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     engine().Register(ref);
     // Only this component can be out of line with the object's state; its hooks run now.
     const bool active = activeInHierarchy();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -53,17 +54,27 @@ public:
         return ref;
     }
 
-    // The first component of type T (or derived from it), or nullptr.
+    // The first component of type T (or derived from it), or nullptr. Answers are cached per
+    // type until the object's components change, since layout and drawing ask every frame.
     template <ComponentType T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const CachedLookup& entry : lookups_) {
+            if (entry.type == type) {
+                return static_cast<T*>(entry.component);
+            }
+        }
+        T* found = nullptr;
         for (const auto& c : components_) {
             if (!c->pendingDestroy_) {
                 if (auto* typed = dynamic_cast<T*>(c.get())) {
-                    return typed;
+                    found = typed;
+                    break;
                 }
             }
         }
-        return nullptr;
+        lookups_.push_back({type, found});
+        return found;
     }
 
     template <ComponentType T>
@@ -121,6 +132,8 @@ private:
     GameObject(Scene& scene, std::string name);
 
     void Attach(std::unique_ptr<Component> component);
+    // Forgets cached GetComponent answers; called whenever the components change.
+    void ComponentsChanged() const { lookups_.clear(); }
     // Brings component hooks in line with the current active state of this subtree.
     void RefreshActivation();
     void MarkDestroyed();
@@ -135,6 +148,11 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
+    struct CachedLookup {
+        const std::type_info* type;
+        void* component;  // the T* found, or null
+    };
+    mutable std::vector<CachedLookup> lookups_;
 };
 
 }  // namespace engine
