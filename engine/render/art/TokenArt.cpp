@@ -139,13 +139,133 @@ void Hat(Painter& p) {
     p.FillRect({36, 78, 56, 10}, CORAL);
 }
 
+// The premium tokens.
+
+void PorkFlossBun(Painter& p) {
+    Ground(p);
+    p.FillEllipse({64, 80}, {46, 28}, Color::Hex(0xe9b872));
+    p.FillEllipse({64, 72}, {40, 20}, Color::Hex(0xf3cf94));
+    for (int i = 0; i < 7; ++i) {
+        const float x = 34.0f + 10.0f * static_cast<float>(i);
+        p.Polyline({{x, 60}, {x + 4, 52}, {x + 1, 46}}, 3, Color::Hex(0xb5642a));
+    }
+}
+
+void SgFlyer(Painter& p) {
+    Ground(p);
+    const Vec2 hub{64, 56};
+    std::vector<Vec2> rim;
+    for (int i = 0; i <= 32; ++i) {
+        const float a = static_cast<float>(i) / 32.0f * 360.0f * kDegToRad;
+        rim.push_back({hub.x + 38 * std::cos(a), hub.y + 38 * std::sin(a)});
+    }
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) / 8.0f * 360.0f * kDegToRad;
+        p.Line(hub, {hub.x + 38 * std::cos(a), hub.y + 38 * std::sin(a)}, 2, STONE);
+        p.FillCircle({hub.x + 38 * std::cos(a), hub.y + 38 * std::sin(a)}, 5, SKY);
+    }
+    p.Polyline(rim, 4, NAVY);
+    p.FillPolygon({{58, 58}, {70, 58}, {84, 112}, {44, 112}}, NAVY);
+    p.FillCircle(hub, 7, CORAL);
+}
+
+void BubbleTea(Painter& p) {
+    Ground(p);
+    p.Line({70, 8}, {62, 48}, 6, CORAL);
+    p.FillPolygon({{34, 36}, {94, 36}, {86, 112}, {42, 112}}, Color::Hex(0xd9a066));
+    p.FillRoundedRect({30, 30, 68, 10}, 4, CREAM);
+    for (int i = 0; i < 5; ++i) {
+        p.FillCircle({48 + 8 * static_cast<float>(i), 100}, 4.5f, INK);
+        p.FillCircle({52 + 8 * static_cast<float>(i), 91}, 4.5f, INK);
+    }
+}
+
+void ChilliCrab(Painter& p) {
+    Ground(p);
+    const Color shell = Color::Hex(0xe0472f);
+    for (int i = 0; i < 3; ++i) {
+        const float y = 78.0f + 9.0f * static_cast<float>(i);
+        p.Polyline({{38, y}, {20, y + 6}, {14, y + 16}}, 4, shell);
+        p.Polyline({{90, y}, {108, y + 6}, {114, y + 16}}, 4, shell);
+    }
+    p.Line({44, 66}, {26, 40}, 6, shell);
+    p.Line({84, 66}, {102, 40}, 6, shell);
+    p.FillCircle({24, 36}, 11, shell);
+    p.FillCircle({104, 36}, 11, shell);
+    p.FillEllipse({64, 82}, {32, 22}, shell);
+    p.FillCircle({54, 64}, 4, INK);
+    p.FillCircle({74, 64}, 4, INK);
+}
+
+void Amocan(Painter& p) {
+    // A fish custard in its banana-leaf cup.
+    Ground(p);
+    p.FillPolygon({{22, 60}, {106, 60}, {94, 110}, {34, 110}}, LEAF);
+    p.FillPolygon({{22, 60}, {36, 48}, {50, 60}, {64, 46}, {78, 60}, {92, 48}, {106, 60}},
+                  Color::Hex(0x3f8f3f));
+    p.FillEllipse({64, 62}, {38, 9}, Color::Hex(0xf0a43a));
+    p.FillCircle({58, 60}, 3, CORAL);
+    p.FillCircle({72, 62}, 3, CORAL);
+}
+
+void ChessTable(Painter& p) {
+    Ground(p);
+    p.FillRoundedRect({58, 62, 12, 48}, 3, STONE);
+    p.FillEllipse({64, 108}, {22, 6}, STONE);
+    p.FillEllipse({64, 56}, {50, 16}, Color::Hex(0xb9bfcc));
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            if ((row + col) % 2 == 0) {
+                p.FillRect(
+                    {40 + 12 * static_cast<float>(col), 48 + 6 * static_cast<float>(row), 12, 6},
+                    INK);
+            }
+        }
+    }
+}
+
+void RedPlasticChair(Painter& p) {
+    Ground(p);
+    const Color red = Color::Hex(0xd63a3a);
+    p.FillRoundedRect({34, 14, 60, 44}, 10, red);
+    p.FillRoundedRect({44, 24, 40, 8}, 4, Color::Hex(0xf08080));
+    p.FillRoundedRect({28, 58, 72, 14}, 6, red);
+    p.FillPolygon({{30, 72}, {40, 72}, {34, 112}, {26, 112}}, red);
+    p.FillPolygon({{88, 72}, {98, 72}, {102, 112}, {94, 112}}, red);
+}
+
+void ChopeTissue(Painter& p) {
+    // A whole pack of tissues, the serious way to keep a table.
+    Ground(p);
+    p.FillRoundedRect({20, 50, 88, 58}, 12, WHITE);
+    p.FillRoundedRect({20, 70, 88, 16}, 4, PLUM);
+    p.FillPolygon({{46, 54}, {54, 24}, {64, 40}, {74, 22}, {82, 54}}, CREAM);
+    p.Polyline({{46, 54}, {54, 24}, {64, 40}, {74, 22}, {82, 54}}, 2, STONE);
+}
+
 }  // namespace
 
 void BuildTokenAtlas(SpriteAtlas& atlas, const GlyphRasterizer* glyphs) {
     const std::vector<std::pair<const char*, void (*)(Painter&)>> tokens = {
-        {"durian", Durian}, {"chess", Chess}, {"chair", Chair}, {"towel", Towel},
-        {"orchid", Orchid}, {"shiok", Shiok}, {"chope", Chope}, {"car", Car},
-        {"dog", Dog},       {"ship", Ship},   {"hat", Hat},
+        {"durian", Durian},
+        {"chess", Chess},
+        {"chair", Chair},
+        {"towel", Towel},
+        {"orchid", Orchid},
+        {"shiok", Shiok},
+        {"chope", Chope},
+        {"car", Car},
+        {"dog", Dog},
+        {"ship", Ship},
+        {"hat", Hat},
+        {"pork_floss_bun", PorkFlossBun},
+        {"sg_flyer", SgFlyer},
+        {"buttble_tea", BubbleTea},
+        {"chilli_crab", ChilliCrab},
+        {"amocan", Amocan},
+        {"chess_table", ChessTable},
+        {"red_plastic_chair", RedPlasticChair},
+        {"chope_tissue", ChopeTissue},
     };
     for (const auto& [name, draw] : tokens) {
         atlas.Add(name, DrawSprite(SIZE, SIZE, glyphs, draw));
