@@ -9,14 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/SoftwareBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/SpriteLibrary.h"
-#include "engine/render/art/BuiltinArt.h"
-#include "engine/sdl/ImageFiles.h"
 #include "engine/sdl/SoftwareCanvas.h"
-#include "engine/sdl/TtfFonts.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/views/UiPlatform.h"
@@ -32,18 +29,10 @@ namespace {
 using namespace engine;
 using Enumerations::GameState;
 
-struct Canvas {
-    sdl::TtfFonts fonts;
-    sdl::SdlImageDecoder decoder;
-    SpriteLibrary sprites{{}, &decoder, &fonts};
-    sdl::SoftwareCanvas canvas{540, 960, fonts, sprites};
-
-    Canvas() { art::RegisterBuiltinArt(sprites); }
-};
+using Canvas = benchsupport::SoftwareBackend;
 
 Canvas& SharedCanvas() {
-    static Canvas canvas;
-    return canvas;
+    return Canvas::Shared();
 }
 
 class BoardWalk {

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "common/json/Record.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -45,23 +46,7 @@ double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "quorvale-game-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        path_ = pattern;
-    }
-    ~BenchFolder() { std::filesystem::remove_all(path_); }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using benchsupport::BenchFolder;
 
 // The board scene's data core on a manual clock, saving to a store in a temporary folder.
 struct Game {

@@ -7,28 +7,17 @@
 
 #include <string>
 
-#include "engine/render/SpriteLibrary.h"
-#include "engine/render/art/BuiltinArt.h"
-#include "engine/sdl/ImageFiles.h"
+#include "bench/support/SoftwareBackend.h"
 #include "engine/sdl/SoftwareCanvas.h"
-#include "engine/sdl/TtfFonts.h"
 
 namespace {
 
 using namespace engine;
 
-struct Backend {
-    sdl::TtfFonts fonts;
-    sdl::SdlImageDecoder decoder;
-    SpriteLibrary sprites{{}, &decoder, &fonts};
-    sdl::SoftwareCanvas canvas{540, 960, fonts, sprites};
-
-    Backend() { art::RegisterBuiltinArt(sprites); }
-};
+using Backend = benchsupport::SoftwareBackend;
 
 Backend& Shared() {
-    static Backend backend;
-    return backend;
+    return Backend::Shared();
 }
 
 enum Parts : unsigned { RECTS = 1, IMAGES = 2, TEXTS = 4, ALL = 7 };

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace {
@@ -29,24 +30,7 @@ const std::string& ValueFor(std::int64_t iteration) {
     return VALUES[iteration % 2];
 }
 
-// A folder under the system temporary folder, removed at the end of the benchmark.
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "quorvale-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        path_ = pattern;
-    }
-    ~BenchFolder() { std::filesystem::remove_all(path_); }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using benchsupport::BenchFolder;
 
 enum class Journal { WalNormal, RollbackFull };
 

@@ -9,32 +9,21 @@
 #include <chrono>
 
 #include "apps/quorvale/gallery/Gallery.h"
+#include "bench/support/SoftwareBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/SpriteLibrary.h"
-#include "engine/render/art/BuiltinArt.h"
-#include "engine/sdl/ImageFiles.h"
 #include "engine/sdl/SoftwareCanvas.h"
-#include "engine/sdl/TtfFonts.h"
 #include "engine/views/UiPlatform.h"
 
 namespace {
 
 using namespace engine;
 
-struct Backend {
-    sdl::TtfFonts fonts;
-    sdl::SdlImageDecoder decoder;
-    SpriteLibrary sprites{{}, &decoder, &fonts};
-    sdl::SoftwareCanvas canvas{540, 960, fonts, sprites};
-
-    Backend() { art::RegisterBuiltinArt(sprites); }
-};
+using Backend = benchsupport::SoftwareBackend;
 
 Backend& Shared() {
-    static Backend backend;
-    return backend;
+    return Backend::Shared();
 }
 
 double EmptyFrameSeconds(Backend& backend, int frames) {

@@ -1,0 +1,27 @@
+#pragma once
+// Benchmark support: the headless drawing backend at 540x960 (fonts, the built-in art, the
+// software canvas), made once per benchmark program.
+
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/art/BuiltinArt.h"
+#include "engine/sdl/ImageFiles.h"
+#include "engine/sdl/SoftwareCanvas.h"
+#include "engine/sdl/TtfFonts.h"
+
+namespace benchsupport {
+
+struct SoftwareBackend {
+    engine::sdl::TtfFonts fonts;
+    engine::sdl::SdlImageDecoder decoder;
+    engine::SpriteLibrary sprites{{}, &decoder, &fonts};
+    engine::sdl::SoftwareCanvas canvas{540, 960, fonts, sprites};
+
+    SoftwareBackend() { engine::art::RegisterBuiltinArt(sprites); }
+
+    static SoftwareBackend& Shared() {
+        static SoftwareBackend backend;
+        return backend;
+    }
+};
+
+}  // namespace benchsupport
