@@ -7,6 +7,12 @@
 
 namespace engine::ui {
 
+GameObject& MakeElement(GameObject& parent, std::string name) {
+    GameObject& object = parent.CreateChild(std::move(name));
+    object.AddComponent<RectTransform>();
+    return object;
+}
+
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     anchorMin = min;
     anchorMax = max;

@@ -13,6 +13,8 @@
 // LayoutRebuilder). `layoutRect` is in canvas units before any scale; `screenRect` is in
 // logical screen pixels after every scale above it and the canvas's scale factor.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
@@ -74,5 +76,8 @@ inline float AxisOf(Vec2 v, int axis) {
 inline void SetAxis(Vec2& v, int axis, float value) {
     (axis == 0 ? v.x : v.y) = value;
 }
+
+// A child object of `parent` with a RectTransform: the start of every UI element.
+GameObject& MakeElement(GameObject& parent, std::string name);
 
 }  // namespace engine::ui

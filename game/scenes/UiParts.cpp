@@ -13,12 +13,6 @@ using namespace engine;
 using namespace engine::ui;
 using engine::ui::Image;
 
-GameObject& MakeElement(GameObject& parent, std::string name) {
-    GameObject& object = parent.CreateChild(std::move(name));
-    object.AddComponent<RectTransform>();
-    return object;
-}
-
 Text& MakeLabel(GameObject& parent, std::string name, std::string text, float size, Color color,
                 FontStyle style) {
     GameObject& object = MakeElement(parent, std::move(name));

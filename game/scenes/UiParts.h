@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/views/View.h"
@@ -35,7 +36,7 @@ inline constexpr float TOP_BAR_HEIGHT = 88;
 inline constexpr float BOTTOM_BAR_HEIGHT = 92;
 
 // A child with a RectTransform.
-engine::GameObject& MakeElement(engine::GameObject& parent, std::string name);
+using engine::ui::MakeElement;
 // A label that can show the currency sprite ("<sprite index=0>").
 engine::ui::Text& MakeLabel(engine::GameObject& parent, std::string name, std::string text,
                             float size = 22, engine::Color color = colors::TEXT,

@@ -21,12 +21,6 @@ SpriteRef UiSprite(const char* name) {
 
 }  // namespace
 
-GameObject& MakeElement(GameObject& parent, std::string name) {
-    GameObject& object = parent.CreateChild(std::move(name));
-    object.AddComponent<RectTransform>();
-    return object;
-}
-
 Text& MakeLabel(GameObject& parent, std::string name, std::string text, float size, Color color,
                 FontStyle style) {
     GameObject& object = MakeElement(parent, std::move(name));

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -31,7 +32,7 @@ inline constexpr engine::Color GOLD = engine::Color::Hex(0xffc94a);
 }  // namespace colors
 
 // A child with a RectTransform.
-engine::GameObject& MakeElement(engine::GameObject& parent, std::string name);
+using engine::ui::MakeElement;
 engine::ui::Text& MakeLabel(engine::GameObject& parent, std::string name, std::string text,
                             float size = 22, engine::Color color = colors::TEXT,
                             engine::FontStyle style = engine::FontStyle::Regular);
