@@ -139,6 +139,10 @@ void BackendFixture::BuildScene() {
     gm->prefs = prefs.get();
     gm->cloudSave = frontBack;
     manager.SetActive(true);
+    // One frame so every component has started (the auto-save routine among them) before a
+    // test asks for anything: otherwise whether an answer lands before or after that first
+    // frame would depend on how fast the worker thread is.
+    engine.StepFrames(clock, 1, 0.0);
 }
 
 void BackendFixture::DestroyScene() {
