@@ -2,9 +2,11 @@
 
 #include <httplib.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -15,9 +17,15 @@ struct HttpServer::Impl {
     Service& service;
     HttpOptions options;
     std::unique_ptr<httplib::Server> server;
-    std::atomic<bool> stopRequested{false};
-    std::atomic<bool> starting{false};
     int listenSocket = -1;
+    // The library's stop() only ends a loop that is already running; a stop that comes
+    // before (a signal right after start-up) would be lost and Run would serve for ever.
+    // `runMutex` orders Stop against Run's start: either Run sees the request and never
+    // listens, or Stop knows the loop is on its way and waits for it to begin.
+    std::mutex runMutex;
+    bool stopRequested = false;
+    bool loopEntered = false;
+    std::atomic<bool> loopEnded{false};
 };
 
 namespace {
@@ -116,13 +124,40 @@ int HttpServer::Bind(const std::string& host, int port) {
 }
 
 void HttpServer::Run() {
+    {
+        std::lock_guard lock(impl_->runMutex);
+        if (impl_->stopRequested) {
+            // Stopped before serving: the library never takes the socket over, so it is
+            // closed here, as its own stop() would have done.
+            if (impl_->listenSocket >= 0) {
+                ::close(impl_->listenSocket);
+                impl_->listenSocket = -1;
+            }
+            return;
+        }
+        impl_->loopEntered = true;
+    }
     impl_->server->listen_after_bind();
+    impl_->loopEnded = true;
 }
 
 void HttpServer::Stop() {
-    if (impl_->server) {
-        impl_->server->stop();
+    if (!impl_->server) {
+        return;
     }
+    {
+        std::lock_guard lock(impl_->runMutex);
+        impl_->stopRequested = true;
+        if (!impl_->loopEntered) {
+            return;  // Run will not start serving
+        }
+    }
+    // Run is entering the loop: only a few instructions stand between it and the point
+    // where the library's stop() takes effect.
+    while (!impl_->server->is_running() && !impl_->loopEnded) {
+        std::this_thread::yield();
+    }
+    impl_->server->stop();
 }
 
 }  // namespace server::http

@@ -1,4 +1,5 @@
-// The HTTP front under a burst of new connections, as when many games start at once.
+// The HTTP front under a burst of new connections, as when many games start at once, and
+// its start and stop.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -59,6 +60,17 @@ TEST_F(HttpFrontTest, APlainGetOfTheTimeAnswersWithoutATicket) {
     EXPECT_EQ(body["code"], 200);
     EXPECT_TRUE(body["data"]["Time"].is_string());
     EXPECT_EQ(body["data"].size(), 1u);
+}
+
+TEST_F(HttpFrontTest, AStopThatComesBeforeServingIsNotLost) {
+    // As when the stop signal arrives right after start-up, before the serving loop begins:
+    // Run returns at once and the port no longer takes connections.
+    http::HttpServer early(*service_, http::HttpOptions{});
+    const int port = early.Bind("127.0.0.1", 0);
+    early.Stop();
+    early.Run();
+    httplib::Client client("127.0.0.1", port);
+    EXPECT_FALSE(client.Get("/Client/GetTime"));
 }
 
 }  // namespace
