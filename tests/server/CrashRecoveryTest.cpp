@@ -91,6 +91,7 @@ TEST(CrashRecoveryTest, LastAcknowledgedSaveSurvivesAKillDuringWrites) {
 
         std::mutex mutex;
         std::condition_variable progressed;
+        bool writerStopped = false;
         std::thread writer([&] {
             httplib::Client saver("127.0.0.1", server.Port());
             saver.set_default_headers({{"X-Authorization", ticket}});
@@ -98,20 +99,27 @@ TEST(CrashRecoveryTest, LastAcknowledgedSaveSurvivesAKillDuringWrites) {
             for (long n = 0;; ++n) {
                 json body = {{"Data", {{"SaveData", std::to_string(n) + ":" + padding}}}};
                 auto res = saver.Post("/Client/UpdateUserData", body.dump(), "application/json");
-                if (!res || res->status != 200) {
-                    return;  // the server is gone
-                }
                 std::lock_guard lock(mutex);
+                if (!res || res->status != 200) {
+                    writerStopped = true;  // the server is gone (or refused the save)
+                    progressed.notify_all();
+                    return;
+                }
                 acknowledged = n;
                 progressed.notify_all();
             }
         });
+        bool stoppedEarly = false;
         {
+            // A writer that stops before the kill ends the wait too, so the test fails
+            // instead of waiting for ever.
             std::unique_lock lock(mutex);
-            progressed.wait(lock, [&] { return acknowledged >= 200; });
+            progressed.wait(lock, [&] { return acknowledged >= 200 || writerStopped; });
+            stoppedEarly = writerStopped;
         }
         int status = server.Kill(SIGKILL);
         writer.join();
+        ASSERT_FALSE(stoppedEarly) << "the server stopped taking saves after " << acknowledged;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     }
 
