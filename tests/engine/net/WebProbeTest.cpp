@@ -67,8 +67,8 @@ TEST_F(WebProbeTest, SucceedsOnlyOnAnAnswerThatIsNotAnError) {
 }
 
 TEST_F(WebProbeTest, AnUnreachableAddressFailsWithTheReason) {
-    WebProbe probe(engine.dispatcher(),
-                   "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort()) + "/ok",
+    const testsupport::ClosedLoopbackPort closed;
+    WebProbe probe(engine.dispatcher(), "http://127.0.0.1:" + std::to_string(closed.port()) + "/ok",
                    1.0);
     probe.Start();
     RunUntilFinished(probe);

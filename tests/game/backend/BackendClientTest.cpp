@@ -165,10 +165,10 @@ TEST_F(BackendClientTest, ErrorAnswersAndUnreachableServicesReachTheErrorCallbac
     RunUntil([&] { return error.has_value(); });
     EXPECT_EQ(error->error, "APINotFound");
 
-    const int closedPort = testsupport::UnusedLoopbackPort();
+    const testsupport::ClosedLoopbackPort closed;
     BackendClient offline(
         std::make_unique<HttpBackendTransport>(engine.dispatcher(),
-                                               "http://127.0.0.1:" + std::to_string(closedPort)),
+                                               "http://127.0.0.1:" + std::to_string(closed.port())),
         "QRV1");
     error.reset();
     offline.GetTime(nullptr, [&](const BackendError& e) { error = e; });

@@ -651,9 +651,9 @@ TEST_F(FrontBackInterfaceTest, PlayingOnWithoutTheBackendLosesNothing) {
     ASSERT_EQ(BackendRecord().inventory().moneyBalance(), 101);
 
     // The connection goes (the service's address now answers nothing); the game plays on.
+    const testsupport::ClosedLoopbackPort closed;
     UseTransport(std::make_unique<BackendComms::HttpBackendTransport>(
-        engine.dispatcher(),
-        "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort())));
+        engine.dispatcher(), "http://127.0.0.1:" + std::to_string(closed.port())));
     engine.Advance(clock, 5.0);
     log.Sink().Clear();
     gm->currentPD->inventory().Increment(ResourceType::MONEY, 250);

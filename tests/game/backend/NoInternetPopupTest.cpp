@@ -64,11 +64,6 @@ private:
     std::atomic<int> hits_{0};
 };
 
-// A loopback address nobody listens on.
-std::string ClosedAddress() {
-    return "http://127.0.0.1:" + std::to_string(testsupport::UnusedLoopbackPort()) + "/probe";
-}
-
 class NoInternetPopupTest : public ::testing::Test {
 protected:
     NoInternetPopupTest() { engine::Log::SetStderrEnabled(false); }
@@ -101,6 +96,10 @@ protected:
     }
 
     double Now() const { return clock.MonotonicSeconds(); }
+    // A loopback address nobody listens on, for as long as the test runs.
+    std::string ClosedAddress() const {
+        return "http://127.0.0.1:" + std::to_string(closedPort.port()) + "/probe";
+    }
 
     // Frames of 1/60 s; a probe's answer is taken in as soon as it is sent (the answer arrives
     // at once in game time) unless the server holds it.
@@ -141,6 +140,7 @@ protected:
 
     // Declared first, so it outlives the probe's connection, which closes with the engine.
     std::unique_ptr<ProbeServer> server = std::make_unique<ProbeServer>();
+    const testsupport::ClosedLoopbackPort closedPort;
     engine::ScopedLogCapture log;
     engine::ManualClock clock;
     engine::Engine engine{clock};
