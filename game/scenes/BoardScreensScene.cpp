@@ -36,6 +36,7 @@
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
 #include "game/scenes/HudBuilder.h"
+#include "game/scenes/LoadingFaderBuilder.h"
 #include "game/scenes/MainGameBoardScene.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
@@ -277,6 +278,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     front.houseBanners = hud.collectHouseAnimView;
     front.hotelBanners = hud.collectHotelAnimView;
     front.journey = settings.tileScreens;
+    front.fader = BuildLoadingFader(*ui.canvas);
 
     BoardSizes sizes =
         BoardSizes::FromJsonText(ReadText(settings.assetFolder / "content" / "boards.json"));
