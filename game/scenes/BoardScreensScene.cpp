@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/views/View.h"
@@ -181,12 +182,15 @@ protected:
 // under the main board when it is built) check the titles at every level change, and each
 // partner board's completion tries the weekly grand prize.
 void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager& popups,
-                      const BoardSceneObjects& objects) {
+                      const BoardSceneObjects& objects, engine::UrlOpener* urlOpener) {
     auto& t = gmObject.AddComponent<AchievementTracker>();
     t.popups = &popups;
-    // The engine has no way to open the system browser yet: the address is logged instead.
-    t.openUrl = [](const std::string& url) {
-        engine::Log::Info("would open " + url + " in the browser");
+    t.openUrl = [urlOpener](const std::string& url) {
+        if (urlOpener != nullptr) {
+            urlOpener->Open(url);
+        } else {
+            engine::Log::Error("No URL opener to open " + url);
+        }
     };
     // `updateMainDashTitles` stays empty: the dashboard shows no titles yet.
     engine::Handle<AchievementTracker> tracker(&t);
@@ -286,7 +290,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
         scene, gm, sizes, {&front, &front, settings.reports, settings.tileBackend});
     // The board's rules switch the HUD's own roll button; the dice show through the renderer.
     objects.boards->diceBtn = hud.controller->diceBtn->gameObject();
-    WireAchievements(gmObject, popups, objects);
+    WireAchievements(gmObject, popups, objects, settings.urlOpener);
     renderer.dice = objects.dice;
     auto& jail = scene.CreateObject("Jail View Mirror").AddComponent<JailViewMirror>();
     jail.jailUI = objects.jailUI;
