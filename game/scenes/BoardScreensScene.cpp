@@ -157,13 +157,29 @@ protected:
     }
 };
 
-// The jail rules switch a scene object on and off; the jail view follows it.
+// The jail rules switch a scene object on and off; the jail view follows it. The view's own
+// ways out that only close it (to the store, escaping) switch the object off in turn, so the
+// view stays closed until the next IDLE in jail shows it again.
 class JailViewMirror : public engine::Component {
 public:
     engine::Handle<engine::GameObject> jailUI;
     engine::Handle<engine::views::View> jailView;
 
 protected:
+    void Start() override {
+        if (engine::views::View* view = jailView.Get()) {
+            hideToken_ = view->onHideStart.Subscribe([this] {
+                if (jailUI) {
+                    jailUI->SetActive(false);
+                }
+            });
+        }
+    }
+    void OnDestroy() override {
+        if (engine::views::View* view = jailView.Get()) {
+            view->onHideStart.Unsubscribe(hideToken_);
+        }
+    }
     void Update() override {
         engine::views::View* view = jailView.Get();
         if (!jailUI || view == nullptr) {
@@ -176,6 +192,9 @@ protected:
             view->Hide(true);
         }
     }
+
+private:
+    engine::EventToken hideToken_ = engine::kNoEventToken;
 };
 
 // The achievement tracker on the game manager's object: main board category tiles (placed
@@ -304,6 +323,14 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     auto travel = [](const std::string& board) { GameBoards::Get().GoToNewBoardUsingRide(board); };
     hud.rides->goToNewBoardUsingRide = travel;
     hud.jailRides->goToNewBoardUsingRide = travel;
+    // Escaping closes the jail view and leaves the player in jail: only a ride takes the token
+    // out, and a jailed player rolls on (passing the start tile pays nothing meanwhile).
+    engine::Handle<engine::views::View> jailView(hud.jailView);
+    hud.jail->escape = [jailView] {
+        if (engine::views::View* view = jailView.Get()) {
+            view->Hide(true);
+        }
+    };
     hud.jailRides->setInJail = [](bool inJail) {
         if (PlayerController* player = GameBoards::Get().playerctl()) {
             player->SetInJail(inJail);
