@@ -26,10 +26,12 @@
 #include "engine/net/WorkerThread.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceId.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlDisplay.h"
+#include "engine/sdl/SdlUrlOpener.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/views/UiPlatform.h"
@@ -227,6 +229,14 @@ int main(int argc, char** argv) {
             }
         });
     }
+    // The system browser opens addresses for a player at a window; headless and driven runs
+    // only record them (the driver's `events` shows them, kind "url").
+    std::unique_ptr<engine::UrlOpener> urlOpener;
+    if (display->windowed() && !options.drive) {
+        urlOpener = std::make_unique<engine::sdl::SdlUrlOpener>();
+    } else {
+        urlOpener = std::make_unique<engine::RecordingUrlOpener>(&events);
+    }
     ScreensFrontEnd screens;
     TileJourneyScreens tileScreens;
     scenes::BoardSceneSettings boardSettings;
@@ -236,6 +246,7 @@ int main(int argc, char** argv) {
     boardSettings.tileScreens = &tileScreens;
     boardSettings.reports = &reports;
     boardSettings.tileBackend = &tileBackend;
+    boardSettings.urlOpener = urlOpener.get();
     boardSettings.client = &connection->client();
     boardSettings.deviceId = engine::DeviceUniqueIdentifier(dataFolder);
     RegisterScenes(engine.scenes(), ui.popups, boardSettings);

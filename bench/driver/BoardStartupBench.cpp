@@ -2,10 +2,11 @@
 // driven, with the embedded backend. The time runs from the process start to its first
 // interactive frame: the answer to the first `state` request, sent after each single frame,
 // that shows the turn state IDLE with the player signed in and their record loaded (a player id
-// and an active token), so the dice roll for that player. One frame alone is not enough: the
-// scene is IDLE before the sign-in has answered. The
-// baseline is the same binary started on the Empty scene in the same run, timed to the answer after
-// its first frame. Quitting and reaping the process are outside the timed span.
+// and an active token), so the dice roll for that player. The board reports no turn state until
+// its record is in use and the economy loaded (the loading fader is up until then), so that
+// answer comes only once a roll can really be taken. The baseline is the same binary started on
+// the Empty scene in the same run, timed to the answer after its first frame. Quitting and
+// reaping the process are outside the timed span.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,7 +1,8 @@
 #pragma once
 // The events the game has sent, as the driver's `events` command reads them: each with a
-// kind ("analytics" for the engine's analytics, "player" for backend player events), a name
-// and its data as a JSON object text. The game's analytics and backend layers record into
+// kind ("analytics" for the engine's analytics, "player" for backend player events, "url" for
+// the web addresses a headless or driven run was asked to open), a name and its data as a JSON
+// object text. The game's analytics and backend layers record into
 // one EventLog as they send; the log keeps every event in order. Thread-safe: a backend
 // worker may record.
 

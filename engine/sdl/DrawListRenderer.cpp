@@ -204,6 +204,12 @@ void DrawListRenderer::SetPixelScale(float scale) {
     pixelScale_ = scale > 0 ? scale : 1;
 }
 
+void DrawListRenderer::SetDirectSurface(SDL_Surface* surface) {
+    const bool usable = surface != nullptr && surface->format != nullptr &&
+                        surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    directSurface_ = usable ? surface : nullptr;
+}
+
 void DrawListRenderer::Draw(const DrawList& list) {
     ++frame_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -217,12 +223,18 @@ void DrawListRenderer::Draw(const DrawList& list) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    const SDL_Color clear = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    const SDL_FRect frame{0, 0, FRAME_WIDTH, FRAME_HEIGHT};
-    SDL_RenderFillRectF(renderer_, &frame);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     clips_.clear();
+    directThisFrame_ = directSurface_ != nullptr && !bars;
+    SDL_Color clear = ToSdl(list.clearColor);
+    clear.a = 255;
+    if (directThisFrame_) {
+        FillSurfaceDirect(clear);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        const SDL_FRect frame{0, 0, FRAME_WIDTH, FRAME_HEIGHT};
+        SDL_RenderFillRectF(renderer_, &frame);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     for (const DrawList::Command& command : list.commands()) {
         switch (command.kind) {
@@ -515,6 +527,24 @@ void DrawListRenderer::DrawMeshCommand(const DrawMesh& command) {
     if (command.vertices.empty() || command.indices.empty()) {
         return;
     }
+    const auto count = static_cast<int>(command.vertices.size());
+    for (int index : command.indices) {
+        if (index < 0 || index >= count) {
+            return;  // a broken mesh draws nothing rather than reading past its vertices
+        }
+    }
+    if (command.sprite.empty()) {
+        const Color first = command.vertices.front().color;
+        const bool uniform =
+            std::all_of(command.vertices.begin(), command.vertices.end(), [&](const DrawVertex& v) {
+                return v.color.r == first.r && v.color.g == first.g && v.color.b == first.b &&
+                       v.color.a == first.a;
+            });
+        if (uniform) {
+            FillFlatMesh(command, first);
+            return;
+        }
+    }
     SDL_Texture* texture = nullptr;
     float u0 = 0, v0 = 0, du = 1, dv = 1;
     if (!command.sprite.empty()) {
@@ -535,14 +565,166 @@ void DrawListRenderer::DrawMeshCommand(const DrawMesh& command) {
         vertices.push_back(
             {{v.position.x, v.position.y}, ToSdl(v.color), {u0 + v.uv.x * du, v0 + v.uv.y * dv}});
     }
-    const int count = static_cast<int>(vertices.size());
-    for (int index : command.indices) {
-        if (index < 0 || index >= count) {
-            return;  // a broken mesh draws nothing rather than reading past its vertices
-        }
-    }
     SDL_RenderGeometry(renderer_, texture, vertices.data(), count, command.indices.data(),
                        static_cast<int>(command.indices.size()));
+}
+
+// SDL's software renderer fills a triangle by testing every pixel of its bounding box, and a
+// blended one through a temporary surface of that box: the board's large perspective quads
+// made that most of a frame. A one-colour mesh is instead scan-converted here into runs of
+// whole pixels (a pixel is in when its centre is inside a triangle, with the half-open rule
+// on both axes so triangles that share an edge neither gap nor overlap). Opaque runs go
+// straight into a direct surface; otherwise the runs of a row are merged across triangles and
+// each is drawn as a rectangle, so a translucent mesh blends once as one shape, never twice
+// where its triangles meet. Every renderer draws those rectangles exactly, so the window and
+// the headless screenshots agree.
+void DrawListRenderer::FillFlatMesh(const DrawMesh& command, Color color) {
+    const SDL_Color c = ToSdl(color);
+    if (c.a == 0) {
+        return;
+    }
+    ScanConvert(command);
+    if (runs_.empty()) {
+        return;
+    }
+    if (c.a == 255 && directThisFrame_) {
+        WriteRunsDirect(c);
+        return;
+    }
+    std::sort(runs_.begin(), runs_.end(),
+              [](const Run& a, const Run& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    const float s = pixelScale_;
+    runRects_.clear();
+    constexpr float NUDGE = 0.01f;  // as in Snapped: truncation must not lose a pixel
+    auto emit = [&](const Run& r) {
+        runRects_.push_back({(static_cast<float>(r.x0) + NUDGE) / s,
+                             (static_cast<float>(r.y) + NUDGE) / s,
+                             (static_cast<float>(r.x1 - r.x0) + NUDGE) / s, (1 + NUDGE) / s});
+    };
+    Run current = runs_.front();
+    for (std::size_t i = 1; i < runs_.size(); ++i) {
+        const Run& next = runs_[i];
+        if (next.y == current.y && next.x0 <= current.x1) {
+            current.x1 = std::max(current.x1, next.x1);
+        } else {
+            emit(current);
+            current = next;
+        }
+    }
+    emit(current);
+    const bool opaque = c.a == 255;
+    if (opaque) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectsF(renderer_, runRects_.data(), static_cast<int>(runRects_.size()));
+    if (opaque) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void DrawListRenderer::ScanConvert(const DrawMesh& command) {
+    const float s = pixelScale_;
+    const int rowLimit = static_cast<int>(std::ceil(FRAME_HEIGHT * s));
+    const float columnLimit = std::ceil(FRAME_WIDTH * s);
+    runs_.clear();
+    const auto& v = command.vertices;
+    for (std::size_t t = 0; t + 2 < command.indices.size(); t += 3) {
+        std::array<Vec2, 3> p{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Vec2 q = v[static_cast<std::size_t>(command.indices[t + k])].position;
+            p[k] = {q.x * s, q.y * s};
+        }
+        std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; });
+        const Vec2 top = p[0];
+        const Vec2 mid = p[1];
+        const Vec2 bottom = p[2];
+        if (!(bottom.y > top.y)) {
+            continue;  // no height (or not a number): covers no pixel centre
+        }
+        const int firstRow = std::max(0, static_cast<int>(std::ceil(top.y - 0.5f)));
+        const int endRow = std::min(rowLimit, static_cast<int>(std::ceil(bottom.y - 0.5f)));
+        for (int row = firstRow; row < endRow; ++row) {
+            const float y = static_cast<float>(row) + 0.5f;
+            // The long edge top-bottom, and the short edge on this row's side of `mid`.
+            const float xLong = top.x + (bottom.x - top.x) * (y - top.y) / (bottom.y - top.y);
+            float xShort = mid.x;
+            if (y < mid.y) {
+                xShort = top.x + (mid.x - top.x) * (y - top.y) / (mid.y - top.y);
+            } else if (bottom.y > mid.y) {
+                xShort = mid.x + (bottom.x - mid.x) * (y - mid.y) / (bottom.y - mid.y);
+            }
+            const float left = std::clamp(std::min(xLong, xShort), 0.0f, columnLimit);
+            const float right = std::clamp(std::max(xLong, xShort), 0.0f, columnLimit);
+            const int x0 = static_cast<int>(std::ceil(left - 0.5f));
+            const int x1 = static_cast<int>(std::ceil(right - 0.5f));
+            if (x1 > x0) {
+                runs_.push_back({row, x0, x1});
+            }
+        }
+    }
+}
+
+DrawListRenderer::Clip DrawListRenderer::DirectClip() const {
+    SDL_Surface* surface = directSurface_;
+    Clip clip{0, 0, surface->w, surface->h};
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        const float s = pixelScale_;
+        const int x0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(c.x) * s)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(c.y) * s)));
+        const int x1 =
+            std::min(surface->w, static_cast<int>(std::ceil(static_cast<float>(c.x + c.w) * s)));
+        const int y1 =
+            std::min(surface->h, static_cast<int>(std::ceil(static_cast<float>(c.y + c.h) * s)));
+        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    return clip;
+}
+
+void DrawListRenderer::WriteRunsDirect(SDL_Color color) {
+    // What the renderer has queued so far lies under these runs.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* surface = directSurface_;
+    const Uint32 pixel = SDL_MapRGBA(surface->format, color.r, color.g, color.b, 255);
+    const Clip clip = DirectClip();
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    for (const Run& run : runs_) {
+        if (run.y < clip.y || run.y >= clip.y + clip.h) {
+            continue;
+        }
+        const int x0 = std::max(run.x0, clip.x);
+        const int x1 = std::min(run.x1, clip.x + clip.w);
+        if (x1 > x0) {
+            auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(run.y) *
+                                                             surface->pitch);
+            std::fill(row + x0, row + x1, pixel);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+}
+
+void DrawListRenderer::FillSurfaceDirect(SDL_Color color) {
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* surface = directSurface_;
+    const Uint32 pixel = SDL_MapRGBA(surface->format, color.r, color.g, color.b, 255);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        std::fill(row, row + surface->w, pixel);
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
 }
 
 void DrawListRenderer::PushClip(const Rect& rect) {

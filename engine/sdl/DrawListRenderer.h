@@ -31,7 +31,10 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteLibrary.h"
 
+struct SDL_Color;
+struct SDL_FRect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine::sdl {
@@ -54,6 +57,12 @@ public:
 
     // Output pixels per logical pixel (1 for a 540x960 surface).
     void SetPixelScale(float scale);
+    // The surface under a software renderer, in ARGB8888: opaque one-colour fills (the
+    // frame and flat meshes) are then written into it directly, after the renderer's queue
+    // is flushed, rather than through SDL's fill, whose non-temporal stores push every filled
+    // line out of the cache just before the next layer blends over it. Null (the default)
+    // for a window's renderer. The surface must outlive this drawer.
+    void SetDirectSurface(SDL_Surface* surface);
     // Clears the target (bars black, the frame `list.clearColor`) and draws every command in
     // order. The caller presents.
     void Draw(const DrawList& list);
@@ -73,6 +82,13 @@ private:
     void DrawImageCommand(const DrawImage& command);
     void DrawTextCommand(const DrawText& command);
     void DrawMeshCommand(const DrawMesh& command);
+    // A mesh of one colour, filled as merged horizontal runs of pixels (see the .cpp).
+    void FillFlatMesh(const DrawMesh& command, Color color);
+    // Fills `runs_` with the output pixels the mesh's triangles cover, row by row.
+    void ScanConvert(const DrawMesh& command);
+    // Direct writes into `directSurface_` (see SetDirectSurface).
+    void WriteRunsDirect(SDL_Color color);
+    void FillSurfaceDirect(SDL_Color color);
     void PushClip(const Rect& rect);
     void PopClip();
 
@@ -94,6 +110,16 @@ private:
         int x, y, w, h;
     };
     std::vector<Clip> clips_;
+    // The current clip in the direct surface's pixels.
+    Clip DirectClip() const;
+    // Scratch space of FillFlatMesh, kept between frames to save allocations.
+    struct Run {
+        int y, x0, x1;  // output pixels [x0, x1) of row y
+    };
+    std::vector<Run> runs_;
+    SDL_Surface* directSurface_ = nullptr;
+    bool directThisFrame_ = false;  // the surface is the whole frame, unscaled by bars
+    std::vector<SDL_FRect> runRects_;
     Stats stats_;
 };
 

@@ -28,6 +28,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, const TtfFonts& fonts, Spr
     SDL_RenderSetLogicalSize(renderer_, static_cast<int>(LOGICAL_FRAME_SIZE.x),
                              static_cast<int>(LOGICAL_FRAME_SIZE.y));
     drawer_ = std::make_unique<DrawListRenderer>(renderer_, fonts, sprites);
+    drawer_->SetDirectSurface(surface_);
     drawer_->SetPixelScale(std::min(static_cast<float>(width) / LOGICAL_FRAME_SIZE.x,
                                     static_cast<float>(height) / LOGICAL_FRAME_SIZE.y));
 }

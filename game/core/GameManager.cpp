@@ -165,6 +165,11 @@ void GameManager::UsePlayerData() {
     isDiceCDEnabled = true;
 }
 
+bool GameManager::IsReadyForPlay() const {
+    const auto* backend = frntBkInterface();
+    return currentPD && isDiceCDEnabled && backend != nullptr && backend->IsGameVarsLoaded();
+}
+
 void GameManager::WriteToPP() {
     if (!currentPD) {
         return;

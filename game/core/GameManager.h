@@ -95,6 +95,11 @@ public:
     const std::string& nextRollCDText() const { return nextRollCDText_; }
 
     void UsePlayerData();
+    // True once the record is in use (applied to the scene, the refill running) and the
+    // economy variables are loaded: only then do the board's turns and spends have what they
+    // read. The turn's state is IDLE from creation, so it alone does not say the player can
+    // roll yet.
+    bool IsReadyForPlay() const;
     // Writes the record under "pd" in the preference store.
     void WriteToPP();
     // WriteToPP, flushes the store, then saves the record to the cloud.

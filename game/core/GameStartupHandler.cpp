@@ -15,6 +15,7 @@
 
 void GameStartupHandler::Start() {
     playerLoadedToken_ = GameManager::onPlayerDataLoaded.Subscribe([this] { UsePlayerData(); });
+    gameLoadedToken_ = GameManager::onGameDataLoaded.Subscribe([this] { LiftFaderWhenReady(); });
     if (!jsonRwdsFile.empty()) {
         StaticTestData::LoadRewardsText(jsonRwdsFile);
     }
@@ -22,6 +23,7 @@ void GameStartupHandler::Start() {
 
 void GameStartupHandler::OnDestroy() {
     GameManager::onPlayerDataLoaded.Unsubscribe(playerLoadedToken_);
+    GameManager::onGameDataLoaded.Unsubscribe(gameLoadedToken_);
 }
 
 void GameStartupHandler::StartNewGame() {
@@ -80,7 +82,14 @@ void GameStartupHandler::UsePlayerData() {
     }
     manager.WriteAndSaveToPP();
     manager.isDiceCDEnabled = true;
-    if (boards.controls != nullptr) {
-        boards.controls->HideFader();
+    LiftFaderWhenReady();
+}
+
+void GameStartupHandler::LiftFaderWhenReady() {
+    const GameBoards* boards = GameBoards::instance.Get();
+    const GameManager* manager = GameManager::instance.Get();
+    if (boards != nullptr && boards->controls != nullptr && manager != nullptr &&
+        manager->IsReadyForPlay()) {
+        boards->controls->HideFader();
     }
 }

@@ -4,6 +4,10 @@
 // settings, enables the roll refill and lifts the loading fader. With no saved record for the
 // signed-in player it starts a new game from the economy's starting resources and opens the
 // first token choice. Lives as long as the game manager.
+//
+// The fader stays up until the game is ready for play (GameManager::IsReadyForPlay): a
+// returning player's record usually arrives a frame before the economy variables, and a roll
+// in between would run on an empty economy. The economy's arrival then lifts it.
 
 #include <string>
 
@@ -25,5 +29,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void LiftFaderWhenReady();
+
     engine::EventToken playerLoadedToken_ = engine::kNoEventToken;
+    engine::EventToken gameLoadedToken_ = engine::kNoEventToken;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/views/View.h"
@@ -36,6 +37,7 @@
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
 #include "game/scenes/HudBuilder.h"
+#include "game/scenes/LoadingFaderBuilder.h"
 #include "game/scenes/MainGameBoardScene.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
@@ -155,13 +157,29 @@ protected:
     }
 };
 
-// The jail rules switch a scene object on and off; the jail view follows it.
+// The jail rules switch a scene object on and off; the jail view follows it. The view's own
+// ways out that only close it (to the store, escaping) switch the object off in turn, so the
+// view stays closed until the next IDLE in jail shows it again.
 class JailViewMirror : public engine::Component {
 public:
     engine::Handle<engine::GameObject> jailUI;
     engine::Handle<engine::views::View> jailView;
 
 protected:
+    void Start() override {
+        if (engine::views::View* view = jailView.Get()) {
+            hideToken_ = view->onHideStart.Subscribe([this] {
+                if (jailUI) {
+                    jailUI->SetActive(false);
+                }
+            });
+        }
+    }
+    void OnDestroy() override {
+        if (engine::views::View* view = jailView.Get()) {
+            view->onHideStart.Unsubscribe(hideToken_);
+        }
+    }
     void Update() override {
         engine::views::View* view = jailView.Get();
         if (!jailUI || view == nullptr) {
@@ -174,18 +192,24 @@ protected:
             view->Hide(true);
         }
     }
+
+private:
+    engine::EventToken hideToken_ = engine::kNoEventToken;
 };
 
 // The achievement tracker on the game manager's object: main board category tiles (placed
 // under the main board when it is built) check the titles at every level change, and each
 // partner board's completion tries the weekly grand prize.
 void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager& popups,
-                      const BoardSceneObjects& objects) {
+                      const BoardSceneObjects& objects, engine::UrlOpener* urlOpener) {
     auto& t = gmObject.AddComponent<AchievementTracker>();
     t.popups = &popups;
-    // The engine has no way to open the system browser yet: the address is logged instead.
-    t.openUrl = [](const std::string& url) {
-        engine::Log::Info("would open " + url + " in the browser");
+    t.openUrl = [urlOpener](const std::string& url) {
+        if (urlOpener != nullptr) {
+            urlOpener->Open(url);
+        } else {
+            engine::Log::Error("No URL opener to open " + url);
+        }
     };
     // `updateMainDashTitles` stays empty: the dashboard shows no titles yet.
     engine::Handle<AchievementTracker> tracker(&t);
@@ -277,6 +301,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     front.houseBanners = hud.collectHouseAnimView;
     front.hotelBanners = hud.collectHotelAnimView;
     front.journey = settings.tileScreens;
+    front.fader = BuildLoadingFader(*ui.canvas);
 
     BoardSizes sizes =
         BoardSizes::FromJsonText(ReadText(settings.assetFolder / "content" / "boards.json"));
@@ -284,7 +309,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
         scene, gm, sizes, {&front, &front, settings.reports, settings.tileBackend});
     // The board's rules switch the HUD's own roll button; the dice show through the renderer.
     objects.boards->diceBtn = hud.controller->diceBtn->gameObject();
-    WireAchievements(gmObject, popups, objects);
+    WireAchievements(gmObject, popups, objects, settings.urlOpener);
     renderer.dice = objects.dice;
     auto& jail = scene.CreateObject("Jail View Mirror").AddComponent<JailViewMirror>();
     jail.jailUI = objects.jailUI;
@@ -298,6 +323,14 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     auto travel = [](const std::string& board) { GameBoards::Get().GoToNewBoardUsingRide(board); };
     hud.rides->goToNewBoardUsingRide = travel;
     hud.jailRides->goToNewBoardUsingRide = travel;
+    // Escaping closes the jail view and leaves the player in jail: only a ride takes the token
+    // out, and a jailed player rolls on (passing the start tile pays nothing meanwhile).
+    engine::Handle<engine::views::View> jailView(hud.jailView);
+    hud.jail->escape = [jailView] {
+        if (engine::views::View* view = jailView.Get()) {
+            view->Hide(true);
+        }
+    };
     hud.jailRides->setInJail = [](bool inJail) {
         if (PlayerController* player = GameBoards::Get().playerctl()) {
             player->SetInJail(inJail);

@@ -18,7 +18,8 @@
 
 namespace engine {
 class PreferenceStore;
-}
+class UrlOpener;
+}  // namespace engine
 namespace engine::views {
 class PopupManager;
 }
@@ -44,6 +45,8 @@ struct BoardSceneSettings {
     TileJourneyScreens* tileScreens = nullptr;
     GameReports* reports = nullptr;
     TileBackend* tileBackend = nullptr;
+    // Opens the web addresses the screens' buttons name (the weekly grand prize's site).
+    engine::UrlOpener* urlOpener = nullptr;
     // The backend. With a client the scene signs in with `deviceId` before it loads and the
     // backend interface loads and saves the game (its cloud copy replaces `cloudSave`);
     // without one (tests) the scene loads the shipped economy and the local record itself.

@@ -321,5 +321,7 @@ void ScreensFrontEnd::UpdateHudView(const PlayerInventory& inventory) {
 }
 
 void ScreensFrontEnd::HideFader() {
-    // The board shows from the first frame; there is no loading fader to lift.
+    if (engine::GameObject* cover = fader.Get()) {
+        cover->SetActive(false);
+    }
 }

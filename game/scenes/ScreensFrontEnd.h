@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "game/play/BoardControls.h"
 #include "game/tile_events/TileScreens.h"
@@ -37,6 +38,8 @@ public:
     engine::Handle<FirstTokenScreenHandler> tokens;
     engine::Handle<DashboardViewController> dashboard;
     engine::Handle<CollectRentAnimController> goBanners, plainBanners, houseBanners, hotelBanners;
+    // The loading cover over the whole screen; HideFader deactivates it.
+    engine::Handle<engine::GameObject> fader;
     // The tile journey, content, goods and chance screens.
     TileJourneyScreens* journey = nullptr;
 

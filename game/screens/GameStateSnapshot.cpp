@@ -9,7 +9,9 @@
 std::string GameStateSnapshot::StateJson() const {
     nlohmann::json out = nlohmann::json::object();
     if (const GameManager* gm = GameManager::instance.Get()) {
-        out["state"] = GameStateManager::StateName(gm->currentState);
+        out["state"] = gm->IsReadyForPlay()
+                           ? nlohmann::json(GameStateManager::StateName(gm->currentState))
+                           : nlohmann::json(nullptr);
         const std::int64_t now = GameManager::GetUnixTime();
         out["serverTime"] = now >= 0 ? nlohmann::json(now) : nlohmann::json(nullptr);
         if (gm->currentPD) {

@@ -227,6 +227,89 @@ TEST_F(RenderTest, FlatMeshDrawsItsTriangles) {
     EXPECT_TRUE(Near(canvas->PixelAt(280, 280), Opaque(BACKGROUND)));
 }
 
+// One-colour meshes are filled as runs of pixels: written straight into the canvas's surface
+// when opaque and unscaled by bars, drawn as rectangles otherwise. Each way must cover exactly
+// the pixels whose centres are inside, blend a translucent mesh once where its triangles
+// meet, and keep the list's order with what is drawn before and after.
+struct FlatCase {
+    const char* name;
+    int width, height;  // the canvas; the frame's scale and bars follow from it
+    float alpha;
+};
+
+void PrintTo(const FlatCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FlatMeshTest : public RenderTest, public ::testing::WithParamInterface<FlatCase> {
+protected:
+    // The surface pixel at the centre of logical pixel (x, y).
+    Rgba8 At(const SoftwareCanvas& canvas, int x, int y) const {
+        const float s = std::min(static_cast<float>(canvas.width()) / 540.0f,
+                                 static_cast<float>(canvas.height()) / 960.0f);
+        const float ox = (static_cast<float>(canvas.width()) - 540.0f * s) / 2.0f;
+        const float oy = (static_cast<float>(canvas.height()) - 960.0f * s) / 2.0f;
+        return canvas.PixelAt(static_cast<int>(ox + (static_cast<float>(x) + 0.5f) * s),
+                              static_cast<int>(oy + (static_cast<float>(y) + 0.5f) * s));
+    }
+    // The rectangle x0..x1, y0..y1 as two triangles sharing its diagonal.
+    static DrawMesh TwoTriangles(float x0, float y0, float x1, float y1, Color color) {
+        DrawMesh mesh;
+        mesh.vertices = {{{x0, y0}, {}, color},
+                         {{x1, y0}, {}, color},
+                         {{x1, y1}, {}, color},
+                         {{x0, y1}, {}, color}};
+        mesh.indices = {0, 1, 2, 0, 2, 3};
+        return mesh;
+    }
+};
+
+TEST_P(FlatMeshTest, CoversThePixelsInsideOnceAndNothingElse) {
+    const FlatCase& c = GetParam();
+    auto canvas = Canvas(c.width, c.height);
+    DrawList list = Frame();
+    list.Add(TwoTriangles(100, 100, 200, 180, Color::Hex(0xffffff, c.alpha)));
+    canvas->Render(list);
+    const Rgba8 inside = At(*canvas, 150, 140);
+    EXPECT_FALSE(Near(inside, Opaque(BACKGROUND))) << "the mesh is drawn";
+    // Along the shared diagonal the colour is the same as anywhere inside.
+    for (int i = 0; i < 100; i += 7) {
+        EXPECT_TRUE(Near(At(*canvas, 100 + i, 100 + i * 8 / 10), inside, 1)) << "diagonal at " << i;
+    }
+    for (auto [x, y] : {std::pair{100, 100}, {199, 100}, {100, 179}, {199, 179}}) {
+        EXPECT_TRUE(Near(At(*canvas, x, y), inside, 1)) << "corner pixel " << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{99, 140}, {200, 140}, {150, 99}, {150, 180}}) {
+        EXPECT_TRUE(Near(At(*canvas, x, y), Opaque(BACKGROUND), 1))
+            << "outside pixel " << x << "," << y;
+    }
+}
+
+TEST_P(FlatMeshTest, KeepsTheOrderOfTheListAndItsClip) {
+    const FlatCase& c = GetParam();
+    auto canvas = Canvas(c.width, c.height);
+    DrawList list = Frame();
+    list.Add(DrawRect{{0, 0, 300, 300}, Color::Hex(BLUE)});
+    list.PushClip({0, 0, 250, 250});
+    list.Add(TwoTriangles(100, 100, 300, 300, Color::Hex(RED, c.alpha)));
+    list.PopClip();
+    list.Add(DrawRect{{180, 180, 40, 40}, Color::Hex(0x00ff00)});
+    canvas->Render(list);
+    EXPECT_TRUE(Near(At(*canvas, 50, 50), Opaque(BLUE))) << "the rect drawn first";
+    EXPECT_FALSE(Near(At(*canvas, 150, 150), Opaque(BLUE))) << "the mesh over it";
+    EXPECT_TRUE(Near(At(*canvas, 190, 190), Opaque(0x00ff00))) << "the rect drawn last";
+    EXPECT_TRUE(Near(At(*canvas, 270, 270), Opaque(BLUE))) << "the mesh clipped";
+    EXPECT_TRUE(Near(At(*canvas, 400, 400), Opaque(BACKGROUND)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvases, FlatMeshTest,
+                         ::testing::Values(FlatCase{"Opaque", 540, 960, 1.0f},
+                                           FlatCase{"Translucent", 540, 960, 0.5f},
+                                           FlatCase{"OpaqueScaled", 1080, 1920, 1.0f},
+                                           FlatCase{"OpaqueLetterboxed", 700, 960, 1.0f},
+                                           FlatCase{"TranslucentLetterboxed", 700, 960, 0.5f}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(RenderTest, MeshWithAnIndexPastItsVerticesDrawsNothing) {
     auto canvas = Canvas();
     DrawList list = Frame();

@@ -1,10 +1,12 @@
 // The board scene as the game builds it (offline, a new game in a temporary folder): the
-// achievement tracker it wires to the main board's category tiles and the partner boards, and
-// the dashboard's entries the boards fill.
+// achievement tracker it wires to the main board's category tiles and the partner boards (the
+// grand prize's button, pressed through the driver, reaches the URL opener), and the
+// dashboard's entries the boards fill.
 #include "game/scenes/BoardScreensScene.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/driver/Driver.h"
+#include "engine/driver/EventLog.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -49,6 +54,7 @@ protected:
         settings.cloudSave = &cloud;
         settings.front = &front;
         settings.tileScreens = &tileScreens;
+        settings.urlOpener = &urlOpener;
         scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
         engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
         for (int i = 0; i < 600 && Record() == nullptr; ++i) {
@@ -115,6 +121,8 @@ protected:
     BackendComms::RecordingCloudSave cloud;
     ScreensFrontEnd front;
     TileJourneyScreens tileScreens;
+    engine::driver::EventLog events;
+    engine::RecordingUrlOpener urlOpener{&events};
     scenes::BoardSceneSettings settings;
 };
 
@@ -222,12 +230,24 @@ TEST_F(BoardScreensSceneTest,
         board.OnNewZoneTileComplete();  // what the last zone tile's level change runs
     }
     ASSERT_TRUE(pressUntilGrandPrize());
-    VisiblePopup(AchievementTracker::GRAND_PRIZE_POPUP)->ButtonAt(0)->Press();
-    int opened = 0;
-    for (const auto& line : log.Sink().Lines()) {
-        opened += line.text.find("would open https://www.quorvale.com") != std::string::npos;
+    // The popup's button pressed as a driven player presses it, through the input queue.
+    engine::driver::Driver driver(
+        {engine, clock, platform.input, platform.ui, &platform.popups, &events, nullptr});
+    const nlohmann::json click = nlohmann::json::parse(
+        driver.Handle(R"({"cmd": "click", "popup": "Weekly Grand Prize", "button": 0})"));
+    ASSERT_TRUE(click.value("ok", false)) << click.dump();
+    EXPECT_EQ(urlOpener.opened(), std::vector<std::string>{"https://www.quorvale.com"});
+    const nlohmann::json answer =
+        nlohmann::json::parse(driver.Handle(R"({"cmd": "events", "since": 0})"));
+    std::vector<nlohmann::json> opened;
+    for (const nlohmann::json& e : answer["events"]) {
+        if (e["kind"] == "url") {
+            opened.push_back(e);
+        }
     }
-    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(opened.size(), 1u) << answer.dump();
+    EXPECT_EQ(opened[0]["name"], "open_url");
+    EXPECT_EQ(opened[0]["data"], (nlohmann::json{{"url", "https://www.quorvale.com"}}));
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+// A returning player's board scene as the game runs it: the in-process backend on a real SQLite
+// file, the device sign-in, the record and the economy loaded from it on the manual clock, each
+// answer on the frame after it was asked for (as in a driven run). Until the record is in use
+// and the economy is loaded the board must neither report a turn state nor let a press reach
+// the roll button; from the first frame that reports IDLE, the roll button takes the press.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/net/WorkerThread.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/views/Popup.h"
+#include "engine/views/UiPlatform.h"
+#include "game/backend/BackendClient.h"
+#include "game/backend/BackendTransport.h"
+#include "game/backend/EmbeddedBackend.h"
+#include "game/backend/FrontBackInterface.h"
+#include "game/board/GameBoards.h"
+#include "game/core/GameManager.h"
+#include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
+#include "game/screens/GameStateSnapshot.h"
+#include "server/Settings.h"
+#include "tests/engine/ui/FixedFonts.h"
+#include "tests/game/support/AssetText.h"
+#include "tests/game/support/GameFixture.h"
+
+namespace {
+
+constexpr const char* DEVICE_ID = "device-returning";
+constexpr int MAX_START_FRAMES = 60;
+
+// One run of the game on the shared backend and data folder: its own engine, UI, client and
+// board scene, as one process start would have. The UI platform outlives the engine, so the
+// scene's last frame still runs the platform's systems.
+class GameRun {
+public:
+    GameRun(BackendComms::EmbeddedBackend& backend, const std::filesystem::path& deviceFolder)
+        : platform(platformSlot_.emplace(engine, fonts_)), prefs(deviceFolder) {
+        client = std::make_unique<BackendComms::BackendClient>(
+            std::make_unique<BackendComms::InProcessBackendTransport>(engine.dispatcher(),
+                                                                      backend.Endpoint()),
+            "QRV1");
+        settings.assetFolder = gametest::AssetRoot();
+        settings.prefs = &prefs;
+        settings.front = &front;
+        settings.tileScreens = &tileScreens;
+        settings.client = client.get();
+        settings.deviceId = DEVICE_ID;
+        scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
+        engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
+    }
+    ~GameRun() {
+        if (engine::Scene* scene = engine.activeScene()) {
+            for (const auto& root : scene->roots()) {
+                root->SetActive(false);
+            }
+        }
+        Frame();
+    }
+
+    // One frame once every answer asked for so far is waiting, as the driver runs them.
+    void Frame() {
+        ASSERT_TRUE(engine::WorkerThread::WaitUntilAllIdle());
+        engine.StepFrames(clock, 1);
+    }
+    nlohmann::json State() const { return nlohmann::json::parse(snapshot.StateJson()); }
+    static GameManager* Manager() { return GameManager::instance.Get(); }
+    // The centre of the roll button on the screen, and what a press there reaches.
+    engine::Vec2 RollButtonCentre() const {
+        const engine::GameObject* button = GameBoards::Get().diceBtn.Get();
+        const engine::Rect& r = button->GetComponent<engine::ui::RectTransform>()->screenRect();
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    engine::GameObject* PressedAtRollButton() { return platform.ui.Raycast(RollButtonCentre()); }
+    bool RollButtonTakesAPress() {
+        const engine::GameObject* hit = PressedAtRollButton();
+        return hit != nullptr && hit == GameBoards::Get().diceBtn.Get();
+    }
+    void Tap(engine::Vec2 at) {
+        platform.input.PushTouch(1, engine::TouchPhase::Began, at);
+        Frame();
+        platform.input.PushTouch(1, engine::TouchPhase::Ended, at);
+        Frame();
+    }
+    std::vector<std::string> VisiblePopups() {
+        std::vector<std::string> names;
+        for (engine::views::Popup* p : platform.popups.VisiblePopups()) {
+            names.push_back(p->popupName);
+        }
+        return names;
+    }
+
+private:
+    testing_fonts::FixedFonts fonts_;
+    std::optional<engine::views::UiPlatform> platformSlot_;
+
+public:
+    engine::ManualClock clock;
+    engine::Engine engine{clock};
+    engine::views::UiPlatform& platform;
+    engine::PreferenceStore prefs;
+    std::unique_ptr<BackendComms::BackendClient> client;
+    ScreensFrontEnd front;
+    TileJourneyScreens tileScreens;
+    scenes::BoardSceneSettings settings;
+    GameStateSnapshot snapshot;
+};
+
+class BoardStartupSceneTest : public ::testing::Test {
+protected:
+    BoardStartupSceneTest() {
+        engine::Log::SetStderrEnabled(false);
+        gametest::InstallShippedSeal();
+        server::Settings serverSettings;
+        serverSettings.passwordCost = server::crypto::PasswordCost::Minimum();
+        // The service keeps the game's time, as the embedded backend of a driven run does.
+        serverSettings.clock = [] { return engine::ManualClock().UtcMilliseconds() / 1000; };
+        backend = std::make_unique<BackendComms::EmbeddedBackend>(
+            folder.path() / BackendComms::EmbeddedBackend::DATABASE_FILE_NAME,
+            gametest::AssetRoot(), serverSettings);
+        std::filesystem::create_directories(DeviceFolder());
+        // The first run makes the player: a new game, saved locally and to the backend.
+        GameRun first(*backend, DeviceFolder());
+        for (int i = 0; i < MAX_START_FRAMES && !IsReady(); ++i) {
+            first.Frame();
+        }
+        EXPECT_TRUE(IsReady()) << "the first run started no game";
+        for (int i = 0; i < 5; ++i) {
+            first.Frame();
+        }
+        firstRunState = first.State();
+    }
+    ~BoardStartupSceneTest() override { engine::Log::SetStderrEnabled(true); }
+
+    std::filesystem::path DeviceFolder() const { return folder.path() / "device"; }
+    // The record is there and the economy it is played with too.
+    static bool IsReady() {
+        const GameManager* gm = GameRun::Manager();
+        return gm != nullptr && gm->currentPD && gm->frntBkInterface() != nullptr &&
+               gm->frntBkInterface()->IsGameVarsLoaded();
+    }
+
+    engine::ScopedLogCapture log;
+    gametest::TempFolder folder;
+    std::unique_ptr<BackendComms::EmbeddedBackend> backend;
+    nlohmann::json firstRunState;
+};
+
+TEST_F(BoardStartupSceneTest, AReturningPlayersBoardIsIdleOnlyOnceItsRollButtonCanBePressed) {
+    GameRun run(*backend, DeviceFolder());
+    run.Frame();
+    EXPECT_TRUE(run.State()["state"].is_null()) << run.State().dump();
+    EXPECT_FALSE(run.RollButtonTakesAPress());
+
+    int idleFrame = -1;
+    for (int frame = 1; frame < MAX_START_FRAMES && idleFrame < 0; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const nlohmann::json state = run.State();
+        const GameManager* gm = GameRun::Manager();
+        ASSERT_NE(gm, nullptr);
+        if (state["state"] == "IDLE") {
+            idleFrame = frame;
+            ASSERT_TRUE(gm->currentPD);
+            ASSERT_TRUE(gm->frntBkInterface()->IsGameVarsLoaded());
+            EXPECT_FALSE(state["playerId"].is_null());
+            EXPECT_FALSE(state["activeToken"].is_null());
+            EXPECT_TRUE(run.RollButtonTakesAPress());
+        } else {
+            EXPECT_TRUE(state["state"].is_null()) << state.dump();
+            EXPECT_FALSE(run.RollButtonTakesAPress())
+                << "the roll button is live before the game can play: record "
+                << (gm->currentPD ? "in" : "not in") << ", economy "
+                << (gm->frntBkInterface()->IsGameVarsLoaded() ? "loaded" : "not loaded");
+            run.Frame();
+        }
+    }
+    ASSERT_GT(idleFrame, 0) << "the board never became ready: " << run.State().dump();
+
+    // The first IDLE is real: a press on the roll button takes a roll.
+    const int rolls = run.State()["rolls"];
+    run.Tap(run.RollButtonCentre());
+
+    EXPECT_EQ(run.State()["rolls"], rolls - 1);
+    EXPECT_EQ(run.State()["state"], "DICE");
+}
+
+TEST_F(BoardStartupSceneTest, ATapOnTheRollButtonWhileLoadingNeitherRollsNorSaysThereAreNoDice) {
+    GameRun run(*backend, DeviceFolder());
+    run.Frame();
+    ASSERT_FALSE(IsReady());
+    run.Tap(run.RollButtonCentre());
+    EXPECT_EQ(run.VisiblePopups(), std::vector<std::string>{});
+    for (int i = 0; i < MAX_START_FRAMES && !IsReady(); ++i) {
+        run.Frame();
+    }
+    ASSERT_TRUE(IsReady());
+    for (int i = 0; i < 30; ++i) {
+        run.Frame();
+    }
+    const nlohmann::json state = run.State();
+    EXPECT_EQ(state["state"], "IDLE");
+    EXPECT_EQ(run.VisiblePopups(), std::vector<std::string>{});
+    EXPECT_EQ(state["playerId"], firstRunState["playerId"]);
+    EXPECT_EQ(state["rolls"], firstRunState["rolls"]) << "no roll was taken while loading";
+    EXPECT_EQ(state["location"], firstRunState["location"]);
+}
+
+}  // namespace
