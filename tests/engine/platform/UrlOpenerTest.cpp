@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct AddressCase {
     std::string url;
     bool opens;
 };
+
+// The case's own text names it; gtest's default would print the object's bytes, heap
+// addresses among them, which change from run to run and with them ctest's test names.
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.url) << (c.opens ? " opens" : " is refused");
+}
 
 class UrlOpenerSchemeTest : public ::testing::TestWithParam<AddressCase> {};
 
