@@ -19,8 +19,7 @@ struct AddressCase {
     bool opens;
 };
 
-// The case's own text names it; gtest's default would print the object's bytes, heap
-// addresses among them, which change from run to run and with them ctest's test names.
+// A failing case names its address; gtest's default would print the object's bytes.
 void PrintTo(const AddressCase& c, std::ostream* out) {
     *out << ::testing::PrintToString(c.url) << (c.opens ? " opens" : " is refused");
 }
