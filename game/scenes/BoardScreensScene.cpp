@@ -24,6 +24,7 @@
 #include "game/core/GameStartupHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/play/BoardRenderer.h"
+#include "game/play/BoardTapInput.h"
 #include "game/play/CollectRentAnimController.h"
 #include "game/play/DiceController.h"
 #include "game/play/JailUIController.h"
@@ -137,10 +138,15 @@ private:
 };
 
 // The camera's anchor behind and above the token, where the camera flies at the start of a
-// walk and which it follows while the token walks.
+// walk and which it follows while the token walks. It sits halfway between the token and the
+// board's middle: the ring always turns inwards, so a view pulled towards the middle shows the
+// tiles ahead and the next side instead of the table around the board, with the token off
+// centre but clear of the top bar and the roll button.
 class TokenCamAnchor : public engine::Component {
 public:
-    engine::Vec3 offset{0, 5.0f, -3.4f};
+    static constexpr float PITCH_DEGREES = 55.0f;
+    engine::Vec3 offset{0, 6.5f, -4.5f};
+    float pullToMiddle = 0.5f;
 
 protected:
     void Update() override {
@@ -151,7 +157,8 @@ protected:
         }
         const engine::Vec3 t =
             const_cast<PlayerController*>(player)->Token().transform().position();
-        transform().SetPosition({t.x + offset.x, offset.y, t.z + offset.z});
+        const float keep = 1.0f - pullToMiddle;
+        transform().SetPosition({t.x * keep + offset.x, offset.y, t.z * keep + offset.z});
     }
 };
 
@@ -244,14 +251,15 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     // The main camera over the board, and the board drawn through it.
     engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.transform().SetPosition({0, 8.6f, -8.4f});
-    cameraObject.transform().SetLocalEulerAngles({52, 0, 0});
+    cameraObject.transform().SetLocalEulerAngles({TokenCamAnchor::PITCH_DEGREES, 0, 0});
     auto& touch = cameraObject.AddComponent<TouchCameraController>();
     touch.fieldOfViewDegrees = 60;
     touch.minHeight = 3;
     touch.maxHeight = 11;
     auto& moving = cameraObject.AddComponent<MovingCamera>();
+    cameraObject.AddComponent<BoardTapInput>();
     engine::GameObject& tokenCam = scene.CreateObject("Token Cam");
-    tokenCam.transform().SetLocalEulerAngles({52, 0, 0});
+    tokenCam.transform().SetLocalEulerAngles({TokenCamAnchor::PITCH_DEGREES, 0, 0});
     tokenCam.AddComponent<TokenCamAnchor>();
     moving.tokenCam = tokenCam;
     auto& renderer = scene.CreateObject("Board View").AddComponent<BoardRenderer>();
