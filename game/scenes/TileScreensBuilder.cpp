@@ -312,7 +312,9 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
     GameObject& pointer = scenes::MakeElement(wheelPage, "Pointer");
     scenes::SetPreferredHeight(pointer, 24);
     Image& pointerMark = scenes::MakePicture(pointer, "Mark", {"ui", "pill"}, GOLD);
-    pointerMark.rect().Place({0.5f, 0.5f}, {0, 14}, {18, 44});
+    // Stretched upright: at its own wide aspect the pill would shrink to a dot above the wheel.
+    pointerMark.preserveAspect = false;
+    pointerMark.rect().Place({0.5f, 0.5f}, {0, 14}, {20, 48});
     GameObject& wheelHolder = scenes::MakeElement(wheelPage, "Wheel Holder");
     scenes::SetPreferredHeight(wheelHolder, 440);
     GameObject& wheelObject = scenes::MakeElement(wheelHolder, "Wheel");
