@@ -138,13 +138,16 @@ private:
 };
 
 // The camera's anchor behind and above the token, where the camera flies at the start of a
-// walk and which it follows while the token walks. It sits halfway between the token and the
-// board's middle: the ring always turns inwards, so a view pulled towards the middle shows the
-// tiles ahead and the next side instead of the table around the board, with the token off
-// centre but clear of the top bar and the roll button.
+// walk and which it follows while the token walks. On the main board it sits halfway between
+// the token and the board's middle: the ring always turns inwards, so a view pulled towards
+// the middle shows the tiles ahead and the next side instead of the table around the board,
+// with the token off centre but clear of the top bar and the roll button. A partner board is
+// small enough to be seen whole from there, so the anchor stays over its middle.
 class TokenCamAnchor : public engine::Component {
 public:
     static constexpr float PITCH_DEGREES = 55.0f;
+    // Boards whose half width is at most this are seen whole from the anchor's height.
+    static constexpr float WHOLE_BOARD_HALF = 2.4f;
     engine::Vec3 offset{0, 6.5f, -4.5f};
     float pullToMiddle = 0.5f;
 
@@ -157,8 +160,21 @@ protected:
         }
         const engine::Vec3 t =
             const_cast<PlayerController*>(player)->Token().transform().position();
-        const float keep = 1.0f - pullToMiddle;
+        const float keep = 1.0f - PullOnActiveBoard();
         transform().SetPosition({t.x * keep + offset.x, offset.y, t.z * keep + offset.z});
+    }
+
+private:
+    float PullOnActiveBoard() const {
+        const engine::GameObject* active = GameBoards::instance->GetActiveBoard();
+        const QuorvaleBoard* board =
+            active != nullptr ? active->GetComponent<QuorvaleBoard>() : nullptr;
+        if (board == nullptr || board->sideLength < QuorvaleBoard::MIN_BOARD_SIZE) {
+            return pullToMiddle;
+        }
+        const float half = QuorvaleBoard::TileLocalPosition(0, 0, board->sideLength).x +
+                           QuorvaleBoard::TILE_HEIGHT / 2;
+        return half <= WHOLE_BOARD_HALF ? 1.0f : pullToMiddle;
     }
 };
 

@@ -1,9 +1,9 @@
 // The board scene's screens as a player reaches them by taps, each caught in a screenshot: the
 // token choice and the tutorial's pages, the board at rest and mid-walk, a tap on a board tile
-// opening its journey, the journey at every level with its fee popups, the rides screen, the
-// jail view and the chance wheel. Each screenshot must be a whole portrait frame, and the
-// snapshot must agree with the screen it shows. With $QUORVALE_KEEP_SHOTS naming a folder, the
-// pictures are copied there for a person to look at.
+// opening its journey, the journey at every level with its fee popups, the rides screen and a
+// partner board, the jail view and the chance wheel. Each screenshot must be a whole portrait
+// frame, and the snapshot must agree with the screen it shows. With $QUORVALE_KEEP_SHOTS naming a
+// folder, the pictures are copied there for a person to look at.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -146,6 +146,27 @@ protected:
         FAIL() << "the turn never returned to the board: " << State().dump();
     }
 
+    // Two touches that begin at `a` and `b` and each move `spread` pixels outwards (inwards
+    // when negative) in two steps, then lift.
+    void Pinch(std::array<double, 2> a, std::array<double, 2> b, double spread) {
+        auto touch = [&](int id, const char* phase, double x, double y) {
+            Expect(session_->Send(
+                {{"cmd", "touch"}, {"id", id}, {"phase", phase}, {"x", x}, {"y", y}}));
+        };
+        touch(1, "began", a[0], a[1]);
+        touch(2, "began", b[0], b[1]);
+        Expect(session_->Advance(0.05));
+        for (int step = 1; step <= 2; ++step) {
+            const double d = spread * step / 2;
+            touch(1, "moved", a[0] - d, a[1]);
+            touch(2, "moved", b[0] + d, b[1]);
+            Expect(session_->Advance(0.05));
+        }
+        touch(1, "ended", a[0] - spread, a[1]);
+        touch(2, "ended", b[0] + spread, b[1]);
+        Expect(session_->Advance(0.5));
+    }
+
     // Answers the open quiz with its first option, then closes it.
     void AnswerQuiz(const std::string& popup, const std::string& shot) {
         ASSERT_EQ(session_->Popups(), std::vector<std::string>{popup});
@@ -187,6 +208,15 @@ TEST_F(ScreensDriverTest, TheFirstTokenChoiceTheTutorialAndTheBoardAtRestAndWalk
     EXPECT_EQ(state["activeToken"], "dog");
     Screenshot("03-board-default");
 
+    // Two fingers spread apart zoom in on the board; the names still fit (looked at in the
+    // picture), and the camera comes down towards the board.
+    const double height = session_->FindName("Main Camera")["position"][1];
+    Pinch({200, 400}, {340, 400}, 60);
+    EXPECT_LT(session_->FindName("Main Camera")["position"][1].get<double>(), height - 1.0);
+    Screenshot("03-board-zoomed");
+    Pinch({100, 400}, {440, 400}, -60);
+    EXPECT_NEAR(session_->FindName("Main Camera")["position"][1].get<double>(), height, 0.5);
+
     // A tap on a tile of the board opens its journey; the new player does not own it yet.
     Expect(session_->Send({{"cmd", "tap"}, {"x", 205}, {"y", 640}}));
     Expect(session_->Advance(1.0));
@@ -216,6 +246,15 @@ TEST_F(ScreensDriverTest, TheFirstTokenChoiceTheTutorialAndTheBoardAtRestAndWalk
     Screenshot("12-rides");
     Click("Close Rides");
     EXPECT_FALSE(Active("Book Ride"));
+
+    // A ride to a partner board: the camera shows the small board whole.
+    Click("Add Rides");
+    Click("UIToggle - flavour", 0.3);
+    Click("Book Ride", 1.0);
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"To Zone"});
+    ClickPopup("To Zone", 0, 2.0);
+    EXPECT_EQ(State()["board"], "flavour");
+    Screenshot("16-partner-board");
 }
 
 TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
