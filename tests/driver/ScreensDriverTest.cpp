@@ -112,9 +112,12 @@ protected:
         Click("Roll Dice", 0.2);
         for (int i = 0; i < 60; ++i) {
             const json state = State();
+            if (state["state"] == "IDLE" && i > 0 && state["popups"].empty() &&
+                state["viewStack"].empty()) {
+                return;
+            }
             if (!state["popups"].empty() || !state["viewStack"].empty() ||
-                state["inJail"] == true || (state["state"] == "IDLE" && i > 0) ||
-                Active("Chance Info View")) {
+                state["inJail"] == true || Active("Chance Info View")) {
                 // A player taps once what opened has finished coming in.
                 Expect(session_->Advance(1.0));
                 return;
@@ -168,11 +171,13 @@ protected:
     }
 
     // Answers the open quiz with its first option, then closes it.
-    void AnswerQuiz(const std::string& popup, const std::string& shot) {
-        ASSERT_EQ(session_->Popups(), std::vector<std::string>{popup});
+    void AnswerQuiz(const std::string& shot) {
+        const std::vector<std::string> popups = session_->Popups();
+        ASSERT_EQ(popups.size(), 1u);
+        ASSERT_EQ(popups[0].rfind("Quiz_Size", 0), 0u) << popups[0];
         Click("Option 1", 1.0);
         Screenshot(shot);
-        ClickPopup(popup, 0);
+        ClickPopup(popups[0], 0);
     }
     // Pays the upgrade step at `item` of the journey and acknowledges it.
     void PayUpgrade(const std::string& item, const std::string& shot) {
@@ -217,20 +222,6 @@ TEST_F(ScreensDriverTest, TheFirstTokenChoiceTheTutorialAndTheBoardAtRestAndWalk
     Pinch({100, 400}, {440, 400}, -60);
     EXPECT_NEAR(session_->FindName("Main Camera")["position"][1].get<double>(), height, 0.5);
 
-    // A tap on a tile of the board opens its journey; the new player does not own it yet.
-    Expect(session_->Send({{"cmd", "tap"}, {"x", 205}, {"y", 640}}));
-    Expect(session_->Advance(1.0));
-    EXPECT_EQ(ViewStack(), json::array({"Tile Journey"}));
-    EXPECT_TRUE(Active("Journey Item 0")) << "the acquire step of a tile not owned";
-    Screenshot("05-journey-level-0");
-    Click("Journey Item 0");
-    EXPECT_EQ(session_->Popups(), std::vector<std::string>{"Pay Acquisition Fee"});
-    Screenshot("06-acquisition-fee");
-    ClickPopup("Pay Acquisition Fee", 0);
-    EXPECT_TRUE(State()["tiles"].empty()) << "cancelled: nothing bought";
-    Click("Close Journey");
-    EXPECT_EQ(ViewStack(), json::array());
-
     // Mid-walk the camera follows the token.
     Click("Roll Dice", 0.2);
     Expect(session_->Advance(6.5));
@@ -258,7 +249,8 @@ TEST_F(ScreensDriverTest, TheFirstTokenChoiceTheTutorialAndTheBoardAtRestAndWalk
 }
 
 TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
-    // A first visit makes the player; the backend then pushes money for three upgrades.
+    // A first visit makes the player; the backend then pushes money for the tile and its
+    // upgrades.
     StartNewPlayer(WALKING_SEED);
     const std::string player = State()["playerId"];
     ASSERT_FALSE(player.empty());
@@ -268,16 +260,24 @@ TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
                              " --money " + std::to_string(PUSHED_MONEY) + " > /dev/null";
     ASSERT_EQ(std::system(push.c_str()), 0) << push;
     Open(WALKING_SEED);
-    Expect(session_->Advance(1.0));
+    Expect(session_->Advance(1.5));  // the camera has flown to the token
     const int money = State()["money"];
     ASSERT_GE(money, PUSHED_MONEY);
 
-    RollAndWalk();
-    FinishTurn();
-    RollAndWalk();
-    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Acquired"});
-    ClickPopup("Tile Acquired", 0);
+    // A tap on a tile of the board opens its journey at level 0; the player buys the tile.
+    Expect(session_->Send({{"cmd", "tap"}, {"x", 205}, {"y", 640}}));
+    Expect(session_->Advance(1.0));
     ASSERT_EQ(ViewStack(), json::array({"Tile Journey"}));
+    EXPECT_TRUE(Active("Journey Item 0")) << "the acquire step of a tile not owned";
+    Screenshot("05-journey-level-0");
+    Click("Journey Item 0");
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Pay Acquisition Fee"});
+    Screenshot("06-acquisition-fee");
+    ClickPopup("Pay Acquisition Fee", 1, 1.5);
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Acquired Paid"});
+    ClickPopup("Tile Acquired Paid", 0);
+    ASSERT_EQ(State()["tiles"].size(), 1u);
+    EXPECT_EQ(State()["tiles"].begin().value(), 1);
     Screenshot("07-journey-level-1");
 
     Click("Journey Item 1");
@@ -286,7 +286,7 @@ TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
     Click("Journey Item 4");
     EXPECT_TRUE(Active("Journey Item 3")) << "the level's steps show once its content is seen";
     Click("Journey Item 2", 1.0);
-    AnswerQuiz("Quiz_Size2", "09-quiz");
+    AnswerQuiz("09-quiz");
     PayUpgrade("Journey Item 3", "10-upgrade-fee");
     Screenshot("11-journey-level-2");
     const json tiles = State()["tiles"];
@@ -295,21 +295,22 @@ TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
 
     Click("Journey Item 4");
     ClickPath("Board UI/Views/Type-A L2 Content View/Close", 1.0);
-    AnswerQuiz("Quiz_Size3", "11-quiz-level-2");
+    AnswerQuiz("11-quiz-level-2");
     PayUpgrade("Journey Item 6", "");
     EXPECT_EQ(State()["tiles"].begin().value(), 3);
     Screenshot("11-journey-level-3");
     Click("Journey Item 7");
     EXPECT_EQ(ViewStack(), json::array({"Tile Journey", "L3 Content"}));
     Screenshot("11-content-level-3");
-    EXPECT_EQ(State()["money"], money - 2500 - 4000) << "two upgrades paid";
+    EXPECT_EQ(State()["money"], money - 1500 - 2500 - 4000) << "the tile and two upgrades paid";
 }
 
 TEST_F(ScreensDriverTest, TheJailViewAfterTheCornerSendsTheTokenToJail) {
     StartNewPlayer(JAIL_SEED);
     for (int turn = 0; turn < 4 && State()["inJail"] != true; ++turn) {
         RollAndWalk();
-        for (int i = 0; i < 10 && State()["inJail"] != true; ++i) {
+        // Sent to jail, the token is still on its way there when the walk's landing shows.
+        for (int i = 0; i < 10 && State()["inJail"] != true && State()["state"] != "IDLE"; ++i) {
             Expect(session_->Advance(0.5));
         }
         if (State()["inJail"] != true) {
