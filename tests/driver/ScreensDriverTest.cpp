@@ -1,9 +1,10 @@
 // The board scene's screens as a player reaches them by taps, each caught in a screenshot: the
 // token choice and the tutorial's pages, the board at rest and mid-walk, a tap on a board tile
 // opening its journey, the journey at every level with its fee popups, the rides screen and a
-// partner board, the jail view and the chance wheel. Each screenshot must be a whole portrait
-// frame, and the snapshot must agree with the screen it shows. With $QUORVALE_KEEP_SHOTS naming a
-// folder, the pictures are copied there for a person to look at.
+// partner board, and the jail view (the chance screens are caught by the five-turn test). Each
+// screenshot must be a whole portrait frame, and the snapshot must agree with the screen it
+// shows. With $QUORVALE_KEEP_SHOTS naming a folder, the pictures are copied there for a person
+// to look at.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -321,24 +322,6 @@ TEST_F(ScreensDriverTest, TheJailViewAfterTheCornerSendsTheTokenToJail) {
     ASSERT_EQ(State()["inJail"], true) << State().dump();
     EXPECT_TRUE(Active("In Jail View"));
     Screenshot("13-jail");
-}
-
-TEST_F(ScreensDriverTest, TheChanceWheelSpins) {
-    StartNewPlayer(CHANCE_SEED);
-    for (int turn = 0; turn < 3 && !Active("Chance Info View"); ++turn) {
-        RollAndWalk();
-        if (session_->Popups() == std::vector<std::string>{"Chance Landed"}) {
-            ClickPopup("Chance Landed", 0);
-        }
-        if (!Active("Chance Info View")) {
-            FinishTurn();
-        }
-    }
-    ASSERT_TRUE(Active("Chance Info View"));
-    Screenshot("14-chance-info");
-    Click("Spin", 1.5);
-    EXPECT_TRUE(Active("Chance Wheel View"));
-    Screenshot("15-chance-wheel");
 }
 
 }  // namespace
