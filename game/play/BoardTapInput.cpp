@@ -16,12 +16,13 @@ void BoardTapInput::Update() {
     if (ui == nullptr) {
         return;
     }
-    for (const engine::TouchEvent& e : ui->input().touchEvents()) {
+    const engine::InputQueue& input = ui->input();
+    for (const engine::TouchEvent& e : input.touchEvents()) {
         if (e.phase == engine::TouchPhase::Began) {
-            if (touch_ < 0 && ui->RaycastGraphic(e.position) == nullptr) {
-                touch_ = e.id;
-                start_ = e.position;
-            }
+            // A second finger makes the gesture a pinch, and no finger of it taps.
+            const bool alone = touch_ < 0 && input.touches().size() <= 1;
+            touch_ = alone && ui->RaycastGraphic(e.position) == nullptr ? e.id : -1;
+            start_ = e.position;
         } else if (e.id == touch_ && e.phase == engine::TouchPhase::Ended) {
             touch_ = -1;
             if (std::hypot(e.position.x - start_.x, e.position.y - start_.y) <= TAP_SLOP) {

@@ -150,9 +150,9 @@ protected:
         FAIL() << "the turn never returned to the board: " << State().dump();
     }
 
-    // Two touches that begin at `a` and `b` and each move `spread` pixels outwards (inwards
-    // when negative) in two steps, then lift.
-    void Pinch(std::array<double, 2> a, std::array<double, 2> b, double spread) {
+    // Two touches that begin at `a` and `b` and move `outA` and `outB` pixels outwards
+    // (inwards when negative) along x in two steps, then lift.
+    void Pinch(std::array<double, 2> a, std::array<double, 2> b, double outA, double outB) {
         auto touch = [&](int id, const char* phase, double x, double y) {
             Expect(session_->Send(
                 {{"cmd", "touch"}, {"id", id}, {"phase", phase}, {"x", x}, {"y", y}}));
@@ -161,13 +161,12 @@ protected:
         touch(2, "began", b[0], b[1]);
         Expect(session_->Advance(0.05));
         for (int step = 1; step <= 2; ++step) {
-            const double d = spread * step / 2;
-            touch(1, "moved", a[0] - d, a[1]);
-            touch(2, "moved", b[0] + d, b[1]);
+            touch(1, "moved", a[0] - outA * step / 2, a[1]);
+            touch(2, "moved", b[0] + outB * step / 2, b[1]);
             Expect(session_->Advance(0.05));
         }
-        touch(1, "ended", a[0] - spread, a[1]);
-        touch(2, "ended", b[0] + spread, b[1]);
+        touch(1, "ended", a[0] - outA, a[1]);
+        touch(2, "ended", b[0] + outB, b[1]);
         Expect(session_->Advance(0.5));
     }
 
@@ -217,11 +216,13 @@ TEST_F(ScreensDriverTest, TheFirstTokenChoiceTheTutorialAndTheBoardAtRestAndWalk
     // Two fingers spread apart zoom in on the board; the names still fit (looked at in the
     // picture), and the camera comes down towards the board.
     const double height = session_->FindName("Main Camera")["position"][1];
-    Pinch({200, 400}, {340, 400}, 60);
+    Pinch({200, 400}, {340, 400}, 60, 60);
     EXPECT_LT(session_->FindName("Main Camera")["position"][1].get<double>(), height - 1.0);
     Screenshot("03-board-zoomed");
-    Pinch({100, 400}, {440, 400}, -60);
+    // Back out with one finger held still on a tile: a pinch is not a tap on that tile.
+    Pinch({100, 640}, {440, 640}, 0, -120);
     EXPECT_NEAR(session_->FindName("Main Camera")["position"][1].get<double>(), height, 0.5);
+    EXPECT_EQ(ViewStack(), json::array());
 
     // Mid-walk the camera follows the token.
     Click("Roll Dice", 0.2);

@@ -1,6 +1,6 @@
 // Tile names on the drawn board: the fitting of a name into the room its tile leaves, and the
 // board drawn through cameras that look at each side from near and far, where every name must
-// stay inside the tile it names.
+// stay inside the tile it names and clear of the tiles' pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,21 +146,49 @@ TEST_F(BoardNamesTest, EveryNameStaysInsideItsTileOnEverySideNearAndFar) {
         for (int i = 0; i < 36; ++i) {
             boxes[static_cast<std::size_t>(i)] = TileBox(i);
         }
+        // The tiles' pictures are the textured meshes; a name must not run over one.
+        std::vector<engine::Rect> pictures;
+        for (const engine::DrawMesh& m : list.meshes()) {
+            if (m.sprite.empty() || m.indices.empty()) {
+                continue;
+            }
+            // Only the drawn triangles count: corners behind the camera are left in the
+            // vertex list unprojected.
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const int index : m.indices) {
+                const engine::DrawVertex& vertex = m.vertices[static_cast<std::size_t>(index)];
+                x0 = std::min(x0, vertex.position.x);
+                y0 = std::min(y0, vertex.position.y);
+                x1 = std::max(x1, vertex.position.x);
+                y1 = std::max(y1, vertex.position.y);
+            }
+            pictures.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
         std::array<int, 36> linesIn{};
         int names = 0;
         for (const engine::DrawText& t : list.texts()) {
             if (t.utf8 == "QUORVALE" || t.utf8 == "Main Board") {
                 continue;
             }
-            ++names;
             const float w = fonts.MeasureWidth(t.utf8, t.size, t.style);
             const float top = t.y - fonts.Ascent(t.size);
             const float bottom = top + fonts.LineHeight(t.size);
+            // Far off screen the projection runs wild; what no player sees is not checked.
+            if (t.x + w < 0 || t.x > 540 || bottom < 0 || top > 960) {
+                continue;
+            }
+            ++names;
             const auto inside = [&](const engine::Rect& b) {
                 constexpr float SLACK = 0.5f;
                 return b.w > 0 && t.x >= b.x - SLACK && t.x + w <= b.x + b.w + SLACK &&
                        top >= b.y - SLACK && bottom <= b.y + b.h + SLACK;
             };
+            for (const engine::Rect& p : pictures) {
+                constexpr float SLACK = 0.5f;
+                const bool overlaps = t.x + w > p.x + SLACK && t.x < p.x + p.w - SLACK &&
+                                      bottom > p.y + SLACK && top < p.y + p.h - SLACK;
+                EXPECT_FALSE(overlaps) << "\"" << t.utf8 << "\" runs over a picture";
+            }
             const auto home = std::find_if(boxes.begin(), boxes.end(), inside);
             EXPECT_NE(home, boxes.end()) << "\"" << t.utf8 << "\" at " << t.x << ", " << t.y
                                          << " (size " << t.size << ") leaves its tile";
