@@ -16,6 +16,7 @@
 #include "game/play/MovingCamera.h"
 #include "game/play/PlayerController.h"
 #include "game/play/PlayerToken.h"
+#include "game/play/TileNameFit.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -27,6 +28,12 @@ namespace {
 
 constexpr float GAP = 0.05f;
 constexpr float BAR_DEPTH = 0.24f;
+constexpr float OWNED_EDGE = 0.07f;
+// Tile names: a preferred size that grows with the zoom, shrunk to fit the tile when needed.
+constexpr float NAME_SIZE_PER_UNIT = 0.12f;
+constexpr float SMALLEST_NAME = 6.0f;
+constexpr float LARGEST_NAME = 18.0f;
+constexpr float NAME_PADDING = 2.0f;
 
 const Color BOARD_BASE = Color::Hex(0x1d3b2f);
 const Color TILE = Color::Hex(0xf3ead3);
@@ -89,6 +96,8 @@ struct TileFrame {
     Vec3 along;
     float halfAlong = 0.5f;
     float halfDepth = 0.5f;
+    int side = 0;
+    bool cornerSpot = false;
 };
 
 TileFrame FrameOf(int index, int tileCount) {
@@ -101,6 +110,8 @@ TileFrame FrameOf(int index, int tileCount) {
     f.centre.y = 0;
     f.halfDepth = QuorvaleBoard::TILE_HEIGHT / 2;
     f.halfAlong = j == 0 ? QuorvaleBoard::TILE_HEIGHT / 2 : QuorvaleBoard::TILE_WIDTH / 2;
+    f.side = side;
+    f.cornerSpot = j == 0;
     switch (side) {
         case 0:
             f.inward = {0, 0, 1};
@@ -138,6 +149,52 @@ std::array<Vec3, 4> Patch(const TileFrame& f, float a0, float a1, float i0, floa
     return corners;
 }
 
+// A square of the ground centred on `centre`, its picture upright on screen whatever side of
+// the board it lies on: the camera always looks along +z, so the picture's top is towards +z.
+std::array<Vec3, 4> UprightSquare(Vec3 centre, float half) {
+    return {Vec3{centre.x - half, 0, centre.z + half}, Vec3{centre.x + half, 0, centre.z + half},
+            Vec3{centre.x + half, 0, centre.z - half}, Vec3{centre.x - half, 0, centre.z - half}};
+}
+
+// Where a tile shows its picture and its name. A side tile's name takes the outer side up to
+// the picture: a tile with a colour bar carries its picture on the bar, one without has it at
+// the inner end, so the name gets most of the tile whichever way the tile lies on screen. A
+// corner is square: its picture sits above its name on screen whichever side it begins.
+struct TileFace {
+    Vec3 picture;
+    float pictureHalf = 0;
+    std::array<Vec3, 4> name;
+};
+
+TileFace FaceOf(const TileFrame& f, bool colouredBar) {
+    const float ha = f.halfAlong - GAP;
+    const float hd = f.halfDepth - GAP;
+    TileFace face;
+    if (f.cornerSpot) {
+        face.pictureHalf = 0.27f;
+        face.picture = {f.centre.x, 0, f.centre.z + 0.12f};
+        const float nameTop = face.picture.z - face.pictureHalf - 0.02f;
+        face.name = {Vec3{f.centre.x - hd, 0, nameTop}, Vec3{f.centre.x + hd, 0, nameTop},
+                     Vec3{f.centre.x + hd, 0, f.centre.z - hd},
+                     Vec3{f.centre.x - hd, 0, f.centre.z - hd}};
+        return face;
+    }
+    float inward = 0;
+    float nameEnd = 0;
+    if (colouredBar) {
+        face.pictureHalf = 0.1f;
+        inward = hd - BAR_DEPTH / 2;
+        nameEnd = hd - BAR_DEPTH - 0.02f;
+    } else {
+        face.pictureHalf = std::min(ha, 0.2f);
+        inward = hd - 0.03f - face.pictureHalf;
+        nameEnd = inward - face.pictureHalf - 0.02f;
+    }
+    face.picture = At(f, 0, inward);
+    face.name = Patch(f, -ha, ha, -hd + OWNED_EDGE + 0.01f, nameEnd);
+    return face;
+}
+
 void Quad(engine::DrawList& list, const engine::PerspectiveCamera& camera,
           const std::array<Vec3, 4>& corners, Color color, engine::SpriteRef sprite = {},
           int subdivisions = 2) {
@@ -155,58 +212,28 @@ float PixelsPerUnit(const engine::PerspectiveCamera& camera, Vec3 at) {
     return p ? camera.FocalLength() / std::max(p->depth, 0.01f) : 0.0f;
 }
 
-// Up to two lines of a name, each fitting `width` pixels at `size`.
-std::vector<std::string> FitName(const std::string& name, float width, float size,
-                                 const engine::FontMetrics& fonts) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : name) {
-        if (c == ' ') {
-            if (!word.empty()) {
-                words.push_back(word);
-            }
-            word.clear();
-        } else {
-            word += c;
+// The largest screen rectangle inside the projection of a ground rectangle. The board camera
+// never rolls, so the projection's top and bottom edges stay level and the rectangle spans
+// from the inner of the two left corners to the inner of the two right ones.
+std::optional<engine::Rect> InnerScreenBox(const engine::PerspectiveCamera& camera,
+                                           const std::array<Vec3, 4>& corners) {
+    std::array<Vec2, 4> p;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const auto projected = camera.Project(corners[i]);
+        if (!projected) {
+            return std::nullopt;
         }
+        p[i] = projected->screen;
     }
-    if (!word.empty()) {
-        words.push_back(word);
+    std::array<float, 4> xs{p[0].x, p[1].x, p[2].x, p[3].x};
+    std::array<float, 4> ys{p[0].y, p[1].y, p[2].y, p[3].y};
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    const engine::Rect box{xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]};
+    if (box.w <= 0 || box.h <= 0) {
+        return std::nullopt;
     }
-    std::vector<std::string> lines;
-    std::string line;
-    for (const std::string& w : words) {
-        const std::string next = line.empty() ? w : line + " " + w;
-        if (fonts.MeasureWidth(next, size, engine::FontStyle::Bold) <= width || line.empty()) {
-            line = next;
-        } else {
-            lines.push_back(line);
-            line = w;
-        }
-    }
-    if (!line.empty()) {
-        lines.push_back(line);
-    }
-    if (lines.size() > 2) {
-        lines.resize(2);
-        lines[1] += "...";
-    }
-    for (std::string& l : lines) {
-        const bool cut = l.size() > 3 && l.compare(l.size() - 3, 3, "...") == 0;
-        std::string base = cut ? l.substr(0, l.size() - 3) : l;
-        if (!cut && fonts.MeasureWidth(l, size, engine::FontStyle::Bold) <= width) {
-            continue;
-        }
-        while (base.size() > 1 &&
-               fonts.MeasureWidth(base + "...", size, engine::FontStyle::Bold) > width) {
-            base.pop_back();
-            while (!base.empty() && (static_cast<unsigned char>(base.back()) & 0xC0) == 0x80) {
-                base.pop_back();
-            }
-        }
-        l = base + "...";
-    }
-    return lines;
+    return box;
 }
 
 void CentredText(engine::DrawList& list, const engine::FontMetrics& fonts, Vec2 centre,
@@ -242,6 +269,20 @@ void BoardRenderer::OnDestroy() {
 
 Vec3 BoardRenderer::TileCentre(int index, int tileCount) {
     return FrameOf(index, tileCount).centre;
+}
+
+int BoardRenderer::TileAt(Vec3 ground, int tileCount) {
+    for (int i = 0; i < tileCount; ++i) {
+        const TileFrame f = FrameOf(i, tileCount);
+        const float dx = ground.x - f.centre.x;
+        const float dz = ground.z - f.centre.z;
+        const float along = std::abs(dx * f.along.x + dz * f.along.z);
+        const float inward = std::abs(dx * f.inward.x + dz * f.inward.z);
+        if (along <= f.halfAlong && inward <= f.halfDepth) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 void BoardRenderer::RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts) {
@@ -338,31 +379,32 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
             Quad(list, camera, Patch(f, -ha, ha, hd - BAR_DEPTH, hd),
                  CategoryColour(tile.category));
         }
+        const TileFace face = FaceOf(f, colouredBar);
         const engine::SpriteRef picture = PictureOf(tile);
         if (!picture.empty()) {
-            const float s = std::min(ha, corner || !colouredBar ? 0.3f : 0.15f);
-            const float inset = colouredBar ? hd - BAR_DEPTH - 2 * s - 0.03f : -s + 0.1f;
-            Quad(list, camera, Patch(f, -s, s, inset, inset + 2 * s), Color{1, 1, 1, 1}, picture,
-                 1);
+            Quad(list, camera, UprightSquare(face.picture, face.pictureHalf), Color{1, 1, 1, 1},
+                 picture, 1);
         }
         // The player's marks: a gold edge when owned, a house or a hotel on the bar.
         const std::int32_t level = LevelOf(tile, liveTile, inv);
         if (level >= 1) {
-            Quad(list, camera, Patch(f, -ha, ha, -hd, -hd + 0.07f), OWNED);
+            Quad(list, camera, Patch(f, -ha, ha, -hd, -hd + OWNED_EDGE), OWNED);
         }
         if (level == 2) {
             Quad(list, camera, Patch(f, -0.09f, 0.09f, hd - 0.2f, hd - 0.04f, 0.01f), HOUSE);
         } else if (level >= 3) {
             Quad(list, camera, Patch(f, -0.22f, 0.22f, hd - 0.2f, hd - 0.04f, 0.01f), HOTEL);
         }
-        // The name on the outer half of the tile.
-        const Vec3 nameAt = At(f, 0, corner ? -0.3f : -0.24f);
-        const auto p = camera.Project(nameAt);
-        const float ppu = PixelsPerUnit(camera, nameAt);
-        if (p && ppu > 0) {
-            const float size = std::clamp(ppu * 0.085f, 6.0f, 18.0f);
-            CentredText(list, fonts, p->screen,
-                        FitName(tile.name, ppu * 2 * ha * 0.92f, size, fonts), size, NAME);
+        // The name in the room the picture leaves on the outer side of the tile.
+        if (const auto box = InnerScreenBox(camera, face.name)) {
+            const Vec3 middle = (face.name[0] + face.name[2]) * 0.5f;
+            const float size = std::clamp(PixelsPerUnit(camera, middle) * NAME_SIZE_PER_UNIT,
+                                          SMALLEST_NAME, LARGEST_NAME);
+            const Vec2 room{box->w - 2 * NAME_PADDING, box->h - 2 * NAME_PADDING};
+            const play::FittedName name =
+                play::FitTileName(tile.name, room, size, SMALLEST_NAME, fonts);
+            CentredText(list, fonts, {box->x + box->w / 2, box->y + box->h / 2}, name.lines,
+                        name.size, NAME);
         }
     }
 

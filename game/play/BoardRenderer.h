@@ -37,6 +37,8 @@ public:
 
     // The centre of a tile of the board with `tileCount` tiles, on the ground.
     static engine::Vec3 TileCentre(int index, int tileCount);
+    // The tile of the board with `tileCount` tiles under a ground point; -1 off the ring.
+    static int TileAt(engine::Vec3 ground, int tileCount);
 
     void Render(engine::DrawList& list, const engine::FontMetrics& fonts) const;
     // Draws the current instance, if any.

@@ -58,7 +58,10 @@ views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
         if (!look.buttons.empty()) {
             GameObject& row = MakeRow(panelObject, "Buttons", 56, 16);
             for (const std::string& label : look.buttons) {
-                Button& button = MakeButton(row, label, label);
+                // The way out is quieter than the action beside it.
+                const bool wayOut = look.buttons.size() > 1 && label == "Cancel";
+                Button& button =
+                    MakeButton(row, label, label, wayOut ? colors::SECONDARY : colors::ACCENT);
                 SetFlexibleWidth(button.gameObject());
                 Popup* owner = &popup;
                 button.onClick.Subscribe([owner] {

@@ -25,6 +25,7 @@
 #include "game/core/GameStartupHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/play/BoardRenderer.h"
+#include "game/play/BoardTapInput.h"
 #include "game/play/CollectRentAnimController.h"
 #include "game/play/DiceController.h"
 #include "game/play/JailUIController.h"
@@ -139,10 +140,18 @@ private:
 };
 
 // The camera's anchor behind and above the token, where the camera flies at the start of a
-// walk and which it follows while the token walks.
+// walk and which it follows while the token walks. On the main board it sits halfway between
+// the token and the board's middle: the ring always turns inwards, so a view pulled towards
+// the middle shows the tiles ahead and the next side instead of the table around the board,
+// with the token off centre but clear of the top bar and the roll button. A partner board is
+// small enough to be seen whole from there, so the anchor stays over its middle.
 class TokenCamAnchor : public engine::Component {
 public:
-    engine::Vec3 offset{0, 5.0f, -3.4f};
+    static constexpr float PITCH_DEGREES = 55.0f;
+    // Boards whose half width is at most this are seen whole from the anchor's height.
+    static constexpr float WHOLE_BOARD_HALF = 2.4f;
+    engine::Vec3 offset{0, 6.5f, -4.5f};
+    float pullToMiddle = 0.5f;
 
 protected:
     void Update() override {
@@ -153,7 +162,21 @@ protected:
         }
         const engine::Vec3 t =
             const_cast<PlayerController*>(player)->Token().transform().position();
-        transform().SetPosition({t.x + offset.x, offset.y, t.z + offset.z});
+        const float keep = 1.0f - PullOnActiveBoard();
+        transform().SetPosition({t.x * keep + offset.x, offset.y, t.z * keep + offset.z});
+    }
+
+private:
+    float PullOnActiveBoard() const {
+        const engine::GameObject* active = GameBoards::instance->GetActiveBoard();
+        const QuorvaleBoard* board =
+            active != nullptr ? active->GetComponent<QuorvaleBoard>() : nullptr;
+        if (board == nullptr || board->sideLength < QuorvaleBoard::MIN_BOARD_SIZE) {
+            return pullToMiddle;
+        }
+        const float half = QuorvaleBoard::TileLocalPosition(0, 0, board->sideLength).x +
+                           QuorvaleBoard::TILE_HEIGHT / 2;
+        return half <= WHOLE_BOARD_HALF ? 1.0f : pullToMiddle;
     }
 };
 
@@ -268,14 +291,15 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     // The main camera over the board, and the board drawn through it.
     engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.transform().SetPosition({0, 8.6f, -8.4f});
-    cameraObject.transform().SetLocalEulerAngles({52, 0, 0});
+    cameraObject.transform().SetLocalEulerAngles({TokenCamAnchor::PITCH_DEGREES, 0, 0});
     auto& touch = cameraObject.AddComponent<TouchCameraController>();
     touch.fieldOfViewDegrees = 60;
     touch.minHeight = 3;
     touch.maxHeight = 11;
     auto& moving = cameraObject.AddComponent<MovingCamera>();
+    cameraObject.AddComponent<BoardTapInput>();
     engine::GameObject& tokenCam = scene.CreateObject("Token Cam");
-    tokenCam.transform().SetLocalEulerAngles({52, 0, 0});
+    tokenCam.transform().SetLocalEulerAngles({TokenCamAnchor::PITCH_DEGREES, 0, 0});
     tokenCam.AddComponent<TokenCamAnchor>();
     moving.tokenCam = tokenCam;
     auto& renderer = scene.CreateObject("Board View").AddComponent<BoardRenderer>();

@@ -37,6 +37,11 @@ namespace {
 
 constexpr const char* TILE_EVENTS = "Tile Events";
 constexpr float MARKER_X = 34;
+// The quiz card's paper and its options' rows; its labels start in the grey the quiz resets
+// them to.
+constexpr Color QUIZ_PAPER = Color::Hex(0xf3ead3);
+constexpr Color QUIZ_OPTION = Color::Hex(0xe6d8b3);
+constexpr Color QUIZ_GREY{0.3f, 0.3f, 0.3f, 1};
 
 struct ItemLook {
     bool levelTier;
@@ -125,8 +130,10 @@ views::PopupTemplate QuizTemplate(int options) {
         root.AddComponent<Panel>().color = {0, 0, 0, 0.6f};
         GameObject& panelObject = scenes::MakeElement(root, "Panel");
         panelObject.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {480, 0});
+        // A light card: the quiz colours its labels dark grey, green and red, which read on
+        // paper but not on the dark cards of the other popups.
         Panel& panel = panelObject.AddComponent<Panel>();
-        panel.color = CARD;
+        panel.color = QUIZ_PAPER;
         panel.cornerRadius = 20;
         auto& layout = panelObject.AddComponent<VerticalLayoutGroup>();
         layout.padding = {24, 24, 24, 24};
@@ -135,7 +142,8 @@ views::PopupTemplate QuizTemplate(int options) {
         panelObject.AddComponent<ContentSizeFitter>().verticalFit =
             ContentSizeFitter::Fit::PreferredSize;
         Popup& popup = root.AddComponent<Popup>();
-        Text& question = scenes::MakeLabel(panelObject, "Question", "", 24, TEXT, FontStyle::Bold);
+        Text& question =
+            scenes::MakeLabel(panelObject, "Question", "", 24, QUIZ_GREY, FontStyle::Bold);
         popup.labels.emplace_back(question);
         GameObject& group = scenes::MakeElement(panelObject, "Options");
         auto& list = group.AddComponent<VerticalLayoutGroup>();
@@ -148,8 +156,10 @@ views::PopupTemplate QuizTemplate(int options) {
             Toggle& option =
                 scenes::MakeToggle(group, "Option " + std::to_string(i + 1), "", false);
             option.SetGroup(&toggles);
+            option.gameObject().GetComponent<Panel>()->color = QUIZ_OPTION;
+            option.transform().Find("Box")->gameObject().GetComponent<Image>()->color = QUIZ_GREY;
             auto* label = option.transform().Find("Label")->gameObject().GetComponent<Text>();
-            label->color = {0.3f, 0.3f, 0.3f, 1};
+            label->color = QUIZ_GREY;
             popup.labels.emplace_back(*label);
         }
         GameObject& marks = scenes::MakeRow(panelObject, "Marks", 48);
@@ -302,7 +312,9 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
     GameObject& pointer = scenes::MakeElement(wheelPage, "Pointer");
     scenes::SetPreferredHeight(pointer, 24);
     Image& pointerMark = scenes::MakePicture(pointer, "Mark", {"ui", "pill"}, GOLD);
-    pointerMark.rect().Place({0.5f, 0.5f}, {0, 14}, {18, 44});
+    // Stretched upright: at its own wide aspect the pill would shrink to a dot above the wheel.
+    pointerMark.preserveAspect = false;
+    pointerMark.rect().Place({0.5f, 0.5f}, {0, 14}, {20, 48});
     GameObject& wheelHolder = scenes::MakeElement(wheelPage, "Wheel Holder");
     scenes::SetPreferredHeight(wheelHolder, 440);
     GameObject& wheelObject = scenes::MakeElement(wheelHolder, "Wheel");

@@ -34,19 +34,22 @@ TokenSelectUIItem& MakeEntry(GameObject& row, const TokenData& td) {
     Button& button = object.AddComponent<Button>();
     button.onClick.Subscribe([] { views::SoundPlayer::Play("Effects", "Button_Click"); });
     Image& picture = MakePicture(object, "Picture", {});
-    picture.rect().Stretch(10, 6, 10, td.isPremium ? 44 : 26);
+    picture.rect().Stretch(10, 4, 10, td.isPremium ? 56 : 26);
+    // Premium names ("pork floss bun", "red plastic chair") take two lines under a smaller
+    // picture rather than losing their ends.
     Text& name = MakeLabel(object, "Name", td.tokenSlug, 13, colors::MUTED);
     name.settings.horizontal = HorizontalAlign::Center;
-    name.settings.wrap = false;
+    name.settings.vertical = VerticalAlign::Middle;
+    name.settings.wrap = td.isPremium;
     name.settings.overflow = TextOverflow::Ellipsis;
     auto& entry = object.AddComponent<TokenSelectUIItem>();
     entry.tokenImg = picture;
     entry.button = button;
     if (td.isPremium) {
-        name.rect().Stretch(4, 72, 4, 26);
+        name.rect().Stretch(2, 62, 2, 24);
         Text& price = MakeLabel(object, "Price", "", 16, colors::GOLD, FontStyle::Bold);
         price.settings.horizontal = HorizontalAlign::Center;
-        price.rect().Stretch(4, 92, 4, 4);
+        price.rect().Stretch(4, 94, 4, 4);
         entry.buyBtnText = price;
     } else {
         name.rect().Stretch(4, 74, 4, 4);

@@ -1,5 +1,8 @@
 #include "game/screens/TileContentView.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -31,6 +34,20 @@ const Reward* OwnedRewardOf(const std::string& tileCode) {
     return nullptr;
 }
 
+// The tile's category picture: partners' own pictures are not built in, and a picture of
+// another category (the layout's default) would misname the place.
+void ShowCategoryPicture(const engine::Handle<engine::ui::Image>& image, std::string category) {
+    engine::ui::Image* picture = image.Get();
+    if (picture == nullptr || category.empty()) {
+        return;
+    }
+    std::transform(category.begin(), category.end(), category.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (category == "spaces" || category == "faces" || category == "food" || category == "goods") {
+        picture->sprite = {"icons", "category_" + category};
+    }
+}
+
 std::string OrPlaceholder(const std::string& text, const char* fallback) {
     return text.empty() ? std::string(fallback) : text;
 }
@@ -51,6 +68,7 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
     currentTile = tile;
     const std::string brand = pd.brandName.empty() ? tile.tileData.name : pd.brandName;
     Set(headerText, brand);
+    ShowCategoryPicture(headerImg, tile.tileData.category);
     switch (kind) {
         case Kind::L1:
             Set(titleText, OrPlaceholder(pd.lvl1_jHeader, "Level 1"));

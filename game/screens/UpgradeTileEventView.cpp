@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/views/Popup.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/View.h"
@@ -317,8 +318,10 @@ void UpgradeTileEventView::SetJourneyTierAssets() {
 }
 
 void UpgradeTileEventView::UpdateJourneyLine() {
-    // The ladder settles in the next layout pass; the line then grows to join the first and
-    // the last marker.
+    // The line grows to reach the last marker once the ladder has settled. The
+    // tween's callback runs before the frame's layout pass, so the layout is brought up to date
+    // first: the markers would otherwise still stand where the steps just hidden or shown had
+    // put them.
     engine::ui::Image* line = journeyLine.Get();
     if (line == nullptr) {
         return;
@@ -328,23 +331,26 @@ void UpgradeTileEventView::UpdateJourneyLine() {
     settle->AppendInterval(0.0);
     settle->AppendCallback([this, lineHandle] {
         engine::ui::Image* l = lineHandle.Get();
-        const TileTierItem* first = nullptr;
+        if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) {
+            ui->Layout();
+        }
+        // A step that is not done hides its marker, and a hidden marker has no place on screen:
+        // the line runs from where it starts down to the middle of the last marker shown.
         const TileTierItem* last = nullptr;
         for (int i = 0; i < 8; ++i) {
             const TileTierItem* item = Item(i);
-            if (item != nullptr && item->gameObject().activeInHierarchy() && item->marker) {
-                first = first == nullptr ? item : first;
+            if (item != nullptr && item->marker && item->marker->gameObject().activeInHierarchy()) {
                 last = item;
             }
         }
-        if (l == nullptr || first == nullptr) {
+        if (l == nullptr || last == nullptr) {
             return;
         }
-        const float top = first->marker->rect().screenRect().y;
-        const float bottom = last->marker->rect().screenRect().y;
+        const engine::Rect marker = last->marker->rect().screenRect();
+        const float top = l->rect().screenRect().y;
         engine::ui::RectTransform& r = l->rect();
         const float from = r.sizeDelta.y;
-        const float to = std::max(0.0f, bottom - top);
+        const float to = std::max(0.0f, marker.y + marker.h / 2 - top);
         engine::ui::RectTransform* rp = &r;
         lineTween_ = engine::Value(from, to, 0.6, [rp](float v) { rp->sizeDelta.y = v; });
         lineTween_->SetTarget(rp, l->gameObject().lifeToken());
@@ -360,6 +366,13 @@ void UpgradeTileEventView::UpdateView() {
     }
     UpdateJourneyProgress();
     UpdateJourneyLine();
+    // The top bar names the level the tile is at; after a paid upgrade, or on coming back from
+    // a level's content, it would otherwise still name the level it showed before.
+    const CategoryTile* tile = currentTile.Get();
+    NavigationManager* nav = Nav();
+    if (tile != nullptr && nav != nullptr && nav->GetTopStackViewName() == "Tile Journey") {
+        nav->SetTopBarContentType(NavHeaderType::CONTENT, "L" + std::to_string(tile->currentLevel));
+    }
 }
 
 void UpgradeTileEventView::OpenContent(TileContentView* view, const char* header, bool) {

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -107,6 +109,21 @@ int DriverSession::ExitCode() {
         exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return exitCode_;
+}
+
+std::array<std::uint32_t, 2> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 24> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    const std::array<unsigned char, 8> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!in || !std::equal(signature.begin(), signature.end(), head.begin())) {
+        return {0, 0};
+    }
+    auto word = [&](std::size_t at) {
+        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 |
+               std::uint32_t{head[at + 2]} << 8 | std::uint32_t{head[at + 3]};
+    };
+    return {word(16), word(20)};
 }
 
 }  // namespace driver_tests

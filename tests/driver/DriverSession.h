@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -40,5 +42,8 @@ private:
     FILE* fromChild_ = nullptr;
     int exitCode_ = -1;
 };
+
+// The width and height a PNG file declares in its header; {0, 0} when it is not a PNG.
+std::array<std::uint32_t, 2> PngSize(const std::filesystem::path& file);
 
 }  // namespace driver_tests

@@ -20,27 +20,12 @@
 namespace {
 
 using driver_tests::DriverSession;
+using driver_tests::PngSize;
 using nlohmann::json;
 
 constexpr int ACQUIRING_SEED = 7;
 constexpr int CHANCE_SEED = 8;
 constexpr int TURNS = 5;
-
-// The width and height a PNG file declares in its header; {0, 0} when it is not a PNG.
-std::array<std::uint32_t, 2> PngSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 24> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    const std::array<unsigned char, 8> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!in || !std::equal(signature.begin(), signature.end(), head.begin())) {
-        return {0, 0};
-    }
-    auto word = [&](std::size_t at) {
-        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 |
-               std::uint32_t{head[at + 2]} << 8 | std::uint32_t{head[at + 3]};
-    };
-    return {word(16), word(20)};
-}
 
 class FiveTurnsDriverTest : public ::testing::Test {
 protected:

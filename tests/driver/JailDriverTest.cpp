@@ -4,6 +4,8 @@
 // on; the next rest in jail shows the view again; a ride books the player out to another board.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 namespace {
 
 using driver_tests::DriverSession;
+using driver_tests::PngSize;
 using nlohmann::json;
 
 constexpr int JAIL_SEED = 5;
@@ -136,6 +139,9 @@ TEST_F(JailDriverTest, TheGoToJailCornerJailsThePlayerWhoEscapesRollsOnAndRidesO
     for (const char* button : {"Ride Now", "Go Store", "Escape"}) {
         EXPECT_EQ(Find(JAIL_VIEW + "/" + button)["active"], true) << button;
     }
+    const std::filesystem::path shot = folder_ / "jail.png";
+    Expect(session_->Send({{"cmd", "screenshot"}, {"file", shot.string()}}));
+    EXPECT_EQ(PngSize(shot), (std::array<std::uint32_t, 2>{540, 960}));
     const int rides = state["rides"];
     ASSERT_GE(rides, 1);
     EXPECT_EQ(Find(JAIL_VIEW + "/Ride Now")["interactable"], true);

@@ -1,0 +1,294 @@
+// The board scene's screens as a player reaches them by taps, each caught in a screenshot: the
+// token choice and the tutorial's pages, the board at rest and mid-walk, a tap on a board tile
+// opening its journey, the journey at every level with its fee popups, the rides screen and a
+// partner board (the chance screens are caught by the five-turn test, the jail view by the
+// jail test). Each
+// screenshot must be a whole portrait frame, and the snapshot must agree with the screen it
+// shows. With $QUORVALE_KEEP_SHOTS naming a folder, the pictures are copied there for a person
+// to look at.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/driver/DriverSession.h"
+
+namespace {
+
+using driver_tests::DriverSession;
+using driver_tests::PngSize;
+using nlohmann::json;
+
+constexpr int WALKING_SEED = 7;  // lands on a partner's tile on its second roll
+constexpr int PUSHED_MONEY = 20000;
+
+class ScreensDriverTest : public ::testing::Test {
+protected:
+    ScreensDriverTest() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("quorvale-screens-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~ScreensDriverTest() override {
+        if (session_) {
+            EXPECT_EQ(session_->ExitCode(), 0);
+            session_.reset();
+        }
+        std::filesystem::remove_all(folder_);
+    }
+
+    void Open(int seed) {
+        session_ = std::make_unique<DriverSession>("MainGameBoard", folder_, seed);
+    }
+    // The game's data folder, as the session sets it.
+    std::filesystem::path Data() const { return folder_ / "data"; }
+    // Starts a new player with `seed`: chooses the dog and closes the tutorial.
+    void StartNewPlayer(int seed) {
+        Open(seed);
+        Expect(session_->Advance(1.0));
+        Click("dog");
+        Click("Confirm", 1.0);
+        Click("Close Tutorial");
+        ASSERT_EQ(State()["state"], "IDLE");
+    }
+
+    static void Expect(const json& answer) {
+        ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
+    }
+    json State() { return session_->Send({{"cmd", "state"}}); }
+    void Click(const std::string& name, double settle = 0.6) {
+        Expect(session_->ClickName(name));
+        Expect(session_->Advance(settle));
+    }
+    void ClickPath(const std::string& path, double settle = 0.6) {
+        Expect(session_->Send({{"cmd", "click"}, {"path", path}}));
+        Expect(session_->Advance(settle));
+    }
+    void ClickPopup(const std::string& popup, int button, double settle = 1.0) {
+        Expect(session_->Send({{"cmd", "click"}, {"popup", popup}, {"button", button}}));
+        Expect(session_->Advance(settle));
+    }
+    bool Active(const std::string& name) { return session_->FindName(name)["active"] == true; }
+    json ViewStack() { return State()["viewStack"]; }
+
+    // Writes the frame as `name`.png and checks it is a whole 540x960 picture.
+    void Screenshot(const std::string& name) {
+        const std::filesystem::path file = folder_ / (name + ".png");
+        Expect(session_->Send({{"cmd", "screenshot"}, {"file", file.string()}}));
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_EQ(PngSize(file), (std::array<std::uint32_t, 2>{540, 960})) << file;
+        if (const char* keep = std::getenv("QUORVALE_KEEP_SHOTS")) {
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+
+    // Rolls and runs the walk until it opens a popup, a view or the chance screen, or ends.
+    // `i > 0`: the roll itself has not left IDLE on the first look.
+    void RollAndWalk() {
+        Click("Roll Dice", 0.2);
+        for (int i = 0; i < 60; ++i) {
+            const json state = State();
+            if (state["state"] == "IDLE" && i > 0 && state["popups"].empty() &&
+                state["viewStack"].empty()) {
+                return;
+            }
+            if (!state["popups"].empty() || !state["viewStack"].empty() ||
+                state["inJail"] == true || Active("Chance Info View")) {
+                // A player taps once what opened has finished coming in.
+                Expect(session_->Advance(1.0));
+                return;
+            }
+            Expect(session_->Advance(0.5));
+        }
+        FAIL() << "the walk never ended: " << State().dump();
+    }
+    // Answers the landing of a turn that opened nothing a test looks at.
+    void FinishTurn() {
+        for (int step = 0; step < 10; ++step) {
+            const json state = State();
+            if (state["state"] == "IDLE" && state["popups"].empty() && state["viewStack"].empty()) {
+                return;
+            }
+            if (!state["popups"].empty()) {
+                ClickPopup(state["popups"][0], 0);
+            } else if (!state["viewStack"].empty()) {
+                const std::string top = state["viewStack"].back();
+                if (top == "Tile Journey") {
+                    Click("Close Journey");
+                } else {
+                    ClickPath("Board UI/Views/" + top + " View/Close");
+                }
+            } else {
+                Expect(session_->Advance(0.5));
+            }
+        }
+        FAIL() << "the turn never returned to the board: " << State().dump();
+    }
+
+    // Two touches that begin at `a` and `b` and move `outA` and `outB` pixels outwards
+    // (inwards when negative) along x in two steps, then lift.
+    void Pinch(std::array<double, 2> a, std::array<double, 2> b, double outA, double outB) {
+        auto touch = [&](int id, const char* phase, double x, double y) {
+            Expect(session_->Send(
+                {{"cmd", "touch"}, {"id", id}, {"phase", phase}, {"x", x}, {"y", y}}));
+        };
+        touch(1, "began", a[0], a[1]);
+        touch(2, "began", b[0], b[1]);
+        Expect(session_->Advance(0.05));
+        for (int step = 1; step <= 2; ++step) {
+            touch(1, "moved", a[0] - outA * step / 2, a[1]);
+            touch(2, "moved", b[0] + outB * step / 2, b[1]);
+            Expect(session_->Advance(0.05));
+        }
+        touch(1, "ended", a[0] - outA, a[1]);
+        touch(2, "ended", b[0] + outB, b[1]);
+        Expect(session_->Advance(0.5));
+    }
+
+    // Answers the open quiz with its first option, then closes it.
+    void AnswerQuiz(const std::string& shot) {
+        const std::vector<std::string> popups = session_->Popups();
+        ASSERT_EQ(popups.size(), 1u);
+        ASSERT_EQ(popups[0].rfind("Quiz_Size", 0), 0u) << popups[0];
+        Click("Option 1", 1.0);
+        Screenshot(shot);
+        ClickPopup(popups[0], 0);
+    }
+    // Pays the upgrade step at `item` of the journey and acknowledges it.
+    void PayUpgrade(const std::string& item, const std::string& shot) {
+        Click(item, 1.0);
+        ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Pay Upgrade Fee"});
+        if (!shot.empty()) {
+            Screenshot(shot);
+        }
+        ClickPopup("Pay Upgrade Fee", 1, 2.0);
+        ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Upgraded"});
+        ClickPopup("Tile Upgraded", 0);
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<DriverSession> session_;
+};
+
+TEST_F(ScreensDriverTest, TheFirstTokenChoiceTheTutorialAndTheBoardAtRestAndWalking) {
+    Open(WALKING_SEED);
+    Expect(session_->Advance(1.0));
+    EXPECT_TRUE(Active("Token Select View"));
+    Screenshot("01-token-choice");
+    Click("dog");
+    Click("Confirm", 1.0);
+    EXPECT_EQ(State()["state"], "TUTORIAL");
+    for (int page = 1; page <= 3; ++page) {
+        Screenshot("02-tutorial-" + std::to_string(page));
+        Click("Next");
+    }
+    Expect(session_->Advance(0.5));
+    json state = State();
+    EXPECT_EQ(state["state"], "IDLE");
+    EXPECT_EQ(state["activeToken"], "dog");
+    Screenshot("03-board-default");
+
+    // Two fingers spread apart zoom in on the board; the names still fit (looked at in the
+    // picture), and the camera comes down towards the board.
+    const double height = session_->FindName("Main Camera")["position"][1];
+    Pinch({200, 400}, {340, 400}, 60, 60);
+    EXPECT_LT(session_->FindName("Main Camera")["position"][1].get<double>(), height - 1.0);
+    Screenshot("03-board-zoomed");
+    // Back out with one finger held still on a tile: a pinch is not a tap on that tile.
+    Pinch({100, 640}, {440, 640}, 0, -120);
+    EXPECT_NEAR(session_->FindName("Main Camera")["position"][1].get<double>(), height, 0.5);
+    EXPECT_EQ(ViewStack(), json::array());
+
+    // Mid-walk the camera follows the token.
+    Click("Roll Dice", 0.2);
+    Expect(session_->Advance(6.5));
+    EXPECT_EQ(State()["state"], "PLAYERMOVE");
+    Screenshot("04-board-mid-walk");
+    Expect(session_->Advance(3.0));
+    FinishTurn();
+
+    // The rides screen from the button beside the rides balance.
+    ASSERT_GT(State()["rides"].get<int>(), 0);
+    Click("Add Rides");
+    EXPECT_TRUE(Active("Book Ride"));
+    Screenshot("12-rides");
+    Click("Close Rides");
+    EXPECT_FALSE(Active("Book Ride"));
+
+    // A ride to a partner board: the camera shows the small board whole.
+    Click("Add Rides");
+    Click("UIToggle - flavour", 0.3);
+    Click("Book Ride", 1.0);
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"To Zone"});
+    ClickPopup("To Zone", 0, 2.0);
+    EXPECT_EQ(State()["board"], "flavour");
+    Screenshot("16-partner-board");
+}
+
+TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
+    // A first visit makes the player; the backend then pushes money for the tile and its
+    // upgrades.
+    StartNewPlayer(WALKING_SEED);
+    const std::string player = State()["playerId"];
+    ASSERT_FALSE(player.empty());
+    session_.reset();
+    const std::string push = std::string(QUORVALE_SERVER_BINARY) + " admin --db '" +
+                             (Data() / "backend.sqlite").string() + "' push --player " + player +
+                             " --money " + std::to_string(PUSHED_MONEY) + " > /dev/null";
+    ASSERT_EQ(std::system(push.c_str()), 0) << push;
+    Open(WALKING_SEED);
+    Expect(session_->Advance(1.5));  // the camera has flown to the token
+    const int money = State()["money"];
+    ASSERT_GE(money, PUSHED_MONEY);
+
+    // A tap on a tile of the board opens its journey at level 0; the player buys the tile.
+    Expect(session_->Send({{"cmd", "tap"}, {"x", 205}, {"y", 640}}));
+    Expect(session_->Advance(1.0));
+    ASSERT_EQ(ViewStack(), json::array({"Tile Journey"}));
+    EXPECT_TRUE(Active("Journey Item 0")) << "the acquire step of a tile not owned";
+    Screenshot("05-journey-level-0");
+    Click("Journey Item 0");
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Pay Acquisition Fee"});
+    Screenshot("06-acquisition-fee");
+    ClickPopup("Pay Acquisition Fee", 1, 1.5);
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Acquired Paid"});
+    ClickPopup("Tile Acquired Paid", 0);
+    ASSERT_EQ(State()["tiles"].size(), 1u);
+    EXPECT_EQ(State()["tiles"].begin().value(), 1);
+    Screenshot("07-journey-level-1");
+
+    Click("Journey Item 1");
+    Screenshot("08-content-level-1");
+    ClickPath("Board UI/Views/L1 Content View/Close");
+    Click("Journey Item 4");
+    EXPECT_TRUE(Active("Journey Item 3")) << "the level's steps show once its content is seen";
+    Click("Journey Item 2", 1.0);
+    AnswerQuiz("09-quiz");
+    PayUpgrade("Journey Item 3", "10-upgrade-fee");
+    Screenshot("11-journey-level-2");
+    const json tiles = State()["tiles"];
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles.begin().value(), 2);
+
+    Click("Journey Item 4");
+    ClickPath("Board UI/Views/Type-A L2 Content View/Close", 1.0);
+    AnswerQuiz("11-quiz-level-2");
+    PayUpgrade("Journey Item 6", "");
+    EXPECT_EQ(State()["tiles"].begin().value(), 3);
+    Screenshot("11-journey-level-3");
+    Click("Journey Item 7");
+    EXPECT_EQ(ViewStack(), json::array({"Tile Journey", "L3 Content"}));
+    Screenshot("11-content-level-3");
+    EXPECT_EQ(State()["money"], money - 1500 - 2500 - 4000) << "the tile and two upgrades paid";
+}
+
+}  // namespace
