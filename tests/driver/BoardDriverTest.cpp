@@ -6,38 +6,19 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/driver/DriverSession.h"
+#include "tests/driver/DriverTestBase.h"
 
 namespace {
 
-using driver_tests::DriverSession;
 using nlohmann::json;
 
-class BoardDriverTest : public ::testing::Test {
+class BoardDriverTest : public driver_tests::DriverTestBase {
 protected:
-    BoardDriverTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("quorvale-board-driver-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        session_ = std::make_unique<DriverSession>("MainGameBoard", folder_);
+    BoardDriverTest() : DriverTestBase("quorvale-board-driver") {
+        Open("MainGameBoard");
         Expect(session_->Advance(1.0));
     }
-    ~BoardDriverTest() override {
-        EXPECT_EQ(session_->ExitCode(), 0);
-        session_.reset();
-        std::filesystem::remove_all(folder_);
-    }
 
-    static void Expect(const json& answer) {
-        ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
-    }
-    json State() { return session_->Send({{"cmd", "state"}}); }
-    void Click(const std::string& name, double settle = 0.6) {
-        Expect(session_->ClickName(name));
-        Expect(session_->Advance(settle));
-    }
     // Runs the game until the turn's state is `state`; false after `seconds`.
     bool AdvanceUntilState(const std::string& state, double seconds) {
         for (double t = 0; t < seconds; t += 0.5) {
@@ -48,9 +29,6 @@ protected:
         }
         return State()["state"] == state;
     }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<DriverSession> session_;
 };
 
 TEST_F(BoardDriverTest, ANewPlayerChoosesATokenReadsTheTutorialAndPlaysAFirstTurn) {

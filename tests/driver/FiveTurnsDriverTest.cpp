@@ -6,83 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "tests/driver/DriverSession.h"
+#include "tests/driver/DriverTestBase.h"
 
 namespace {
 
-using driver_tests::DriverSession;
-using driver_tests::PngSize;
 using nlohmann::json;
 
 constexpr int ACQUIRING_SEED = 7;
 constexpr int CHANCE_SEED = 8;
 constexpr int TURNS = 5;
 
-class FiveTurnsDriverTest : public ::testing::Test {
+class FiveTurnsDriverTest : public driver_tests::DriverTestBase {
 protected:
-    FiveTurnsDriverTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("quorvale-turns-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    ~FiveTurnsDriverTest() override {
-        if (session_) {
-            EXPECT_EQ(session_->ExitCode(), 0);
-            session_.reset();
-        }
-        std::filesystem::remove_all(folder_);
-    }
+    FiveTurnsDriverTest() : DriverTestBase("quorvale-turns") {}
 
-    // Starts the game with `seed`, chooses the dog and closes the tutorial.
-    void StartNewPlayer(int seed) {
-        session_ = std::make_unique<DriverSession>("MainGameBoard", folder_, seed);
-        Expect(session_->Advance(1.0));
-        Click("dog");
-        Click("Confirm", 1.0);
-        Click("Close Tutorial");
-        ASSERT_EQ(State()["state"], "IDLE");
-    }
-
-    static void Expect(const json& answer) {
-        ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
-    }
-    json State() { return session_->Send({{"cmd", "state"}}); }
-    void Click(const std::string& name, double settle = 0.6) {
-        Expect(session_->ClickName(name));
-        Expect(session_->Advance(settle));
-    }
-    void ClickPath(const std::string& path, double settle = 0.6) {
-        Expect(session_->Send({{"cmd", "click"}, {"path", path}}));
-        Expect(session_->Advance(settle));
-    }
-    void ClickPopup(const std::string& popup, double settle = 1.0) {
-        Expect(session_->Send({{"cmd", "click"}, {"popup", popup}, {"button", 0}}));
-        Expect(session_->Advance(settle));
-    }
-    bool Active(const std::string& name) { return session_->FindName(name)["active"] == true; }
-    // Writes a screenshot once per name and checks it is a whole 540x960 frame.
+    // Writes a screenshot once per name.
     void Screenshot(const std::string& name) {
-        if (!shots_.insert(name).second) {
-            return;
-        }
-        const std::filesystem::path file = folder_ / (name + ".png");
-        Expect(session_->Send({{"cmd", "screenshot"}, {"file", file.string()}}));
-        ASSERT_TRUE(std::filesystem::exists(file)) << file;
-        EXPECT_EQ(PngSize(file), (std::array<std::uint32_t, 2>{540, 960})) << file;
-        if (const char* keep = std::getenv("QUORVALE_KEEP_SHOTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+        if (shots_.insert(name).second) {
+            DriverTestBase::Screenshot(name);
         }
     }
     // Runs the game until the walk has opened something or the turn is over.
@@ -195,8 +141,6 @@ protected:
         return false;
     }
 
-    std::filesystem::path folder_;
-    std::unique_ptr<DriverSession> session_;
     std::set<std::string> shots_;
 };
 

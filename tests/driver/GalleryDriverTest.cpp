@@ -5,35 +5,21 @@
 #include <fstream>
 #include <string>
 
-#include "tests/driver/DriverSession.h"
+#include "tests/driver/DriverTestBase.h"
 
 namespace {
 
-using driver_tests::DriverSession;
 using nlohmann::json;
 
-class GalleryDriverTest : public ::testing::Test {
+class GalleryDriverTest : public driver_tests::DriverTestBase {
 protected:
-    GalleryDriverTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("quorvale-driver-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        session_ = std::make_unique<DriverSession>("Gallery", folder_);
+    GalleryDriverTest() : DriverTestBase("quorvale-driver") {
+        Open("Gallery");
         Expect(session_->Advance(0.2));
     }
-    ~GalleryDriverTest() override {
-        EXPECT_EQ(session_->ExitCode(), 0);
-        session_.reset();
-        std::filesystem::remove_all(folder_);
-    }
 
-    static void Expect(const json& answer) {
-        ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
-    }
     // Opens a page of the gallery from its menu and waits for it to slide in.
-    void Open(const std::string& page) {
+    void OpenPage(const std::string& page) {
         const json answer = session_->ClickName("Open " + page);
         ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
         ASSERT_EQ(answer["node"], "Canvas/Views/Menu/Widgets Card/Menu Grid/Open " + page);
@@ -41,13 +27,10 @@ protected:
         ASSERT_EQ(session_->FindName("Header")["text"], page);
     }
     std::string TextOf(const std::string& name) { return session_->FindName(name)["text"]; }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<DriverSession> session_;
 };
 
 TEST_F(GalleryDriverTest, QueuedPopupsShowTheSecondOnlyAfterTheFirstHasHidden) {
-    Open("Popups");
+    OpenPage("Popups");
     Expect(session_->ClickName("Queue Two Popups"));
     Expect(session_->Advance(0.5));
     EXPECT_EQ(session_->Popups(), std::vector<std::string>{"First Notice"});
@@ -71,7 +54,7 @@ TEST_F(GalleryDriverTest, QueuedPopupsShowTheSecondOnlyAfterTheFirstHasHidden) {
 }
 
 TEST_F(GalleryDriverTest, TypingGoesIntoTheInputFieldAndEndsEditingOnAPressElsewhere) {
-    Open("Input");
+    OpenPage("Input");
     const json typed =
         session_->Send({{"cmd", "type"}, {"name", "Name Field"}, {"text", "Ada Lovelace"}});
     Expect(typed);
@@ -98,7 +81,7 @@ TEST_F(GalleryDriverTest, TypingGoesIntoTheInputFieldAndEndsEditingOnAPressElsew
 }
 
 TEST_F(GalleryDriverTest, DraggingTheSliderTo061AndReleasingKeepsThatValue) {
-    Open("Sliders");
+    OpenPage("Sliders");
     const json track = session_->FindName("Music Slider")["rect"];
     const json trackRect = session_->Send(
         {{"cmd", "find"},
@@ -125,7 +108,7 @@ TEST_F(GalleryDriverTest, DraggingTheSliderTo061AndReleasingKeepsThatValue) {
 }
 
 TEST_F(GalleryDriverTest, AButtonUnderAnInputBlockerDoesNothingUntilTheBlockerGoes) {
-    Open("Blocker");
+    OpenPage("Blocker");
     const json click = session_->ClickName("Blocked Button");
     Expect(click);
     EXPECT_EQ(click["hit"], "Canvas/Views/Blocker/Blocked Card/Blocker");
@@ -138,7 +121,7 @@ TEST_F(GalleryDriverTest, AButtonUnderAnInputBlockerDoesNothingUntilTheBlockerGo
 }
 
 TEST_F(GalleryDriverTest, EscapeHidesThePopupThatHidesOnTheBackKeyAndNothingElse) {
-    Open("Popups");
+    OpenPage("Popups");
     Expect(session_->ClickName("Back Key Popup"));
     Expect(session_->Advance(0.5));
     EXPECT_EQ(session_->Popups(), std::vector<std::string>{"Back Key"});

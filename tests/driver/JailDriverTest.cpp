@@ -4,18 +4,14 @@
 // on; the next rest in jail shows the view again; a ride books the player out to another board.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/driver/DriverSession.h"
+#include "tests/driver/DriverTestBase.h"
 
 namespace {
 
-using driver_tests::DriverSession;
-using driver_tests::PngSize;
 using nlohmann::json;
 
 constexpr int JAIL_SEED = 5;
@@ -23,40 +19,13 @@ constexpr int JAIL_TILE = 9;  // the jail corner "J2" of the main board
 const std::string JAIL_VIEW = "Board UI/Views/In Jail View";
 const std::string JAIL_RIDES = "Board UI/Jail Rides/Panel";
 
-class JailDriverTest : public ::testing::Test {
+class JailDriverTest : public driver_tests::DriverTestBase {
 protected:
-    JailDriverTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("quorvale-jail-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        session_ = std::make_unique<DriverSession>("MainGameBoard", folder_, JAIL_SEED);
-    }
-    ~JailDriverTest() override {
-        EXPECT_EQ(session_->ExitCode(), 0);
-        session_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    JailDriverTest() : DriverTestBase("quorvale-jail") {}
 
-    static void Expect(const json& answer) {
-        ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
-    }
-    json State() { return session_->Send({{"cmd", "state"}}); }
     json Find(const std::string& path) {
         const json answer = session_->Send({{"cmd", "find"}, {"path", path}});
         return answer.value("node", json());
-    }
-    // Clicks the node at `path` and lets the screens settle; answers which node took it.
-    std::string ClickPath(const std::string& path, double settle = 0.6) {
-        const json answer = session_->Send({{"cmd", "click"}, {"path", path}});
-        EXPECT_TRUE(answer.value("ok", false)) << answer.dump();
-        Expect(session_->Advance(settle));
-        return answer.value("hit", "");
-    }
-    void Click(const std::string& name, double settle = 0.6) {
-        Expect(session_->ClickName(name));
-        Expect(session_->Advance(settle));
     }
     bool JailViewShown() {
         const json view = Find(JAIL_VIEW);
@@ -74,13 +43,6 @@ protected:
         return found;
     }
 
-    void StartNewPlayer() {
-        Expect(session_->Advance(1.0));
-        Click("dog");
-        Click("Confirm", 1.0);
-        Click("Close Tutorial");
-        ASSERT_EQ(State()["state"], "IDLE");
-    }
     // Answers what the walk and its landing open (popups by their first button, the journey
     // and content views by their close buttons) until the board rests in IDLE again.
     void FinishTurn() {
@@ -112,13 +74,10 @@ protected:
         ASSERT_NE(State()["state"], "IDLE") << "the roll began a turn";
         FinishTurn();
     }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<DriverSession> session_;
 };
 
 TEST_F(JailDriverTest, TheGoToJailCornerJailsThePlayerWhoEscapesRollsOnAndRidesOut) {
-    StartNewPlayer();
+    StartNewPlayer(JAIL_SEED);
     int turns = 0;
     while (!State()["inJail"].get<bool>() && turns < 4) {
         SCOPED_TRACE("turn " + std::to_string(turns + 1));
@@ -139,9 +98,7 @@ TEST_F(JailDriverTest, TheGoToJailCornerJailsThePlayerWhoEscapesRollsOnAndRidesO
     for (const char* button : {"Ride Now", "Go Store", "Escape"}) {
         EXPECT_EQ(Find(JAIL_VIEW + "/" + button)["active"], true) << button;
     }
-    const std::filesystem::path shot = folder_ / "jail.png";
-    Expect(session_->Send({{"cmd", "screenshot"}, {"file", shot.string()}}));
-    EXPECT_EQ(PngSize(shot), (std::array<std::uint32_t, 2>{540, 960}));
+    Screenshot("jail");
     const int rides = state["rides"];
     ASSERT_GE(rides, 1);
     EXPECT_EQ(Find(JAIL_VIEW + "/Ride Now")["interactable"], true);
@@ -190,7 +147,7 @@ TEST_F(JailDriverTest, TheGoToJailCornerJailsThePlayerWhoEscapesRollsOnAndRidesO
 // The store is one way out of the jail view: it opens over the board with the jail view gone,
 // and coming back to the board in jail shows the jail view again.
 TEST_F(JailDriverTest, GoingToTheStoreFromJailClosesTheJailViewUntilTheBoardIsBack) {
-    StartNewPlayer();
+    StartNewPlayer(JAIL_SEED);
     for (int turn = 0; turn < 4 && !State()["inJail"].get<bool>(); ++turn) {
         SCOPED_TRACE("turn " + std::to_string(turn + 1));
         Roll();

@@ -12,84 +12,25 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/driver/DriverSession.h"
+#include "tests/driver/DriverTestBase.h"
 
 namespace {
 
-using driver_tests::DriverSession;
-using driver_tests::PngSize;
 using nlohmann::json;
 
 constexpr int WALKING_SEED = 7;  // lands on a partner's tile on its second roll
 constexpr int PUSHED_MONEY = 20000;
 
-class ScreensDriverTest : public ::testing::Test {
+class ScreensDriverTest : public driver_tests::DriverTestBase {
 protected:
-    ScreensDriverTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("quorvale-screens-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    ~ScreensDriverTest() override {
-        if (session_) {
-            EXPECT_EQ(session_->ExitCode(), 0);
-            session_.reset();
-        }
-        std::filesystem::remove_all(folder_);
-    }
+    ScreensDriverTest() : DriverTestBase("quorvale-screens") {}
 
-    void Open(int seed) {
-        session_ = std::make_unique<DriverSession>("MainGameBoard", folder_, seed);
-    }
     // The game's data folder, as the session sets it.
     std::filesystem::path Data() const { return folder_ / "data"; }
-    // Starts a new player with `seed`: chooses the dog and closes the tutorial.
-    void StartNewPlayer(int seed) {
-        Open(seed);
-        Expect(session_->Advance(1.0));
-        Click("dog");
-        Click("Confirm", 1.0);
-        Click("Close Tutorial");
-        ASSERT_EQ(State()["state"], "IDLE");
-    }
-
-    static void Expect(const json& answer) {
-        ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
-    }
-    json State() { return session_->Send({{"cmd", "state"}}); }
-    void Click(const std::string& name, double settle = 0.6) {
-        Expect(session_->ClickName(name));
-        Expect(session_->Advance(settle));
-    }
-    void ClickPath(const std::string& path, double settle = 0.6) {
-        Expect(session_->Send({{"cmd", "click"}, {"path", path}}));
-        Expect(session_->Advance(settle));
-    }
-    void ClickPopup(const std::string& popup, int button, double settle = 1.0) {
-        Expect(session_->Send({{"cmd", "click"}, {"popup", popup}, {"button", button}}));
-        Expect(session_->Advance(settle));
-    }
-    bool Active(const std::string& name) { return session_->FindName(name)["active"] == true; }
     json ViewStack() { return State()["viewStack"]; }
-
-    // Writes the frame as `name`.png and checks it is a whole 540x960 picture.
-    void Screenshot(const std::string& name) {
-        const std::filesystem::path file = folder_ / (name + ".png");
-        Expect(session_->Send({{"cmd", "screenshot"}, {"file", file.string()}}));
-        ASSERT_TRUE(std::filesystem::exists(file)) << file;
-        EXPECT_EQ(PngSize(file), (std::array<std::uint32_t, 2>{540, 960})) << file;
-        if (const char* keep = std::getenv("QUORVALE_KEEP_SHOTS")) {
-            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-    }
 
     // Rolls and runs the walk until it opens a popup, a view or the chance screen, or ends.
     // `i > 0`: the roll itself has not left IDLE on the first look.
@@ -174,13 +115,10 @@ protected:
         ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Upgraded"});
         ClickPopup("Tile Upgraded", 0);
     }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<DriverSession> session_;
 };
 
 TEST_F(ScreensDriverTest, TheFirstTokenChoiceTheTutorialAndTheBoardAtRestAndWalking) {
-    Open(WALKING_SEED);
+    Open("MainGameBoard", WALKING_SEED);
     Expect(session_->Advance(1.0));
     EXPECT_TRUE(Active("Token Select View"));
     Screenshot("01-token-choice");
@@ -245,7 +183,7 @@ TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
                              (Data() / "backend.sqlite").string() + "' push --player " + player +
                              " --money " + std::to_string(PUSHED_MONEY) + " > /dev/null";
     ASSERT_EQ(std::system(push.c_str()), 0) << push;
-    Open(WALKING_SEED);
+    Open("MainGameBoard", WALKING_SEED);
     Expect(session_->Advance(1.5));  // the camera has flown to the token
     const int money = State()["money"];
     ASSERT_GE(money, PUSHED_MONEY);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/driver/DriverSession.h"
+#include "tests/driver/DriverTestBase.h"
 
 namespace {
 
@@ -16,14 +16,9 @@ using nlohmann::json;
 
 constexpr const char* ROLL_BUTTON = "Board UI/Board HUD/Roll Dice";
 
-class StartupDriverTest : public ::testing::Test {
+class StartupDriverTest : public driver_tests::DriverTestBase {
 protected:
-    StartupDriverTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("quorvale-startup-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+    StartupDriverTest() : DriverTestBase("quorvale-startup") {
         // An earlier run made the player, chose a token and closed the tutorial.
         DriverSession first("MainGameBoard", folder_);
         first.Advance(1.0);
@@ -35,9 +30,6 @@ protected:
         first.Advance(0.6);
         EXPECT_EQ(first.ExitCode(), 0);
     }
-    ~StartupDriverTest() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
 };
 
 TEST_F(StartupDriverTest, AReturningPlayersFirstIdleIsABoardThatRolls) {
