@@ -57,6 +57,23 @@ void DriverTestBase::ClickPopup(const std::string& popup, int button, double set
     Expect(session_->Advance(settle));
 }
 
+bool DriverTestBase::CloseWhatIsOpen(const json& state) {
+    if (!state["popups"].empty()) {
+        ClickPopup(state["popups"][0]);
+        return true;
+    }
+    if (!state["viewStack"].empty()) {
+        const std::string top = state["viewStack"].back();
+        if (top == "Tile Journey") {
+            Click("Close Journey");
+        } else {
+            ClickPath("Board UI/Views/" + top + " View/Close");
+        }
+        return true;
+    }
+    return false;
+}
+
 void DriverTestBase::Screenshot(const std::string& name) {
     const std::filesystem::path file = folder_ / (name + ".png");
     Expect(session_->Send({{"cmd", "screenshot"}, {"file", file.string()}}));

@@ -35,6 +35,9 @@ protected:
     // Answers the path of the node that took the click.
     std::string ClickPath(const std::string& path, double settle = 0.6);
     void ClickPopup(const std::string& popup, int button = 0, double settle = 1.0);
+    // Answers the top of what `state` shows open: a popup by its first button, the journey or
+    // a content view by its close button. False when nothing is open.
+    bool CloseWhatIsOpen(const nlohmann::json& state);
     // Writes the frame as `name`.png and checks it is a whole 540x960 picture. With
     // $QUORVALE_KEEP_SHOTS naming a folder, the picture is copied there for a person to see.
     void Screenshot(const std::string& name);

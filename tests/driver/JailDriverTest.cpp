@@ -48,23 +48,12 @@ protected:
     void FinishTurn() {
         for (int step = 0; step < 80; ++step) {
             const json state = State();
-            if (!state["popups"].empty()) {
-                Expect(session_->Send(
-                    {{"cmd", "click"}, {"popup", state["popups"][0]}, {"button", 0}}));
-                Expect(session_->Advance(1.0));
-            } else if (!state["viewStack"].empty()) {
-                const std::string top = state["viewStack"].back();
-                if (top == "Tile Journey") {
-                    Click("Close Journey");
-                } else {
-                    ClickPath("Board UI/Views/" + top + " View/Close");
-                }
-            } else if (state["state"] == "IDLE") {
-                // The rest in jail shows its view with a short animation.
-                Expect(session_->Advance(0.5));
-                return;
-            } else {
-                Expect(session_->Advance(0.5));
+            if (CloseWhatIsOpen(state)) {
+                continue;
+            }
+            Expect(session_->Advance(0.5));
+            if (state["state"] == "IDLE") {
+                return;  // after the short animation of the jail view the rest in jail shows
             }
         }
         FAIL() << "the turn never came back to IDLE: " << State().dump();

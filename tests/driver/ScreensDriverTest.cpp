@@ -59,16 +59,7 @@ protected:
             if (state["state"] == "IDLE" && state["popups"].empty() && state["viewStack"].empty()) {
                 return;
             }
-            if (!state["popups"].empty()) {
-                ClickPopup(state["popups"][0], 0);
-            } else if (!state["viewStack"].empty()) {
-                const std::string top = state["viewStack"].back();
-                if (top == "Tile Journey") {
-                    Click("Close Journey");
-                } else {
-                    ClickPath("Board UI/Views/" + top + " View/Close");
-                }
-            } else {
+            if (!CloseWhatIsOpen(state)) {
                 Expect(session_->Advance(0.5));
             }
         }
