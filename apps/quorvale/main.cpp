@@ -39,6 +39,7 @@
 #include "game/board/CloudScriptTileBackend.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/play/BoardRenderer.h"
+#include "game/play/BoardWorldView.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
@@ -274,6 +275,8 @@ int main(int argc, char** argv) {
             provider = &galleryState;
         }
         driver.SetStateProvider(provider);
+        BoardWorldView boardView;
+        driver.SetWorldView(&boardView);
         driver.Run(std::cin, std::cout);
         engine::Log::Info("quorvale stopped");
         return 0;

@@ -11,7 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/driver/EventLog.h"
 #include "engine/driver/StateProvider.h"
+#include "engine/driver/WorldView.h"
 #include "engine/input/InputQueue.h"
+#include "engine/render/Display.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -164,7 +166,19 @@ struct Driver::Impl {
     static Vec2 CentreOf(Driver& d, GameObject& o) {
         auto* rt = o.GetComponent<ui::RectTransform>();
         if (rt == nullptr) {
-            throw CommandError{"\"" + o.Path() + "\" is not a UI element"};
+            if (d.world_ == nullptr) {
+                throw CommandError{"\"" + o.Path() + "\" is not a UI element"};
+            }
+            if (!o.activeInHierarchy()) {
+                throw CommandError{"\"" + o.Path() + "\" is not active"};
+            }
+            d.host_.ui.Layout();
+            const std::optional<Vec2> point = d.world_->ScreenPoint(o);
+            if (!point || point->x < 0 || point->y < 0 || point->x >= LOGICAL_FRAME_SIZE.x ||
+                point->y >= LOGICAL_FRAME_SIZE.y) {
+                throw CommandError{"\"" + o.Path() + "\" is not on screen"};
+            }
+            return *point;
         }
         if (!o.activeInHierarchy()) {
             throw CommandError{"\"" + o.Path() + "\" is not active"};

@@ -11,7 +11,8 @@
 //   tree -> scenes (each node: name, path, active, text, interactable, value, isOn, visible,
 //           rect for UI, or position/rotation/scale for scene objects; children)
 //   find {path} -> node | {name} -> nodes
-//   click {path|name} or {popup, button} -> node (took the press), hit, x, y, time
+//   click {path|name} or {popup, button} -> node (took the press), hit, x, y, time; a scene
+//           object that is not a UI element is pressed where the game's WorldView draws it
 //   tap {x, y}; drag {from, to, seconds}: press, moves over the seconds, release
 //   touch {id, phase, x, y}: queued for the next frame (several make a multi-touch frame)
 //   key {key}: one frame ("escape" is the back key); type {path|name, text} -> text
@@ -45,6 +46,7 @@ namespace engine::driver {
 
 class EventLog;
 class StateProvider;
+class WorldView;
 
 struct DriverHost {
     Engine& engine;
@@ -67,6 +69,8 @@ public:
 
     // The game registers its part of `state` (nullptr removes it).
     void SetStateProvider(const StateProvider* provider) { state_ = provider; }
+    // The game registers where its scene objects show on screen (nullptr removes it).
+    void SetWorldView(const WorldView* view) { world_ = view; }
 
     // One request line in, one answer line out (no newline).
     std::string Handle(const std::string& line);
@@ -78,6 +82,7 @@ private:
     struct Impl;
     DriverHost host_;
     const StateProvider* state_ = nullptr;
+    const WorldView* world_ = nullptr;
     std::shared_ptr<CapturingSink> log_;
     std::size_t logToken_ = 0;
     bool quit_ = false;

@@ -7,6 +7,7 @@
 #include "engine/driver/Driver.h"
 #include "engine/driver/EventLog.h"
 #include "engine/driver/StateProvider.h"
+#include "engine/driver/WorldView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -20,6 +21,22 @@ class GameState final : public driver::StateProvider {
 public:
     std::string text = R"({"state": "IDLE", "money": 1250, "viewStack": ["Store"]})";
     std::string StateJson() const override { return text; }
+};
+
+// Scene objects drawn at fixed points: one on screen, one off it, the rest not drawn.
+class FixedWorldView final : public driver::WorldView {
+public:
+    const GameObject* shown = nullptr;
+    const GameObject* offScreen = nullptr;
+    std::optional<Vec2> ScreenPoint(const GameObject& object) const override {
+        if (&object == shown) {
+            return Vec2{150, 120};
+        }
+        if (&object == offScreen) {
+            return Vec2{-40, 120};
+        }
+        return std::nullopt;
+    }
 };
 
 class DriverProtocolTest : public testing_ui::UiFixture {
@@ -89,6 +106,39 @@ TEST_F(DriverProtocolTest, TouchesQueueForOneFrameAndClickReportsWhoTookThePress
     EXPECT_EQ(platform_.input.acceleration().x, 0.25f);
     EXPECT_TRUE(Ask({{"cmd", "quit"}})["ok"]);
     EXPECT_TRUE(driver_.quitRequested());
+}
+
+TEST_F(DriverProtocolTest, ASceneObjectIsPressedWhereTheWorldViewDrawsIt) {
+    GameObject& button = Element(*canvasObject_, "Under", {0, 0}, {100, 100}, {100, 50});
+    button.AddComponent<ui::Panel>();
+    int clicks = 0;
+    button.AddComponent<ui::Button>().onClick.Subscribe([&] { ++clicks; });
+    GameObject& tile = scene_->CreateObject("Tile");
+    GameObject& away = scene_->CreateObject("Away");
+    GameObject& hidden = scene_->CreateObject("Hidden");
+    EXPECT_FALSE(Ask({{"cmd", "click"}, {"name", "Tile"}})["ok"]) << "no world view yet";
+
+    FixedWorldView view;
+    view.shown = &tile;
+    view.offScreen = &away;
+    driver_.SetWorldView(&view);
+    const json click = Ask({{"cmd", "click"}, {"name", "Tile"}});
+    ASSERT_TRUE(click["ok"]) << click.dump();
+    EXPECT_EQ(click["x"], 150);
+    EXPECT_EQ(click["y"], 120);
+    EXPECT_EQ(click["node"], "Canvas/Under") << "what lies over the object takes the press";
+    EXPECT_EQ(clicks, 1);
+    for (const char* name : {"Away", "Hidden"}) {
+        const json refused = Ask({{"cmd", "click"}, {"name", name}});
+        EXPECT_FALSE(refused["ok"]) << name;
+        EXPECT_NE(refused["error"].get<std::string>().find("is not on screen"), std::string::npos)
+            << refused.dump();
+    }
+    hidden.SetActive(false);
+    EXPECT_NE(Ask({{"cmd", "click"}, {"name", "Hidden"}})["error"].get<std::string>().find(
+                  "is not active"),
+              std::string::npos);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

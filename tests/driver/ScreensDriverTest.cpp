@@ -179,8 +179,9 @@ TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
     const int money = State()["money"];
     ASSERT_GE(money, PUSHED_MONEY);
 
-    // A tap on a tile of the board opens its journey at level 0; the player buys the tile.
-    Expect(session_->Send({{"cmd", "tap"}, {"x", 205}, {"y", 640}}));
+    // A tap on a tile of the board (Copper Pot Bakery, pressed where the board draws it)
+    // opens its journey at level 0; the player buys the tile.
+    Expect(session_->ClickName("1F23"));
     Expect(session_->Advance(1.0));
     ASSERT_EQ(ViewStack(), json::array({"Tile Journey"}));
     EXPECT_TRUE(Active("Journey Item 0")) << "the acquire step of a tile not owned";
