@@ -107,10 +107,25 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     scenes::SetPreferredHeight(picture.gameObject(), 150);
     Text& title = scenes::MakeLabel(page, "Title", "", 24, TEXT, FontStyle::Bold);
     scenes::SetPreferredHeight(title.gameObject(), 34);
+    const bool reward = kind == TileContentView::Kind::L3;
+    // The reward's code, large and alone on its card: the player holds the screen up to staff.
+    GameObject* codeCard = nullptr;
+    Text* code = nullptr;
+    if (reward) {
+        codeCard = &scenes::MakeCard(page, "Code");
+        Text& caption = scenes::MakeLabel(*codeCard, "Caption", "Your code", 18, MUTED);
+        caption.settings.horizontal = HorizontalAlign::Center;
+        scenes::SetPreferredHeight(caption.gameObject(), 24);
+        code = &scenes::MakeLabel(*codeCard, "Code Text", "", 40, GOLD, FontStyle::Bold);
+        code->settings.horizontal = HorizontalAlign::Center;
+        scenes::SetPreferredHeight(code->gameObject(), 52);
+        codeCard->SetActive(false);
+    }
     GameObject& card = scenes::MakeCard(page, "Write-up");
     Text& body = scenes::MakeLabel(card, "Body", "", 21, TEXT);
     body.settings.vertical = VerticalAlign::Top;
-    scenes::SetPreferredHeight(body.gameObject(), 300);
+    // Shorter beside the code card, so the close button stays above the bottom bar.
+    scenes::SetPreferredHeight(body.gameObject(), reward ? 190 : 300);
     Button& close = scenes::MakeButton(page, "Close", "Close", scenes::colors::SECONDARY, 56);
     auto& content = page.AddComponent<TileContentView>();
     content.kind = kind;
@@ -119,6 +134,10 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     content.bodyText = body;
     content.headerImg = picture;
     content.closeButton = close;
+    if (codeCard != nullptr) {
+        content.codePanel = *codeCard;
+        content.codeText = *code;
+    }
     return content;
 }
 

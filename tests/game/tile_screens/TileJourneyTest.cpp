@@ -202,4 +202,53 @@ TEST_F(TileJourneyTest, TheWheelStopsOnThePrizeAndNamesItUnderThePointer) {
     EXPECT_EQ(handedBack, 1);
 }
 
+TEST_F(TileJourneyTest, TheRewardScreenShowsTheRedemptionCodeOnlyWhenTheRewardCarriesOne) {
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* mechanic;
+        bool fromTheList;  // the generic display, as the rewards list opens it
+    };
+    const Case cases[] = {
+        {"a tile's reward with its code", "QV7K2M9XA", "UNIQUE", false},
+        {"a tile's swipe reward carries no code", "", "SWIPE", false},
+        {"a reward from the list with its code", "RDFOOD", "UNIVERSAL", true},
+        {"a reward from the list without a code", "", "SWIPE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerInventory& inventory = UseInventory(PlayerInventory(0, 10, 5000));
+        Reward reward;
+        reward.tileCode = "F2";
+        reward.source = "L3";
+        reward.rewardKey = "F2_L3R";
+        reward.rewardName = "A treat";
+        reward.rewardDesc = c.code[0] != '\0' ? "Show this code at the counter."
+                                              : "Swipe to collect 1500 Quorvale$.";
+        reward.mechanic = c.mechanic;
+        reward.Coupon = c.code;
+        inventory.rewardsOwned().push_back(reward);
+        CategoryTile& tile = MakeTile("main", "F2", 3);
+        Open(tile);
+        if (c.fromTheList) {
+            journey->ShowL3AsGenericReward(reward);
+        } else {
+            journey->ShowTileL3Content();
+        }
+        Advance(0.6);
+        ASSERT_EQ(ui.navigation->GetTopStackViewName(), "L3 Content");
+        TileContentView& l3 = *journey->l3_content;
+        ASSERT_TRUE(l3.codePanel);
+        const bool hasCode = c.code[0] != '\0';
+        EXPECT_EQ(l3.codePanel->activeInHierarchy(), hasCode);
+        EXPECT_EQ(l3.codeText->text(), c.code);
+        EXPECT_NE(l3.bodyText->text().find(reward.rewardDesc), std::string::npos);
+        if (hasCode) {
+            EXPECT_FALSE(log.Sink().Contains(c.code)) << "a voucher's code stays off the log";
+        }
+        ui.navigation->GoToPreviousScreen();
+        ui.navigation->GoToPreviousScreen();
+        Advance(0.6);
+    }
+}
 }  // namespace
