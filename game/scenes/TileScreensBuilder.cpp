@@ -42,6 +42,7 @@ constexpr float MARKER_X = 34;
 constexpr Color QUIZ_PAPER = Color::Hex(0xf3ead3);
 constexpr Color QUIZ_OPTION = Color::Hex(0xe6d8b3);
 constexpr Color QUIZ_GREY{0.3f, 0.3f, 0.3f, 1};
+constexpr Color QUIZ_INK = Color::Hex(0x1f1b14);
 
 struct ItemLook {
     bool levelTier;
@@ -177,6 +178,11 @@ views::PopupTemplate QuizTemplate(int options) {
             option.SetGroup(&toggles);
             option.gameObject().GetComponent<Panel>()->color = QUIZ_OPTION;
             option.transform().Find("Box")->gameObject().GetComponent<Image>()->color = QUIZ_GREY;
+            option.imageColor = QUIZ_GREY;
+            // An answered quiz locks its options but must still show which one was picked: the
+            // boxes keep their full strength, and the tick is dark ink on the light card.
+            option.disabledTint = option.normalTint;
+            option.graphic->color = QUIZ_INK;
             auto* label = option.transform().Find("Label")->gameObject().GetComponent<Text>();
             label->color = QUIZ_GREY;
             popup.labels.emplace_back(*label);

@@ -2,11 +2,14 @@
 // wheel, on the screens the board scene builds, for tiles of the shipped content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -23,6 +26,19 @@
 #include "tests/game/support/ScreensFixture.h"
 
 namespace {
+
+// WCAG's contrast ratio of two opaque colours: 1 (none) to 21 (black on white).
+double Contrast(engine::Color a, engine::Color b) {
+    auto luminance = [](engine::Color c) {
+        auto channel = [](float v) {
+            return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class TileJourneyTest : public gametest::ScreensFixture {
 protected:
@@ -161,6 +177,27 @@ TEST_F(TileJourneyTest, AQuizAnswerRightOrWrongCompletesTheStep) {
             EXPECT_FLOAT_EQ(quiz->Label(static_cast<std::size_t>(pick + 1))->color.r, 0.8353f);
         }
         EXPECT_TRUE(tile.isL1QuizDone);
+        // Locked once answered, the options still read clearly on the card: every box at full
+        // strength, and the picked one's tick standing out from its row.
+        for (std::size_t i = 1; i <= data.opts.size(); ++i) {
+            auto* toggle = quiz->Label(i)
+                               ->transform()
+                               .parent()
+                               ->gameObject()
+                               .GetComponent<engine::ui::Toggle>();
+            ASSERT_NE(toggle, nullptr);
+            EXPECT_FALSE(toggle->interactable());
+            const engine::Color row = toggle->gameObject().GetComponent<engine::ui::Panel>()->color;
+            const engine::Color box = toggle->targetImage->color;
+            EXPECT_FLOAT_EQ(box.a, 1) << i;
+            EXPECT_GE(Contrast(box, row), 4.5) << i;
+            const bool picked = static_cast<int>(i) == pick + 1;
+            EXPECT_EQ(toggle->graphic->gameObject().activeSelf(), picked) << i;
+            if (picked) {
+                EXPECT_FLOAT_EQ(toggle->graphic->color.a, 1);
+                EXPECT_GE(Contrast(toggle->graphic->color, row), 4.5);
+            }
+        }
         ASSERT_TRUE(quiz->ButtonAt(0)->gameObject().activeSelf());
         Click(quiz->ButtonAt(0)->gameObject());
         Advance(0.5);
