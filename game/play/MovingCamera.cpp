@@ -138,25 +138,32 @@ void MovingCamera::TweenToTokenCam(CallbackDelegate cb) {
         }
         return;
     }
-    // The anchor may still move while the camera flies (the token is being placed): the
-    // flight closes in on where the anchor is in each frame.
+    // The anchor may still move and turn while the camera flies (the token is being placed,
+    // a board change re-frames the view): the flight closes in on the anchor's pose in each
+    // frame, turning the short way round.
     const engine::Vec3 from = transform().position();
+    const engine::Vec3 fromEuler = transform().localEulerAngles();
     engine::Handle<engine::GameObject> target(anchor);
     engine::Transform* self = &transform();
-    engine::TweenRef fly = engine::Value(0, 1, moveDuration, [self, from, target](float t) {
-        if (const engine::GameObject* a = target.Get()) {
-            const engine::Vec3 to = a->transform().position();
-            self->SetPosition({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
-                               from.z + (to.z - from.z) * t});
-        }
-    });
-    fly->SetTarget(self, gameObject().lifeToken());
-    engine::Rotate(transform(), anchor->transform().localEulerAngles(), moveDuration)
-        ->OnComplete([cb] {
-            if (cb) {
-                cb();
+    engine::TweenRef fly =
+        engine::Value(0, 1, moveDuration, [self, from, fromEuler, target](float t) {
+            if (const engine::GameObject* a = target.Get()) {
+                const engine::Vec3 to = a->transform().position();
+                const engine::Vec3 toEuler = a->transform().localEulerAngles();
+                self->SetPosition(from + (to - from) * t);
+                self->SetLocalEulerAngles(fromEuler +
+                                          engine::Vec3{engine::DeltaAngle(fromEuler.x, toEuler.x),
+                                                       engine::DeltaAngle(fromEuler.y, toEuler.y),
+                                                       engine::DeltaAngle(fromEuler.z, toEuler.z)} *
+                                              t);
             }
         });
+    fly->SetTarget(self, gameObject().lifeToken());
+    fly->OnComplete([cb] {
+        if (cb) {
+            cb();
+        }
+    });
 }
 
 void MovingCamera::EnableCameraTouchInput() {

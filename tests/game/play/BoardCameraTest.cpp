@@ -70,6 +70,18 @@ TEST_F(MovingCameraTest, FliesToTheAnchorThenFollowsIt) {
     EXPECT_NEAR(p.x, 2, 1e-3);
     EXPECT_NEAR(p.y, 6, 1e-3);
     EXPECT_NEAR(p.z, -4, 1e-3);
+    EXPECT_NEAR(moving->transform().localEulerAngles().x, 60, 1e-3);
+    // An anchor that moves and turns during the flight (a board change frames the new board
+    // from elsewhere): the camera arrives at its new pose.
+    moving->TweenToTokenCam([&arrived] { ++arrived; });
+    Advance(0.3);
+    anchor->transform().SetPosition({0, 7, -3});
+    anchor->transform().SetLocalEulerAngles({70, 0, 0});
+    Advance(0.8);
+    EXPECT_EQ(arrived, 3);
+    EXPECT_NEAR(moving->transform().position().y, 7, 1e-3);
+    EXPECT_NEAR(moving->transform().position().z, -3, 1e-3);
+    EXPECT_NEAR(moving->transform().localEulerAngles().x, 70, 1e-3);
     moving->isFollowingTokenCamPos = true;
     anchor->transform().SetPosition({3, 6, -2});
     Frames(1);
