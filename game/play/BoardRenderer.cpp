@@ -29,6 +29,8 @@ namespace {
 constexpr float GAP = 0.05f;
 constexpr float BAR_DEPTH = 0.24f;
 constexpr float OWNED_EDGE = 0.07f;
+// The board's base reaches this far beyond the ring of tiles.
+constexpr float RIM = 0.2f;
 // Tile names: a preferred size that grows with the zoom, shrunk to fit the tile when needed.
 constexpr float NAME_SIZE_PER_UNIT = 0.12f;
 constexpr float SMALLEST_NAME = 6.0f;
@@ -311,6 +313,11 @@ std::int32_t LevelOf(const TileData& record, const Tile* live, const PlayerInven
 
 }  // namespace
 
+float BoardRenderer::DrawnHalf(int sideLength) {
+    return QuorvaleBoard::TileLocalPosition(0, 0, sideLength).x + QuorvaleBoard::TILE_HEIGHT / 2 +
+           RIM;
+}
+
 void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fonts) const {
     const GameManager* gm = GameManager::instance.Get();
     const TouchCameraController* controller = cameraController.Get();
@@ -338,7 +345,7 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
                        QuorvaleBoard::TILE_HEIGHT / 2;
 
     list.clearColor = Color::Hex(0x0f1a16);
-    const float rim = half + 0.2f;
+    const float rim = DrawnHalf(SideLength(count));
     Quad(list, camera,
          {Vec3{-rim, 0, -rim}, Vec3{rim, 0, -rim}, Vec3{rim, 0, rim}, Vec3{-rim, 0, rim}},
          BOARD_BASE, {}, 8);

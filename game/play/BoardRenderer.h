@@ -39,6 +39,9 @@ public:
     static engine::Vec3 TileCentre(int index, int tileCount);
     // The tile of the board with `tileCount` tiles under a ground point; -1 off the ring.
     static int TileAt(engine::Vec3 ground, int tileCount);
+    // Half the size of the board with `sideLength` tiles a side as drawn, its base's rim
+    // around the tiles included.
+    static float DrawnHalf(int sideLength);
 
     void Render(engine::DrawList& list, const engine::FontMetrics& fonts) const;
     // Draws the current instance, if any.

@@ -1,5 +1,6 @@
 #include "game/play/MovingCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -58,7 +59,9 @@ void TouchCameraController::Update() {
     if (panTouch_ >= 0 && down.size() >= 2) {
         const float d = Distance(down[0]->position, down[1]->position);
         if (pinchDistance_ > 0) {
-            Zoom((d - pinchDistance_) * 0.02f);
+            const engine::Vec2 middle{(down[0]->position.x + down[1]->position.x) / 2,
+                                      (down[0]->position.y + down[1]->position.y) / 2};
+            Zoom((d - pinchDistance_) * 0.02f, middle);
         }
         pinchDistance_ = d;
     } else {
@@ -77,7 +80,10 @@ void TouchCameraController::Update() {
     const engine::Vec2 wheel = input.wheel();
     if (wheel.y != 0 &&
         (!input.pointerPosition() || ui->RaycastGraphic(*input.pointerPosition()) == nullptr)) {
-        Zoom(wheel.y * 0.6f);
+        // Without a known cursor (a wheel fed by the driver) the wheel zooms on the middle.
+        const engine::Rect frame = Camera().viewport;
+        Zoom(wheel.y * 0.6f, input.pointerPosition().value_or(
+                                 engine::Vec2{frame.x + frame.w / 2, frame.y + frame.h / 2}));
     }
 }
 
@@ -95,15 +101,23 @@ void TouchCameraController::Pan(engine::Vec2 from, engine::Vec2 to) {
     Clamp();
 }
 
-void TouchCameraController::Zoom(float amount) {
-    const engine::Vec3 forward =
-        engine::Quat::Euler(transform().localEulerAngles()).Rotate({0, 0, 1});
-    engine::Vec3 p = transform().position();
-    engine::Vec3 next{p.x + forward.x * amount, p.y + forward.y * amount, p.z + forward.z * amount};
-    if (next.y < minHeight || next.y > maxHeight) {
+void TouchCameraController::Zoom(float amount, engine::Vec2 focus) {
+    // Sliding the camera along the ray through the focus keeps every point of that ray, the
+    // ground under the fingers or the cursor included, at the focus in the frame. A ray that
+    // misses the ground (a focus above the horizon) zooms along the view axis instead.
+    engine::Vec3 along = Camera().ScreenPointToRay(focus).direction;
+    if (along.y > -1e-4f) {
+        along = engine::Quat::Euler(transform().localEulerAngles()).Rotate({0, 0, 1});
+    }
+    if (std::abs(along.y) < 1e-4f) {
         return;
     }
-    transform().SetPosition(next);
+    const engine::Vec3 p = transform().position();
+    // A step past a height limit stops at the limit; a camera already past one (flown there
+    // by a turn) only moves back towards the allowed band.
+    const float wanted = p.y + along.y * amount;
+    const float height = std::clamp(wanted, std::min(minHeight, p.y), std::max(maxHeight, p.y));
+    transform().SetPosition(p + along * ((height - p.y) / along.y));
     Clamp();
 }
 
@@ -124,25 +138,32 @@ void MovingCamera::TweenToTokenCam(CallbackDelegate cb) {
         }
         return;
     }
-    // The anchor may still move while the camera flies (the token is being placed): the
-    // flight closes in on where the anchor is in each frame.
+    // The anchor may still move and turn while the camera flies (the token is being placed,
+    // a board change re-frames the view): the flight closes in on the anchor's pose in each
+    // frame, turning the short way round.
     const engine::Vec3 from = transform().position();
+    const engine::Vec3 fromEuler = transform().localEulerAngles();
     engine::Handle<engine::GameObject> target(anchor);
     engine::Transform* self = &transform();
-    engine::TweenRef fly = engine::Value(0, 1, moveDuration, [self, from, target](float t) {
-        if (const engine::GameObject* a = target.Get()) {
-            const engine::Vec3 to = a->transform().position();
-            self->SetPosition({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
-                               from.z + (to.z - from.z) * t});
-        }
-    });
-    fly->SetTarget(self, gameObject().lifeToken());
-    engine::Rotate(transform(), anchor->transform().localEulerAngles(), moveDuration)
-        ->OnComplete([cb] {
-            if (cb) {
-                cb();
+    engine::TweenRef fly =
+        engine::Value(0, 1, moveDuration, [self, from, fromEuler, target](float t) {
+            if (const engine::GameObject* a = target.Get()) {
+                const engine::Vec3 to = a->transform().position();
+                const engine::Vec3 toEuler = a->transform().localEulerAngles();
+                self->SetPosition(from + (to - from) * t);
+                self->SetLocalEulerAngles(fromEuler +
+                                          engine::Vec3{engine::DeltaAngle(fromEuler.x, toEuler.x),
+                                                       engine::DeltaAngle(fromEuler.y, toEuler.y),
+                                                       engine::DeltaAngle(fromEuler.z, toEuler.z)} *
+                                              t);
             }
         });
+    fly->SetTarget(self, gameObject().lifeToken());
+    fly->OnComplete([cb] {
+        if (cb) {
+            cb();
+        }
+    });
 }
 
 void MovingCamera::EnableCameraTouchInput() {

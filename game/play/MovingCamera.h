@@ -33,7 +33,9 @@ protected:
 
 private:
     void Pan(engine::Vec2 from, engine::Vec2 to);
-    void Zoom(float amount);
+    // Moves the camera `amount` units towards the ground under `focus` (a point of the frame),
+    // within the height limits and the clamp area.
+    void Zoom(float amount, engine::Vec2 focus);
     void Clamp();
 
     int panTouch_ = -1;

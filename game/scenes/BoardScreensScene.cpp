@@ -24,6 +24,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
 #include "game/core/GameStateManager.h"
+#include "game/play/BoardFraming.h"
 #include "game/play/BoardRenderer.h"
 #include "game/play/BoardTapInput.h"
 #include "game/play/CollectRentAnimController.h"
@@ -44,6 +45,7 @@
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/scenes/TokenSelectBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
+#include "game/scenes/UiParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/NavigationManager.h"
@@ -144,14 +146,21 @@ private:
 // the token and the board's middle: the ring always turns inwards, so a view pulled towards
 // the middle shows the tiles ahead and the next side instead of the table around the board,
 // with the token off centre but clear of the top bar and the roll button. A partner board is
-// small enough to be seen whole from there, so the anchor stays over its middle.
+// small enough to be seen whole, so the anchor frames it in the open part of the frame, between
+// the top bar and the roll button, from a steeper pitch: foreshortened less, the board fills
+// more of that part, which is taller than it is wide.
 class TokenCamAnchor : public engine::Component {
 public:
     static constexpr float PITCH_DEGREES = 55.0f;
-    // Boards whose half width is at most this are seen whole from the anchor's height.
+    static constexpr float WHOLE_BOARD_PITCH_DEGREES = 70.0f;
+    // Boards whose half width is at most this are seen whole.
     static constexpr float WHOLE_BOARD_HALF = 2.4f;
+    // Pixels kept between a board seen whole and the HUD or the frame's sides.
+    static constexpr float WHOLE_BOARD_MARGIN = 8.0f;
     engine::Vec3 offset{0, 6.5f, -4.5f};
     float pullToMiddle = 0.5f;
+    // The camera a whole board is framed for (its field of view and frame).
+    engine::Handle<TouchCameraController> camera;
 
 protected:
     void Update() override {
@@ -160,24 +169,48 @@ protected:
         if (player == nullptr) {
             return;
         }
+        if (const int side = WholeBoardSide(); side > 0 && camera) {
+            transform().SetLocalEulerAngles({WHOLE_BOARD_PITCH_DEGREES, 0, 0});
+            transform().SetPosition(FramedPosition(side));
+            return;
+        }
+        transform().SetLocalEulerAngles({PITCH_DEGREES, 0, 0});
         const engine::Vec3 t =
             const_cast<PlayerController*>(player)->Token().transform().position();
-        const float keep = 1.0f - PullOnActiveBoard();
+        const float keep = 1.0f - pullToMiddle;
         transform().SetPosition({t.x * keep + offset.x, offset.y, t.z * keep + offset.z});
     }
 
 private:
-    float PullOnActiveBoard() const {
+    // The active board's side length when it is seen whole, else 0.
+    static int WholeBoardSide() {
         const engine::GameObject* active = GameBoards::instance->GetActiveBoard();
         const QuorvaleBoard* board =
             active != nullptr ? active->GetComponent<QuorvaleBoard>() : nullptr;
         if (board == nullptr || board->sideLength < QuorvaleBoard::MIN_BOARD_SIZE) {
-            return pullToMiddle;
+            return 0;
         }
         const float half = QuorvaleBoard::TileLocalPosition(0, 0, board->sideLength).x +
                            QuorvaleBoard::TILE_HEIGHT / 2;
-        return half <= WHOLE_BOARD_HALF ? 1.0f : pullToMiddle;
+        return half <= WHOLE_BOARD_HALF ? board->sideLength : 0;
     }
+    engine::Vec3 FramedPosition(int side) {
+        if (side != framedSide_) {
+            engine::PerspectiveCamera view = camera->Camera();
+            view.rotationDegrees = {WHOLE_BOARD_PITCH_DEGREES, 0, 0};
+            const play::FrameBand band{scenes::TOP_BAR_HEIGHT + WHOLE_BOARD_MARGIN,
+                                       view.viewport.y + view.viewport.h -
+                                           scenes::BOTTOM_BAR_HEIGHT - scenes::ROLL_AREA_HEIGHT -
+                                           WHOLE_BOARD_MARGIN,
+                                       WHOLE_BOARD_MARGIN};
+            framed_ = play::FrameSquare(view, BoardRenderer::DrawnHalf(side), band);
+            framedSide_ = side;
+        }
+        return framed_;
+    }
+
+    int framedSide_ = 0;
+    engine::Vec3 framed_;
 };
 
 // The jail rules switch a scene object on and off; the jail view follows it. The view's own
@@ -300,7 +333,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     cameraObject.AddComponent<BoardTapInput>();
     engine::GameObject& tokenCam = scene.CreateObject("Token Cam");
     tokenCam.transform().SetLocalEulerAngles({TokenCamAnchor::PITCH_DEGREES, 0, 0});
-    tokenCam.AddComponent<TokenCamAnchor>();
+    tokenCam.AddComponent<TokenCamAnchor>().camera = touch;
     moving.tokenCam = tokenCam;
     auto& renderer = scene.CreateObject("Board View").AddComponent<BoardRenderer>();
     renderer.cameraController = touch;

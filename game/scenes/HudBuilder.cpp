@@ -174,7 +174,8 @@ Hud BuildHud(BoardUi& ui, views::PopupManager& popups, View* tutorialView) {
 
     GameObject& tab = MakeElement(board, "Dice CD Tab");
     auto* tabRect = tab.GetComponent<RectTransform>();
-    tabRect->Place({0.5f, 1}, {0, -108}, {260, 40});
+    constexpr float TAB_HEIGHT = 40;
+    tabRect->Place({0.5f, 1}, {0, TAB_HEIGHT - ROLL_AREA_HEIGHT}, {260, TAB_HEIGHT});
     tabRect->pivot = {0.5f, 1};
     Panel& tabBack = tab.AddComponent<Panel>();
     tabBack.color = colors::BAR;

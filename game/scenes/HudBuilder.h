@@ -20,6 +20,10 @@ class View;
 
 namespace scenes {
 
+// How far above the bottom bar the roll button and the next-roll tab over it reach: the board
+// is framed above them.
+inline constexpr float ROLL_AREA_HEIGHT = 148;
+
 struct Hud {
     MainBoardUIController* controller = nullptr;
     RidesUIController* rides = nullptr;

@@ -42,6 +42,7 @@ constexpr float MARKER_X = 34;
 constexpr Color QUIZ_PAPER = Color::Hex(0xf3ead3);
 constexpr Color QUIZ_OPTION = Color::Hex(0xe6d8b3);
 constexpr Color QUIZ_GREY{0.3f, 0.3f, 0.3f, 1};
+constexpr Color QUIZ_INK = Color::Hex(0x1f1b14);
 
 struct ItemLook {
     bool levelTier;
@@ -107,10 +108,25 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     scenes::SetPreferredHeight(picture.gameObject(), 150);
     Text& title = scenes::MakeLabel(page, "Title", "", 24, TEXT, FontStyle::Bold);
     scenes::SetPreferredHeight(title.gameObject(), 34);
+    const bool reward = kind == TileContentView::Kind::L3;
+    // The reward's code, large and alone on its card: the player holds the screen up to staff.
+    GameObject* codeCard = nullptr;
+    Text* code = nullptr;
+    if (reward) {
+        codeCard = &scenes::MakeCard(page, "Code");
+        Text& caption = scenes::MakeLabel(*codeCard, "Caption", "Your code", 18, MUTED);
+        caption.settings.horizontal = HorizontalAlign::Center;
+        scenes::SetPreferredHeight(caption.gameObject(), 24);
+        code = &scenes::MakeLabel(*codeCard, "Code Text", "", 40, GOLD, FontStyle::Bold);
+        code->settings.horizontal = HorizontalAlign::Center;
+        scenes::SetPreferredHeight(code->gameObject(), 52);
+        codeCard->SetActive(false);
+    }
     GameObject& card = scenes::MakeCard(page, "Write-up");
     Text& body = scenes::MakeLabel(card, "Body", "", 21, TEXT);
     body.settings.vertical = VerticalAlign::Top;
-    scenes::SetPreferredHeight(body.gameObject(), 300);
+    // Shorter beside the code card, so the close button stays above the bottom bar.
+    scenes::SetPreferredHeight(body.gameObject(), reward ? 190 : 300);
     Button& close = scenes::MakeButton(page, "Close", "Close", scenes::colors::SECONDARY, 56);
     auto& content = page.AddComponent<TileContentView>();
     content.kind = kind;
@@ -119,6 +135,10 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     content.bodyText = body;
     content.headerImg = picture;
     content.closeButton = close;
+    if (codeCard != nullptr) {
+        content.codePanel = *codeCard;
+        content.codeText = *code;
+    }
     return content;
 }
 
@@ -158,6 +178,11 @@ views::PopupTemplate QuizTemplate(int options) {
             option.SetGroup(&toggles);
             option.gameObject().GetComponent<Panel>()->color = QUIZ_OPTION;
             option.transform().Find("Box")->gameObject().GetComponent<Image>()->color = QUIZ_GREY;
+            option.imageColor = QUIZ_GREY;
+            // An answered quiz locks its options but must still show which one was picked: the
+            // boxes keep their full strength, and the tick is dark ink on the light card.
+            option.disabledTint = option.normalTint;
+            option.graphic->color = QUIZ_INK;
             auto* label = option.transform().Find("Label")->gameObject().GetComponent<Text>();
             label->color = QUIZ_GREY;
             popup.labels.emplace_back(*label);

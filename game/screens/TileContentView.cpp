@@ -91,6 +91,7 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
             Set(bodyText, reward != nullptr
                               ? "<b>" + reward->rewardName + "</b>\n" + reward->rewardDesc
                               : "Your reward for this tile appears here once it has arrived.");
+            ShowCode(reward);
             break;
         }
         case Kind::GOODS:
@@ -105,6 +106,17 @@ void TileContentView::InitializeWithRewardOnly(const Reward& reward) {
     Set(headerText, reward.rwdTag.empty() ? std::string("Your reward") : reward.rwdTag);
     Set(titleText, reward.rewardName);
     Set(bodyText, reward.rewardDesc);
+    ShowCode(&reward);
+}
+
+void TileContentView::ShowCode(const Reward* reward) {
+    // The code is a voucher for whoever holds it: it goes on the player's screen only, never
+    // into the log.
+    const bool hasCode = reward != nullptr && !reward->RedemptionCode().empty();
+    Set(codeText, hasCode ? reward->RedemptionCode() : std::string());
+    if (engine::GameObject* panel = codePanel.Get()) {
+        panel->SetActive(hasCode);
+    }
 }
 
 void TileContentView::SignalContentDone() {

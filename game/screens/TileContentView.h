@@ -3,13 +3,16 @@
 // Content", "Type-B L2 Content", "Type-C L2 Content"), level 3 ("L3 Content", the reward and
 // how to use it) and the goods tile's screen ("Good Tile Content"). Each shows the partner's
 // header (brand name) and the level's write-up; its close button goes back to the journey and
-// then raises `onContentDone`. It lives on its view's object and owns nothing.
+// then raises `onContentDone`. The level-3 screen also shows the reward's redemption code, large
+// enough for staff to read off the player's screen, and hides that panel for a reward that
+// carries none. It lives on its view's object and owns nothing.
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "game/content/TileData.h"
 #include "game/player/Reward.h"
@@ -33,6 +36,9 @@ public:
     engine::Handle<engine::ui::Text> bodyText;
     engine::Handle<engine::ui::Image> headerImg;
     engine::Handle<engine::ui::Button> closeButton;
+    // Level 3 only: the panel holding the redemption code, and the code's label.
+    engine::Handle<engine::GameObject> codePanel;
+    engine::Handle<engine::ui::Text> codeText;
 
     PartnerData currentPD;
     engine::Handle<Tile> currentTile;
@@ -45,4 +51,8 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // The code of `reward` in the code panel; no reward or no code hides the panel.
+    void ShowCode(const Reward* reward);
 };

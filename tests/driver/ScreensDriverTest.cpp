@@ -217,6 +217,10 @@ TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
     Screenshot("11-journey-level-3");
     Click("Journey Item 7");
     EXPECT_EQ(ViewStack(), json::array({"Tile Journey", "L3 Content"}));
+    // The backend issued this partner's reward with a code of its own; the screen shows it.
+    const json code = session_->FindName("Code Text");
+    EXPECT_EQ(code["active"], true);
+    EXPECT_FALSE(code["text"].get<std::string>().empty());
     Screenshot("11-content-level-3");
     EXPECT_EQ(State()["money"], money - 1500 - 2500 - 4000) << "the tile and two upgrades paid";
 }

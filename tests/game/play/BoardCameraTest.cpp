@@ -70,6 +70,18 @@ TEST_F(MovingCameraTest, FliesToTheAnchorThenFollowsIt) {
     EXPECT_NEAR(p.x, 2, 1e-3);
     EXPECT_NEAR(p.y, 6, 1e-3);
     EXPECT_NEAR(p.z, -4, 1e-3);
+    EXPECT_NEAR(moving->transform().localEulerAngles().x, 60, 1e-3);
+    // An anchor that moves and turns during the flight (a board change frames the new board
+    // from elsewhere): the camera arrives at its new pose.
+    moving->TweenToTokenCam([&arrived] { ++arrived; });
+    Advance(0.3);
+    anchor->transform().SetPosition({0, 7, -3});
+    anchor->transform().SetLocalEulerAngles({70, 0, 0});
+    Advance(0.8);
+    EXPECT_EQ(arrived, 3);
+    EXPECT_NEAR(moving->transform().position().y, 7, 1e-3);
+    EXPECT_NEAR(moving->transform().position().z, -3, 1e-3);
+    EXPECT_NEAR(moving->transform().localEulerAngles().x, 70, 1e-3);
     moving->isFollowingTokenCamPos = true;
     anchor->transform().SetPosition({3, 6, -2});
     Frames(1);
@@ -115,6 +127,97 @@ TEST_F(MovingCameraTest, DraggingTheBoardPansWithinTheClamp) {
     Frames(1);
     const play::PanRange r = play::PanClampRange(0, 50, true);
     EXPECT_NEAR(moving->transform().position().x, r.maxX, 1e-4);
+}
+
+// Where the ground point first under `focus` lands in the frame now.
+engine::Vec2 WhereNow(const TouchCameraController& touch, engine::Vec3 ground) {
+    const auto projected = touch.Camera().Project(ground);
+    return projected ? projected->screen : engine::Vec2{-1e6f, -1e6f};
+}
+
+TEST_F(MovingCameraTest, ZoomKeepsTheGroundUnderTheFingersOrTheCursor) {
+    struct Case {
+        const char* name;
+        engine::Vec2 focus;
+        float spread;  // pixels each finger moves outwards; 0: the wheel
+        float wheel;
+        bool pointer;  // the wheel with a known cursor
+    };
+    // First, while the frame has seen no cursor yet.
+    const Case cases[] = {
+        {"wheel without a cursor zooms on the middle", {270, 480}, 0, 2, false},
+        {"fingers spread left of the middle", {170, 560}, 40, 0, false},
+        {"fingers pinch right of the middle", {380, 450}, -30, 0, false},
+        {"wheel under a cursor low on the board", {150, 700}, 0, 2, true},
+        {"wheel out under a cursor", {400, 380}, 0, -2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Within the clamp area and the height limits, so neither holds the zoom back.
+        moving->transform().SetPosition({0, 9, -5});
+        Frames(1);
+        engine::Vec3 ground;
+        ASSERT_TRUE(touch->GroundPoint(c.focus, &ground));
+        if (c.spread != 0) {
+            const float half = 50;
+            platform.input.PushTouch(1, engine::TouchPhase::Began, {c.focus.x - half, c.focus.y});
+            platform.input.PushTouch(2, engine::TouchPhase::Began, {c.focus.x + half, c.focus.y});
+            Frames(1);
+            for (int step = 1; step <= 3; ++step) {
+                const float out = half + c.spread * static_cast<float>(step) / 3;
+                platform.input.PushTouch(1, engine::TouchPhase::Moved,
+                                         {c.focus.x - out, c.focus.y});
+                platform.input.PushTouch(2, engine::TouchPhase::Moved,
+                                         {c.focus.x + out, c.focus.y});
+                Frames(1);
+            }
+            platform.input.PushTouch(1, engine::TouchPhase::Ended,
+                                     {c.focus.x - half - c.spread, c.focus.y});
+            platform.input.PushTouch(2, engine::TouchPhase::Ended,
+                                     {c.focus.x + half + c.spread, c.focus.y});
+            Frames(1);
+        } else {
+            if (c.pointer) {
+                platform.input.PushPointerPosition(c.focus);
+            }
+            platform.input.PushWheel({0, c.wheel});
+            Frames(1);
+        }
+        const float height = moving->transform().position().y;
+        const bool zoomedIn = c.spread > 0 || c.wheel > 0;
+        EXPECT_TRUE(zoomedIn ? height < 9 - 0.5f : height > 9 + 0.5f) << height;
+        const engine::Vec2 now = WhereNow(*touch, ground);
+        EXPECT_NEAR(now.x, c.focus.x, 1.5);
+        EXPECT_NEAR(now.y, c.focus.y, 1.5);
+    }
+}
+
+TEST_F(MovingCameraTest, ZoomStopsAtTheHeightLimitsAndTheClamp) {
+    // A wheel far past the lowest height ends exactly there, the ground under the cursor held.
+    moving->transform().SetPosition({0, 9, -5});
+    Frames(1);
+    const engine::Vec2 cursor{200, 600};
+    engine::Vec3 ground;
+    ASSERT_TRUE(touch->GroundPoint(cursor, &ground));
+    platform.input.PushPointerPosition(cursor);
+    platform.input.PushWheel({0, 40});
+    Frames(1);
+    EXPECT_NEAR(moving->transform().position().y, touch->minHeight, 1e-4);
+    EXPECT_NEAR(WhereNow(*touch, ground).x, cursor.x, 1.5);
+    EXPECT_NEAR(WhereNow(*touch, ground).y, cursor.y, 1.5);
+    platform.input.PushWheel({0, -80});
+    Frames(1);
+    EXPECT_NEAR(moving->transform().position().y, touch->maxHeight, 1e-4);
+    // Zooming on the board's far corner pulls the camera past the clamp, which holds it.
+    moving->transform().SetPosition({3, 9, -2});
+    platform.input.PushPointerPosition({530, 200});
+    platform.input.PushWheel({0, 6});
+    Frames(1);
+    const engine::Vec3 held = moving->transform().position();
+    const play::PanRange r = play::PanClampRange(0, 50, true);
+    EXPECT_NEAR(held.x, r.maxX, 1e-4);
+    EXPECT_NEAR(held.z, r.maxZ, 1e-4);
+    EXPECT_LT(held.y, 9);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/driver/Driver.h"
 #include "engine/driver/EventLog.h"
 #include "engine/platform/UrlOpener.h"
@@ -29,9 +32,14 @@
 #include "game/board/QuorvaleBoard.h"
 #include "game/core/AchievementTracker.h"
 #include "game/core/GameManager.h"
+#include "game/play/BoardCameraClamp.h"
+#include "game/play/BoardRenderer.h"
+#include "game/play/MovingCamera.h"
 #include "game/player/PlayerData.h"
+#include "game/scenes/HudBuilder.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
+#include "game/scenes/UiParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
@@ -250,4 +258,50 @@ TEST_F(BoardScreensSceneTest,
     EXPECT_EQ(opened[0]["data"], (nlohmann::json{{"url", "https://www.quorvale.com"}}));
 }
 
+TEST_F(BoardScreensSceneTest, APartnerBoardIsFramedWholeBetweenTheTopBarAndTheRollButton) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    engine::GameObject* cameraObject = engine.activeScene()->Find("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    const TouchCameraController& touch = *cameraObject->GetComponent<TouchCameraController>();
+    GameBoards::Get().GoToNewBoard("flavour", false);
+    engine.Advance(clock, 2.0);
+    ASSERT_EQ(Record()->cBrd, "flavour");
+    const engine::PerspectiveCamera camera = touch.Camera();
+    const QuorvaleBoard& board = *GameBoards::Get().GetBoardBySlug("flavour");
+    const float half = BoardRenderer::DrawnHalf(board.sideLength);
+    float top = 1e9f, bottom = -1e9f;
+    for (const float x : {-half, half}) {
+        for (const float z : {-half, half}) {
+            const auto p = camera.Project({x, 0, z});
+            ASSERT_TRUE(p.has_value());
+            top = std::min(top, p->screen.y);
+            bottom = std::max(bottom, p->screen.y);
+            EXPECT_GE(p->screen.x, 0);
+            EXPECT_LE(p->screen.x, 540);
+        }
+    }
+    // Clear of the top bar and the roll button's area, with as much room above as below.
+    const float openTop = scenes::TOP_BAR_HEIGHT;
+    const float openBottom = 960 - scenes::BOTTOM_BAR_HEIGHT - scenes::ROLL_AREA_HEIGHT;
+    EXPECT_GT(top, openTop);
+    EXPECT_LT(bottom, openBottom);
+    EXPECT_NEAR(top - openTop, openBottom - bottom, 2.0f);
+    EXPECT_GT(bottom - top, 0.6f * (openBottom - openTop)) << "the board fills the open part";
+    // The player's first drag does not jump the view: the framing is inside the pan's area,
+    // and within the zoom's heights.
+    const engine::Vec3 euler = cameraObject->transform().localEulerAngles();
+    const engine::Vec3 held = play::ClampPan(camera.position, euler.y, euler.x, touch.isMainBoard);
+    EXPECT_FALSE(touch.isMainBoard);
+    EXPECT_FLOAT_EQ(held.x, camera.position.x);
+    EXPECT_FLOAT_EQ(held.z, camera.position.z);
+    EXPECT_GE(camera.position.y, touch.minHeight);
+    EXPECT_LE(camera.position.y, touch.maxHeight);
+
+    // Back on the main board the camera takes the main board's view again.
+    const float partnerPitch = euler.x;
+    GameBoards::Get().GoToNewBoard("main", false);
+    engine.Advance(clock, 2.0);
+    EXPECT_LT(cameraObject->transform().localEulerAngles().x, partnerPitch - 5);
+    EXPECT_TRUE(touch.isMainBoard);
+}
 }  // namespace

@@ -2,11 +2,14 @@
 // wheel, on the screens the board scene builds, for tiles of the shipped content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -23,6 +26,19 @@
 #include "tests/game/support/ScreensFixture.h"
 
 namespace {
+
+// WCAG's contrast ratio of two opaque colours: 1 (none) to 21 (black on white).
+double Contrast(engine::Color a, engine::Color b) {
+    auto luminance = [](engine::Color c) {
+        auto channel = [](float v) {
+            return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class TileJourneyTest : public gametest::ScreensFixture {
 protected:
@@ -161,6 +177,27 @@ TEST_F(TileJourneyTest, AQuizAnswerRightOrWrongCompletesTheStep) {
             EXPECT_FLOAT_EQ(quiz->Label(static_cast<std::size_t>(pick + 1))->color.r, 0.8353f);
         }
         EXPECT_TRUE(tile.isL1QuizDone);
+        // Locked once answered, the options still read clearly on the card: every box at full
+        // strength, and the picked one's tick standing out from its row.
+        for (std::size_t i = 1; i <= data.opts.size(); ++i) {
+            auto* toggle = quiz->Label(i)
+                               ->transform()
+                               .parent()
+                               ->gameObject()
+                               .GetComponent<engine::ui::Toggle>();
+            ASSERT_NE(toggle, nullptr);
+            EXPECT_FALSE(toggle->interactable());
+            const engine::Color row = toggle->gameObject().GetComponent<engine::ui::Panel>()->color;
+            const engine::Color box = toggle->targetImage->color;
+            EXPECT_FLOAT_EQ(box.a, 1) << i;
+            EXPECT_GE(Contrast(box, row), 4.5) << i;
+            const bool picked = static_cast<int>(i) == pick + 1;
+            EXPECT_EQ(toggle->graphic->gameObject().activeSelf(), picked) << i;
+            if (picked) {
+                EXPECT_FLOAT_EQ(toggle->graphic->color.a, 1);
+                EXPECT_GE(Contrast(toggle->graphic->color, row), 4.5);
+            }
+        }
         ASSERT_TRUE(quiz->ButtonAt(0)->gameObject().activeSelf());
         Click(quiz->ButtonAt(0)->gameObject());
         Advance(0.5);
@@ -202,4 +239,53 @@ TEST_F(TileJourneyTest, TheWheelStopsOnThePrizeAndNamesItUnderThePointer) {
     EXPECT_EQ(handedBack, 1);
 }
 
+TEST_F(TileJourneyTest, TheRewardScreenShowsTheRedemptionCodeOnlyWhenTheRewardCarriesOne) {
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* mechanic;
+        bool fromTheList;  // the generic display, as the rewards list opens it
+    };
+    const Case cases[] = {
+        {"a tile's reward with its code", "QV7K2M9XA", "UNIQUE", false},
+        {"a tile's swipe reward carries no code", "", "SWIPE", false},
+        {"a reward from the list with its code", "RDFOOD", "UNIVERSAL", true},
+        {"a reward from the list without a code", "", "SWIPE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerInventory& inventory = UseInventory(PlayerInventory(0, 10, 5000));
+        Reward reward;
+        reward.tileCode = "F2";
+        reward.source = "L3";
+        reward.rewardKey = "F2_L3R";
+        reward.rewardName = "A treat";
+        reward.rewardDesc = c.code[0] != '\0' ? "Show this code at the counter."
+                                              : "Swipe to collect 1500 Quorvale$.";
+        reward.mechanic = c.mechanic;
+        reward.Coupon = c.code;
+        inventory.rewardsOwned().push_back(reward);
+        CategoryTile& tile = MakeTile("main", "F2", 3);
+        Open(tile);
+        if (c.fromTheList) {
+            journey->ShowL3AsGenericReward(reward);
+        } else {
+            journey->ShowTileL3Content();
+        }
+        Advance(0.6);
+        ASSERT_EQ(ui.navigation->GetTopStackViewName(), "L3 Content");
+        TileContentView& l3 = *journey->l3_content;
+        ASSERT_TRUE(l3.codePanel);
+        const bool hasCode = c.code[0] != '\0';
+        EXPECT_EQ(l3.codePanel->activeInHierarchy(), hasCode);
+        EXPECT_EQ(l3.codeText->text(), c.code);
+        EXPECT_NE(l3.bodyText->text().find(reward.rewardDesc), std::string::npos);
+        if (hasCode) {
+            EXPECT_FALSE(log.Sink().Contains(c.code)) << "a voucher's code stays off the log";
+        }
+        ui.navigation->GoToPreviousScreen();
+        ui.navigation->GoToPreviousScreen();
+        Advance(0.6);
+    }
+}
 }  // namespace
