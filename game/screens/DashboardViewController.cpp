@@ -44,19 +44,8 @@ Tile::OnTileLevelChanged* LevelEventOf(Tile& tile) {
 }  // namespace
 
 const char* ZoneExpDashPage::GetZoneNameFromSlug(const std::string& slug) {
-    if (slug == "flavour") {
-        return "Flavour District";
-    }
-    if (slug == "heritage") {
-        return "Heritage Explorer";
-    }
-    if (slug == "diviruz") {
-        return "DiviRuz";
-    }
-    if (slug == "art") {
-        return "Arts House";
-    }
-    return "";
+    // The zones are the partner boards: the main board is none.
+    return slug == "main" ? "" : GameBoards::BoardFullName(slug);
 }
 
 void ZoneExpDashPage::AcceptAndLoadReward(Reward r) {
