@@ -3,7 +3,7 @@
 // premium tokens (bought with money) in the other. A tap on a usable token asks for
 // confirmation and makes it the active token; a premium token not yet owned offers itself
 // for its price. A new player sees the view once by itself (no way back), followed by the
-// tutorial; later the dashboard pushes it on the navigation stack.
+// tutorial; opened again later, it is pushed on the navigation stack with its back button.
 //
 // FirstTokenScreenHandler lives on the view's object and makes one TokenSelectUIItem per
 // token (children of its rows, named by token slug) on the first record load. It owns those
