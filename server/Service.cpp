@@ -20,21 +20,27 @@ enum class Access {
     Session,  // a valid session ticket; the operation acts on its player
 };
 
+// What an operation costs beyond its transactions: a password hash (Argon2id, tens of
+// milliseconds and 64 MiB at the production cost) sends the request to the front's own bounded
+// lane instead of a request thread.
+enum class Cost { Plain, PasswordHash };
+
 struct OperationEntry {
     Operation run;
     Access access;
+    Cost cost = Cost::Plain;
 };
 
 const std::unordered_map<std::string, OperationEntry>& Operations() {
     static const std::unordered_map<std::string, OperationEntry> table = {
-        {"LoginWithEmailAddress", {LoginWithEmailAddress, Access::SignIn}},
-        {"RegisterPlayFabUser", {RegisterPlayFabUser, Access::SignIn}},
+        {"LoginWithEmailAddress", {LoginWithEmailAddress, Access::SignIn, Cost::PasswordHash}},
+        {"RegisterPlayFabUser", {RegisterPlayFabUser, Access::SignIn, Cost::PasswordHash}},
         {"LoginWithCustomID", {LoginWithCustomID, Access::SignIn}},
         {"LoginWithAndroidDeviceID", {LoginWithAndroidDeviceID, Access::SignIn}},
         {"LoginWithFacebook", {LoginWithFacebook, Access::SignIn}},
         {"SendAccountRecoveryEmail", {SendAccountRecoveryEmail, Access::SignIn}},
-        {"ResetPassword", {ResetPassword, Access::Token}},
-        {"AddUsernamePassword", {AddUsernamePassword, Access::Session}},
+        {"ResetPassword", {ResetPassword, Access::Token, Cost::PasswordHash}},
+        {"AddUsernamePassword", {AddUsernamePassword, Access::Session, Cost::PasswordHash}},
         {"GetAccountInfo", {GetAccountInfo, Access::Session}},
         {"GetPlayerProfile", {GetPlayerProfile, Access::Session}},
         {"AddOrUpdateContactEmail", {AddOrUpdateContactEmail, Access::Session}},
@@ -65,6 +71,8 @@ const char* StatusText(int status) {
             return "NotFound";
         case 413:
             return "PayloadTooLarge";
+        case 431:
+            return "RequestHeaderFieldsTooLarge";
         case 503:
             return "ServiceUnavailable";
         default:
@@ -157,17 +165,26 @@ Service::Service(store::Store& store, Settings settings)
 
 Service::~Service() = default;
 
+bool Service::HashesPassword(const std::string& operation) {
+    auto entry = Operations().find(operation);
+    return entry != Operations().end() && entry->second.cost == Cost::PasswordHash;
+}
+
 const Settings& Service::GetSettings() const {
     return impl_->settings;
 }
 
-Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg) {
+Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg,
+                            int retryAfterSeconds) {
     Json body = {{"code", httpStatus},
                  {"status", StatusText(httpStatus)},
                  {"error", name},
                  {"errorCode", code},
                  {"errorMessage", msg}};
-    return {httpStatus, body.dump()};
+    if (retryAfterSeconds > 0) {
+        body["retryAfterSeconds"] = retryAfterSeconds;
+    }
+    return {httpStatus, body.dump(), retryAfterSeconds};
 }
 
 Answer Service::Reachability() const {
