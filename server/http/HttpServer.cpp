@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "server/http/BodyDecoding.h"
 #include "server/http/ConnectionLimits.h"
 #include "server/http/WorkLane.h"
@@ -41,6 +43,7 @@ constexpr std::chrono::seconds DRAIN_TIME{2};
 // Connections past a cap that are being told so at once; past this they are closed unanswered.
 constexpr std::size_t MAX_REFUSING = 256;
 constexpr std::size_t ADMIN_CONNECTIONS = 64;
+constexpr int PASSWORD_NICENESS = 10;
 
 std::string_view View(beast::string_view text) {
     return {text.data(), text.size()};
@@ -67,6 +70,21 @@ Answer Refusal(int status, const std::string& message) {
     }
 }
 
+// Each connection is a descriptor: the soft limit (often 1,024) is raised toward the hard one,
+// as far as the caps need, so that the caps and not the limit decide who is refused.
+void RaiseOpenFileLimit(std::size_t connections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
+    }
+    const rlim_t wanted = static_cast<rlim_t>(connections) + ADMIN_CONNECTIONS + MAX_REFUSING + 256;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted) {
+        return;
+    }
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 }  // namespace
 
 // What every connection of one server shares.
@@ -81,9 +99,10 @@ struct Front {
             threads = std::max<std::size_t>(32, 4 * Cores());
         }
         requests = std::make_unique<WorkLane>(threads, 0);
+        // Hashing yields the CPU to the other requests: a flood of sign-ins slows sign-ins.
         passwords = std::make_unique<WorkLane>(
             std::max<std::size_t>(1, service.GetSettings().parallelPasswordHashes),
-            std::max<std::size_t>(1, options.passwordQueue));
+            std::max<std::size_t>(1, options.passwordQueue), PASSWORD_NICENESS);
         std::random_device seed;
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%08x", seed());
@@ -632,6 +651,7 @@ struct HttpServer::Impl {
 
 HttpServer::HttpServer(Service& service, const HttpOptions& options)
     : impl_(std::make_unique<Impl>(service, options)) {
+    RaiseOpenFileLimit(options.maxConnections == 0 ? 65536 : options.maxConnections);
     if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
         try {
             auto& tls = impl_->front.tls.emplace(asio::ssl::context::tls_server);

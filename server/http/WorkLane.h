@@ -16,8 +16,10 @@ namespace server::http {
 
 class WorkLane {
 public:
-    // `queueLimit` 0: no bound on waiting jobs.
-    WorkLane(std::size_t threads, std::size_t queueLimit);
+    // `queueLimit` 0: no bound on waiting jobs. `niceness` above 0 lowers the threads'
+    // scheduling priority by that much (Linux nice), so that under a full CPU the other lanes
+    // run first.
+    WorkLane(std::size_t threads, std::size_t queueLimit, int niceness = 0);
     ~WorkLane();
     WorkLane(const WorkLane&) = delete;
     WorkLane& operator=(const WorkLane&) = delete;
