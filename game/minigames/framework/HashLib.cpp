@@ -19,8 +19,7 @@ std::optional<std::string>& StoredPhrase() {
 
 bool IsValidPhrase(std::string_view phrase) {
     return phrase.size() == HashLib::KEY_PHRASE_LENGTH &&
-           std::all_of(phrase.begin(), phrase.end(),
-                       [](char c) { return c >= 0x20 && c <= 0x7e; });
+           std::all_of(phrase.begin(), phrase.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
 // Line ends and a trailing newline of the file are not part of the phrase.
@@ -54,8 +53,7 @@ std::string HashLib::KeyPhraseFromSetting(const std::optional<std::string>& vari
     }
     if (!IsValidPhrase(phrase)) {
         throw std::runtime_error("the storage key phrase in " + source + " must be " +
-                                 std::to_string(KEY_PHRASE_LENGTH) +
-                                 " printable ASCII characters");
+                                 std::to_string(KEY_PHRASE_LENGTH) + " printable ASCII characters");
     }
     return phrase;
 }
@@ -68,8 +66,7 @@ std::string HashLib::KeyPhraseFromEnvironment(const std::filesystem::path& asset
 
 void HashLib::SetKeyPhrase(std::string keyPhrase) {
     if (!IsValidPhrase(keyPhrase)) {
-        throw std::invalid_argument("a storage key phrase is " +
-                                    std::to_string(KEY_PHRASE_LENGTH) +
+        throw std::invalid_argument("a storage key phrase is " + std::to_string(KEY_PHRASE_LENGTH) +
                                     " printable ASCII characters");
     }
     StoredPhrase() = std::move(keyPhrase);

@@ -3,7 +3,8 @@
 namespace framework {
 
 void LogSystem::LogByColor(std::string_view text, std::string_view color, engine::LogLevel level) {
-    engine::Log::Write(level, "<color=" + std::string(color) + ">" + std::string(text) + "</color>");
+    engine::Log::Write(level,
+                       "<color=" + std::string(color) + ">" + std::string(text) + "</color>");
 }
 
 void LogSystem::LogError(std::string_view text) {

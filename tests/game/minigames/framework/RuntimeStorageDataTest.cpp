@@ -104,7 +104,7 @@ TEST_F(RuntimeStorageDataTest, OpensslReadsOurFileAndWritesOneWeRead) {
     RuntimeStorageData::SaveData(SoundFile(), record);
     const std::string key = OpensslKey();
     const std::string base64Json = RunCommand("openssl enc -d -des-ede -K " + key + " -a -A -in '" +
-                                       SoundFile().string() + "'");
+                                              SoundFile().string() + "'");
     EXPECT_EQ(HashLib::Base64Decode(base64Json),
               R"({"isSound":true,"isMusic":true,"isVibrate":false})");
 
@@ -146,9 +146,9 @@ TEST_F(RuntimeStorageDataTest, DamagedFileFallsBackToTheDefaultsAndIsKeptAside) 
         std::string content;
     };
     for (const Case& c : {Case{"tampered", tampered}, Case{"truncated", text.substr(0, 40)},
-                          Case{"cut mid-block", text.substr(0, text.size() - 6)},
-                          Case{"empty", ""}, Case{"not Base64", "%%%% not a cipher %%%%"},
-                          Case{"not JSON", notJson}, Case{"JSON not Base64", notBase64Json}}) {
+                          Case{"cut mid-block", text.substr(0, text.size() - 6)}, Case{"empty", ""},
+                          Case{"not Base64", "%%%% not a cipher %%%%"}, Case{"not JSON", notJson},
+                          Case{"JSON not Base64", notBase64Json}}) {
         SCOPED_TRACE(c.what);
         log.Sink().Clear();
         std::filesystem::remove(SoundFile().string() + ".broken");
@@ -185,7 +185,7 @@ TEST(StorageKeyPhraseTest, SettingWinsOverTheShippedPhraseAndBadPhrasesAreRefuse
     EXPECT_EQ(HashLib::KeyPhraseFromSetting(std::string(PHRASE) + "\n", gametest::AssetRoot()),
               PHRASE);
     for (const std::string& bad : {std::string("short"), std::string(26, 'x'),
-                                  std::string(24, 'x') + "\t", std::string(24, 'x') + "\xc3"}) {
+                                   std::string(24, 'x') + "\t", std::string(24, 'x') + "\xc3"}) {
         EXPECT_THROW(HashLib::KeyPhraseFromSetting(bad, gametest::AssetRoot()), std::runtime_error)
             << bad;
     }
