@@ -19,9 +19,8 @@ public:
     std::function<void()> c_Action;
     float timer = 0;
 
-    void SpawnAudio3D(const std::string& group, const std::string& clip,
-                      engine::Vec3 worldPosition, float volumeMultiply,
-                      std::function<void()> action);
+    void SpawnAudio3D(const std::string& group, const std::string& clip, engine::Vec3 worldPosition,
+                      float volumeMultiply, std::function<void()> action);
 
 private:
     engine::Routine FinishAfter(float seconds);

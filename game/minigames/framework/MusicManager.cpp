@@ -78,14 +78,14 @@ void MusicManager::ChangeVolume(float target) {
     if (!source) {
         return;
     }
-    corChangeVolume_ = StartRoutine(GlideVolume(
-        [source] { return source ? source->volume() : 0.0f; },
-        [source](float v) {
-            if (engine::AudioSource* s = source.Get()) {
-                s->SetVolume(v);
-            }
-        },
-        target));
+    corChangeVolume_ =
+        StartRoutine(GlideVolume([source] { return source ? source->volume() : 0.0f; },
+                                 [source](float v) {
+                                     if (engine::AudioSource* s = source.Get()) {
+                                         s->SetVolume(v);
+                                     }
+                                 },
+                                 target));
 }
 
 void MusicManager::SetVolume(float target) {

@@ -94,8 +94,7 @@ engine::Routine SoundManager::PlayRepeated(engine::Handle<engine::AudioSource> s
 engine::Routine SoundManager::PlayOnShotCustom(Sound sound, float volume, float after,
                                                int numberPlay) {
     const std::string* clip = ClipOf(sound);
-    return PlayRepeated(audioSourceNormal, clip != nullptr ? *clip : "", volume, after,
-                        numberPlay);
+    return PlayRepeated(audioSourceNormal, clip != nullptr ? *clip : "", volume, after, numberPlay);
 }
 
 engine::Routine SoundManager::PlayOnShotSpecial(Sound sound, float volume, float after,
@@ -154,14 +153,14 @@ void SoundManager::ChangeVolume(float target) {
     if (!source) {
         return;
     }
-    corChangeVolume_ = StartRoutine(GlideVolume(
-        [source] { return source ? source->volume() : 0.0f; },
-        [source](float v) {
-            if (engine::AudioSource* s = source.Get()) {
-                s->SetVolume(v);
-            }
-        },
-        target));
+    corChangeVolume_ =
+        StartRoutine(GlideVolume([source] { return source ? source->volume() : 0.0f; },
+                                 [source](float v) {
+                                     if (engine::AudioSource* s = source.Get()) {
+                                         s->SetVolume(v);
+                                     }
+                                 },
+                                 target));
 }
 
 float SoundManager::DefaultVolume() const {
@@ -169,8 +168,7 @@ float SoundManager::DefaultVolume() const {
     return source != nullptr ? source->volume() : 0.0f;
 }
 
-void SoundManager::PlaySoundAtLocation(Sound id, engine::Vec3 worldPosition,
-                                       float volumeMultiply) {
+void SoundManager::PlaySoundAtLocation(Sound id, engine::Vec3 worldPosition, float volumeMultiply) {
     const std::string* clip = ClipOf(id);
     if (clip == nullptr) {
         return;
