@@ -7,6 +7,7 @@
 
 #include "server/Operations.h"
 #include "server/RewardIssuer.h"
+#include "server/monitor/ServiceMetrics.h"
 
 namespace server {
 namespace {
@@ -228,11 +229,25 @@ Json ExecuteCloudScript(OperationContext& c) {
             throw ApiError(errors::CLOUD_SCRIPT_NOT_FOUND, "No function named " + name);
         }
         c.store.Write([&](store::Transaction& tx) {
+            c.issuedSource.clear();
             FunctionCall call{c, tx, argument};
             answer["FunctionResult"] = function->second(call);
             recordEvent(tx, true);
         });
+        if (c.settings.metrics != nullptr) {
+            if (!c.issuedSource.empty()) {
+                c.settings.metrics->CountRewardIssued(c.issuedSource);
+            }
+            if (function->second == Order) {
+                // A repeated order answers the reward it bought before and takes nothing.
+                c.settings.metrics->CountOrder(c.issuedSource.empty() ? "repeated" : "ok");
+            }
+        }
     } catch (const ApiError& e) {
+        if (c.settings.metrics != nullptr && function != Functions().end() &&
+            function->second == Order) {
+            c.settings.metrics->CountOrder(e.Kind().name);
+        }
         answer["Error"] = {{"Error", e.Kind().name}, {"Message", e.what()}, {"StackTrace", ""}};
         if (playStream) {
             c.store.Write([&](store::Transaction& tx) { recordEvent(tx, false); });
