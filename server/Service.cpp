@@ -1,18 +1,25 @@
 #include "server/Service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <mutex>
 #include <unordered_map>
 
+#include "common/api/BackendCalls.h"
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
 #include "server/crypto/SocialToken.h"
+#include "server/monitor/ServerLog.h"
+#include "server/monitor/ServiceMetrics.h"
 
 namespace server {
 namespace {
+
+namespace api = common::api;
 
 enum class Access {
     SignIn,   // sign-in, registration, recovery: no ticket, and the request names the title
@@ -33,26 +40,29 @@ struct OperationEntry {
 
 const std::unordered_map<std::string, OperationEntry>& Operations() {
     static const std::unordered_map<std::string, OperationEntry> table = {
-        {"LoginWithEmailAddress", {LoginWithEmailAddress, Access::SignIn, Cost::PasswordHash}},
-        {"RegisterPlayFabUser", {RegisterPlayFabUser, Access::SignIn, Cost::PasswordHash}},
-        {"LoginWithCustomID", {LoginWithCustomID, Access::SignIn}},
-        {"LoginWithAndroidDeviceID", {LoginWithAndroidDeviceID, Access::SignIn}},
-        {"LoginWithFacebook", {LoginWithFacebook, Access::SignIn}},
-        {"SendAccountRecoveryEmail", {SendAccountRecoveryEmail, Access::SignIn}},
-        {"ResetPassword", {ResetPassword, Access::Token, Cost::PasswordHash}},
-        {"AddUsernamePassword", {AddUsernamePassword, Access::Session, Cost::PasswordHash}},
-        {"GetAccountInfo", {GetAccountInfo, Access::Session}},
-        {"GetPlayerProfile", {GetPlayerProfile, Access::Session}},
-        {"AddOrUpdateContactEmail", {AddOrUpdateContactEmail, Access::Session}},
-        {"UpdateUserTitleDisplayName", {UpdateUserTitleDisplayName, Access::Session}},
-        {"GetFriendsList", {GetFriendsList, Access::Session}},
-        {"GetTime", {GetTime, Access::Session}},
-        {"GetTitleData", {GetTitleData, Access::Session}},
-        {"GetUserData", {GetUserData, Access::Session}},
-        {"UpdateUserData", {UpdateUserData, Access::Session}},
-        {"ExecuteCloudScript", {ExecuteCloudScript, Access::Session}},
-        {"UpdatePlayerStatistics", {UpdatePlayerStatistics, Access::Session}},
-        {"WritePlayerEvent", {WritePlayerEvent, Access::Session}},
+        {api::LoginWithEmailAddress::OPERATION,
+         {LoginWithEmailAddress, Access::SignIn, Cost::PasswordHash}},
+        {api::RegisterPlayFabUser::OPERATION,
+         {RegisterPlayFabUser, Access::SignIn, Cost::PasswordHash}},
+        {api::LoginWithCustomID::OPERATION, {LoginWithCustomID, Access::SignIn}},
+        {api::LoginWithAndroidDeviceID::OPERATION, {LoginWithAndroidDeviceID, Access::SignIn}},
+        {api::LoginWithFacebook::OPERATION, {LoginWithFacebook, Access::SignIn}},
+        {api::SendAccountRecoveryEmail::OPERATION, {SendAccountRecoveryEmail, Access::SignIn}},
+        {api::ResetPassword::OPERATION, {ResetPassword, Access::Token, Cost::PasswordHash}},
+        {api::AddUsernamePassword::OPERATION,
+         {AddUsernamePassword, Access::Session, Cost::PasswordHash}},
+        {api::GetAccountInfo::OPERATION, {GetAccountInfo, Access::Session}},
+        {api::GetPlayerProfile::OPERATION, {GetPlayerProfile, Access::Session}},
+        {api::AddOrUpdateContactEmail::OPERATION, {AddOrUpdateContactEmail, Access::Session}},
+        {api::UpdateUserTitleDisplayName::OPERATION, {UpdateUserTitleDisplayName, Access::Session}},
+        {api::GetFriendsList::OPERATION, {GetFriendsList, Access::Session}},
+        {api::GetTime::OPERATION, {GetTime, Access::Session}},
+        {api::GetTitleData::OPERATION, {GetTitleData, Access::Session}},
+        {api::GetUserData::OPERATION, {GetUserData, Access::Session}},
+        {api::UpdateUserData::OPERATION, {UpdateUserData, Access::Session}},
+        {api::ExecuteCloudScript::OPERATION, {ExecuteCloudScript, Access::Session}},
+        {api::UpdatePlayerStatistics::OPERATION, {UpdatePlayerStatistics, Access::Session}},
+        {api::WritePlayerEvent::OPERATION, {WritePlayerEvent, Access::Session}},
     };
     return table;
 }
@@ -87,10 +97,17 @@ std::int64_t SystemClock() {
 }
 
 // Internal failures are logged with the operation only: request bodies may hold passwords.
-void LogFailure(const std::string& operation, const char* what) {
+// The message is our own or the database's, cut short; the log escapes what it holds.
+void LogFailure(const Settings& settings, const std::string& operation, const char* what) {
+    std::string detail(what, std::min<std::size_t>(std::strlen(what), 200));
+    if (settings.log != nullptr) {
+        settings.log->Write(monitor::LogLevel::Error, "operation failed",
+                            {{"operation", operation}, {"detail", detail}});
+        return;
+    }
     static std::mutex logMutex;
     std::lock_guard lock(logMutex);
-    std::cerr << "[error] " << operation << " failed: " << what << '\n';
+    std::cerr << "[error] " << operation << " failed: " << detail << '\n';
 }
 
 }  // namespace
@@ -174,26 +191,50 @@ const Settings& Service::GetSettings() const {
     return impl_->settings;
 }
 
+std::vector<std::string> Service::OperationNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : Operations()) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg,
                             int retryAfterSeconds) {
-    Json body = {{"code", httpStatus},
-                 {"status", StatusText(httpStatus)},
-                 {"error", name},
-                 {"errorCode", code},
-                 {"errorMessage", msg}};
+    Json body = {{api::Envelope::CODE, httpStatus},
+                 {api::Envelope::STATUS, StatusText(httpStatus)},
+                 {api::Envelope::ERROR, name},
+                 {api::Envelope::ERROR_CODE, code},
+                 {api::Envelope::ERROR_MESSAGE, msg}};
     if (retryAfterSeconds > 0) {
         body["retryAfterSeconds"] = retryAfterSeconds;
     }
-    return {httpStatus, body.dump(), retryAfterSeconds};
+    return {httpStatus, body.dump(), name, retryAfterSeconds};
 }
 
 Answer Service::Reachability() const {
     Json body = {
-        {"code", 200}, {"status", "OK"}, {"data", {{"Time", IsoTime(impl_->settings.clock())}}}};
+        {api::Envelope::CODE, 200},
+        {api::Envelope::STATUS, "OK"},
+        {api::Envelope::DATA, {{api::GetTime::Answer::TIME, IsoTime(impl_->settings.clock())}}}};
     return {200, body.dump()};
 }
 
 Answer Service::Handle(const Request& request) {
+    Answer answer = Dispatch(request);
+    // Refused sign-ins, registrations and resets, by the refusal's name: a rise of one reason
+    // (wrong passwords, unknown titles) is what an operator watches for.
+    if (answer.httpStatus >= 400 && answer.httpStatus < 500 && impl_->settings.metrics != nullptr) {
+        auto entry = Operations().find(request.operation);
+        if (entry != Operations().end() && entry->second.access != Access::Session) {
+            impl_->settings.metrics->CountSignInRefusal(answer.error);
+        }
+    }
+    return answer;
+}
+
+Answer Service::Dispatch(const Request& request) {
     auto refuse = [](const ErrorKind& kind, const std::string& message) {
         return ErrorAnswer(kind.httpStatus, kind.name, kind.code, message);
     };
@@ -207,10 +248,10 @@ Answer Service::Handle(const Request& request) {
         return refuse(errors::INVALID_JSON_CONTENT, "The request body is not a JSON object");
     }
     try {
-        OperationContext context{impl_->store, impl_->settings,        impl_->hasher, body,
-                                 {},           impl_->settings.clock()};
+        OperationContext context{
+            impl_->store, impl_->settings, impl_->hasher, body, {}, impl_->settings.clock(), {}};
         if (entry->second.access == Access::SignIn) {
-            if (OptionalText(body, "TitleId", 64) != impl_->settings.titleId) {
+            if (OptionalText(body, api::SignInRequest::TITLE_ID, 64) != impl_->settings.titleId) {
                 return refuse(errors::INVALID_TITLE_ID, "This server does not serve that title");
             }
         } else if (entry->second.access == Access::Session) {
@@ -228,14 +269,16 @@ Answer Service::Handle(const Request& request) {
             context.playerId = *player;
         }
         Json data = entry->second.run(context);
-        Json envelope = {{"code", 200}, {"status", "OK"}, {"data", std::move(data)}};
+        Json envelope = {{api::Envelope::CODE, 200},
+                         {api::Envelope::STATUS, "OK"},
+                         {api::Envelope::DATA, std::move(data)}};
         return {200, envelope.dump()};
     } catch (const ApiError& e) {
         return refuse(e.Kind(), e.what());
     } catch (const Json::exception& e) {
         return refuse(errors::INVALID_PARAMS, "A field has the wrong type");
     } catch (const std::exception& e) {
-        LogFailure(request.operation, e.what());
+        LogFailure(impl_->settings, request.operation, e.what());
         return refuse(errors::INTERNAL_SERVER_ERROR, "The server could not complete the request");
     }
 }

@@ -24,6 +24,7 @@
 
 #include <sys/resource.h>
 
+#include "common/api/BackendCalls.h"
 #include "server/http/BodyDecoding.h"
 #include "server/http/ConnectionLimits.h"
 #include "server/http/WorkLane.h"
@@ -146,6 +147,7 @@ struct Front {
     std::unique_ptr<WorkLane> requests;
     std::unique_ptr<WorkLane> passwords;
     std::unordered_map<std::string, std::function<RouteAnswer()>> adminRoutes;
+    std::unordered_map<std::string, std::function<RouteAnswer()>> apiRoutes;  // on both
     std::optional<asio::ssl::context> tls;
     std::atomic<bool> stopping{false};
     // Requests handed to a lane whose answer has not been written yet; a stop waits for them.
@@ -332,7 +334,11 @@ private:
         std::string_view target = View(req.target());
         std::string_view path = target.substr(0, target.find('?'));
         if (admin_) {
-            DispatchAdmin(req.method(), path);
+            DispatchRoute(front_.adminRoutes, req.method(), path);
+            return;
+        }
+        if (front_.apiRoutes.count(std::string(path)) > 0) {
+            DispatchRoute(front_.apiRoutes, req.method(), path);
             return;
         }
         constexpr std::string_view PREFIX = "/Client/";
@@ -350,7 +356,7 @@ private:
             Refuse(404, "No such endpoint", false);
             return;
         }
-        Request call{operation_, std::string(req["X-Authorization"]), {}};
+        Request call{operation_, std::string(req[common::api::AUTHORIZATION_HEADER]), {}};
         switch (DecodeBody(View(req[bhttp::field::content_encoding]), std::move(req.body()),
                            front_.options.maxBodyBytes, call.body)) {
             case BodyDecodeResult::Ok:
@@ -383,10 +389,11 @@ private:
         }
     }
 
-    void DispatchAdmin(bhttp::verb method, std::string_view path) {
+    void DispatchRoute(const std::unordered_map<std::string, std::function<RouteAnswer()>>& routes,
+                       bhttp::verb method, std::string_view path) {
         operation_ = std::string(path);
-        auto route = front_.adminRoutes.find(operation_);
-        if (method != bhttp::verb::get || route == front_.adminRoutes.end()) {
+        auto route = routes.find(operation_);
+        if (method != bhttp::verb::get || route == routes.end()) {
             Refuse(404, "No such endpoint", false);
             return;
         }
@@ -678,7 +685,11 @@ int HttpServer::BindAdmin(const std::string& host, int port) {
     return impl_->Listen(host, port, true);
 }
 
-void HttpServer::AddAdminRoute(const std::string& path, std::function<RouteAnswer()> route) {
+void HttpServer::AddAdminRoute(const std::string& path, std::function<RouteAnswer()> route,
+                               bool alsoOnApi) {
+    if (alsoOnApi) {
+        impl_->front.apiRoutes[path] = route;
+    }
     impl_->front.adminRoutes[path] = std::move(route);
 }
 

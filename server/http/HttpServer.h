@@ -96,9 +96,11 @@ public:
     int Bind(const std::string& host, int port);
     // Binds the admin listener (plain HTTP, the admin routes only). Call before `Run`.
     int BindAdmin(const std::string& host, int port);
-    // A GET route of the admin listener, e.g. "/healthz". Runs on the request lane. Call
-    // before `Run`.
-    void AddAdminRoute(const std::string& path, std::function<RouteAnswer()> route);
+    // A GET route of the admin listener, e.g. "/metrics"; with `alsoOnApi` the API's listener
+    // serves it too (probes that give nothing away, such as "/healthz"). Runs on the request
+    // lane. Call before `Run`.
+    void AddAdminRoute(const std::string& path, std::function<RouteAnswer()> route,
+                       bool alsoOnApi = false);
 
     // Serves until `Stop`; returns once every thread of the front has ended.
     void Run();
