@@ -44,8 +44,6 @@ public:
     static float DrawnHalf(int sideLength);
 
     void Render(engine::DrawList& list, const engine::FontMetrics& fonts) const;
-    // Draws the current instance, if any.
-    static void RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts);
 
 protected:
     void Awake() override;
