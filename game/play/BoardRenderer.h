@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 class DrawList;
@@ -23,6 +24,7 @@ class FontMetrics;
 class PerspectiveCamera;
 }  // namespace engine
 class DiceController;
+struct TileData;
 class TouchCameraController;
 
 class BoardRenderer : public engine::Component {
@@ -42,6 +44,9 @@ public:
     // Half the size of the board with `sideLength` tiles a side as drawn, its base's rim
     // around the tiles included.
     static float DrawnHalf(int sideLength);
+
+    // The picture a tile shows on the board ("icons" atlas); empty for a tile without one.
+    static engine::SpriteRef TilePicture(const TileData& tile);
 
     void Render(engine::DrawList& list, const engine::FontMetrics& fonts) const;
     // Draws the current instance, if any.

@@ -8,21 +8,10 @@
 #include "engine/views/View.h"
 #include "game/core/GameManager.h"
 #include "game/play/MainBoardUIController.h"
+#include "game/play/TokenPicture.h"
 #include "game/screens/NavigationManager.h"
 
 using Enumerations::ResourceType;
-
-engine::SpriteRef TokenPicture(const TokenData& td) {
-    // The atlas names its pictures by the record's sprite name without the "token_" prefix.
-    std::string name = td.spriteName;
-    if (name.rfind("token_", 0) == 0) {
-        name.erase(0, 6);
-    }
-    if (name.empty()) {
-        name = td.tokenSlug;
-    }
-    return {"tokens", name};
-}
 
 namespace {
 
