@@ -2,10 +2,10 @@
 
 #include "engine/core/Transform.h"
 #include "engine/input/InputQueue.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/views/View.h"
 #include "game/core/GameManager.h"
 
