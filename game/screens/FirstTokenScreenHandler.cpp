@@ -7,6 +7,7 @@
 #include "engine/views/PopupManager.h"
 #include "engine/views/View.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
 #include "game/play/MainBoardUIController.h"
 #include "game/play/TokenPicture.h"
 #include "game/screens/NavigationManager.h"
@@ -175,6 +176,9 @@ void FirstTokenScreenHandler::SelectToken(const TokenData& td) {
             }
             UseToken(slug);
             if (first) {
+                if (GameManager* gm = GameManager::instance.Get()) {
+                    GameStartupHandler::FirstChoiceMade(gm->prefs);
+                }
                 if (MainBoardUIController* h = hud.Get()) {
                     h->OpenTutorial();
                 }
