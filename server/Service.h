@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/Settings.h"
 #include "server/store/Store.h"
@@ -24,6 +25,7 @@ struct Request {
 struct Answer {
     int httpStatus = 200;
     std::string body;
+    const char* error = "";  // the refusal's error name, for the log and the metrics
 };
 
 class Service {
@@ -45,9 +47,14 @@ public:
 
     const Settings& GetSettings() const;
 
+    // Every operation name `Handle` serves.
+    static std::vector<std::string> OperationNames();
+
     struct Impl;
 
 private:
+    Answer Dispatch(const Request& request);
+
     std::unique_ptr<Impl> impl_;
 };
 
