@@ -18,9 +18,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 #include "game/play/BoardPictureCache.h"
 
 class DiceController;
+struct TileData;
 class TouchCameraController;
 
 class BoardRenderer : public engine::Component {
@@ -40,6 +42,9 @@ public:
     // Half the size of the board with `sideLength` tiles a side as drawn, its base's rim
     // around the tiles included.
     static float DrawnHalf(int sideLength);
+
+    // The picture a tile shows on the board ("icons" atlas); empty for a tile without one.
+    static engine::SpriteRef TilePicture(const TileData& tile);
 
     void Render(engine::DrawList& list, const engine::FontMetrics& fonts) const;
     // How many times the board at rest has been drawn afresh (the camera, the board or a

@@ -26,6 +26,7 @@
 #include "game/backend/FrontBackInterface.h"
 #include "game/board/GameBoards.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
@@ -144,6 +145,9 @@ protected:
         for (int i = 0; i < 5; ++i) {
             first.Frame();
         }
+        // A returning player made the first token choice (a player who left it open is
+        // offered it again, which covers the board).
+        GameStartupHandler::FirstChoiceMade(&first.prefs);
         firstRunState = first.State();
     }
     ~BoardStartupSceneTest() override { engine::Log::SetStderrEnabled(true); }
