@@ -303,12 +303,6 @@ int BoardRenderer::TileAt(Vec3 ground, int tileCount) {
     return -1;
 }
 
-void BoardRenderer::RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts) {
-    if (const BoardRenderer* r = instance.Get(); r != nullptr && r->isActiveAndEnabled()) {
-        r->Render(list, fonts);
-    }
-}
-
 namespace {
 
 // The level of the player's tile: the board's live tile when there is one, else the record.

@@ -52,8 +52,6 @@ public:
     static engine::SpriteRef TilePicture(const TileData& tile);
 
     void Render(engine::DrawList& list, const engine::FontMetrics& fonts) const;
-    // Draws the current instance, if any.
-    static void RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts);
     // How many times the board at rest has been drawn afresh (the camera, the board or a
     // tile changed); every other frame draws the kept picture again.
     std::uint64_t stillPictureRedraws() const;
