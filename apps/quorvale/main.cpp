@@ -41,6 +41,7 @@
 #include "game/play/BoardRenderer.h"
 #include "game/play/BoardWorldView.h"
 #include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/FrameworkDemoScene.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/screens/GameStateSnapshot.h"
@@ -81,9 +82,11 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 
 // The scenes the game can start in; the first is where it starts by default.
 void RegisterScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
-                    const scenes::BoardSceneSettings& board) {
+                    const scenes::BoardSceneSettings& board,
+                    const scenes::FrameworkDemoSettings& framework) {
     scenes::RegisterBoardScreensScene(scenes, popups, board);
     gallery::RegisterGalleryScene(scenes, popups);
+    scenes::RegisterFrameworkDemoScenes(scenes, framework);
     scenes.Register("Empty", [](engine::Scene&) {});
 }
 
@@ -250,7 +253,10 @@ int main(int argc, char** argv) {
     boardSettings.urlOpener = urlOpener.get();
     boardSettings.client = &connection->client();
     boardSettings.deviceId = engine::DeviceUniqueIdentifier(dataFolder);
-    RegisterScenes(engine.scenes(), ui.popups, boardSettings);
+    scenes::FrameworkDemoSettings frameworkSettings;
+    frameworkSettings.assetFolder = engine::BuiltinAssetFolder();
+    frameworkSettings.dataFolder = dataFolder.root();
+    RegisterScenes(engine.scenes(), ui.popups, boardSettings, frameworkSettings);
     const std::string firstScene =
         options.scene.empty() ? *engine.scenes().NameAt(0) : options.scene;
     if (!engine.scenes().Has(firstScene)) {
