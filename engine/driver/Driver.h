@@ -18,12 +18,16 @@
 //   key {key}: one frame ("escape" is the back key); type {path|name, text} -> text
 //   tilt {x, y, z}; state -> scene, popups, game fields (StateProvider); log {since} ->
 //   lines, next; events {since} -> events, next; screenshot {file}; quit
+// `log` and `events` hold only the newest lines and events (LOG_CAPACITY lines, the event
+// log's capacity); their indices count everything ever logged, and an answer that could not
+// give all it was asked for says how many it `missed`.
 // Commands that touch or press run the frames they need (a press and a release are a frame
 // each), so their effect is visible in the next answer.
 //
 // The driver does not own what its host names; all of it must outlive the driver. It adds a
 // capturing log sink for the `log` command for its own lifetime.
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -62,6 +66,8 @@ struct DriverHost {
 
 class Driver {
 public:
+    static constexpr std::size_t LOG_CAPACITY = 2000;
+
     explicit Driver(DriverHost host);
     ~Driver();
     Driver(const Driver&) = delete;
