@@ -18,6 +18,7 @@
 #include "engine/core/Handle.h"
 #include "game/content/TileData.h"
 #include "game/player/Reward.h"
+#include "game/screens/PartnerLinkButtons.h"
 
 namespace engine::ui {
 class Button;
@@ -41,6 +42,9 @@ public:
     // Level 3 only: the panel holding the redemption code, and the code's label.
     engine::Handle<engine::GameObject> codePanel;
     engine::Handle<engine::ui::Text> codeText;
+
+    // Levels 1 and 2: the partner's links.
+    PartnerLinkButtons links;
 
     PartnerData currentPD;
     engine::Handle<Tile> currentTile;
