@@ -66,6 +66,7 @@ TEST_F(FrameworkDemoDriverTest, PooledCupsGoBackToTheirPoolAndAreServedAgain) {
     Click("Serve Cup", 0.2);
     Click("Serve Cup", 0.2);
     EXPECT_EQ(TextOf("Status"), "Cups served 2, made 2, waiting in the pool 0");
+    Screenshot("framework-pooled-cups");
     Expect(session_->Advance(1.5));
     EXPECT_EQ(TextOf("Status"), "Cups served 2, made 2, waiting in the pool 2");
     Click("Serve Cup", 0.1);
