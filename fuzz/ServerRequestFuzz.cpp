@@ -55,7 +55,7 @@ struct World {
         service = std::make_unique<server::Service>(*store, settings);
         const auto login =
             service->Handle({"LoginWithCustomID", "",
-                             R"({"TitleId":"QRV1","CustomId":"fuzz","CreateAccount":true})"});
+                             R"({"TitleId":"QRV1","CustomId":"fuzz","CreateAccount":true})", ""});
         ticket = nlohmann::json::parse(login.body)["data"]["SessionTicket"].get<std::string>();
     }
     ~World() {
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* operation = kOperations[(data[0] & 0x7f) % count];
     const std::string ticket = (data[0] & 0x80) != 0 ? world.ticket : std::string();
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
-    const server::Answer answer = world.service->Handle({operation, ticket, body});
+    const server::Answer answer = world.service->Handle({operation, ticket, body, ""});
     const auto envelope = nlohmann::json::parse(answer.body, nullptr, false);
     if (!envelope.is_object() || envelope.value("code", 0) != answer.httpStatus) {
         std::abort();  // every answer is the envelope, with its status inside

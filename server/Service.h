@@ -19,11 +19,15 @@ struct Request {
     std::string operation;
     std::string ticket;
     std::string body;
+    // The caller's network address, for the limits per address; empty in process.
+    std::string peer;
 };
 
 struct Answer {
     int httpStatus = 200;
     std::string body;
+    // Set on a rate-limit refusal: the seconds to wait (the HTTP front's Retry-After).
+    std::int64_t retryAfterSeconds = 0;
 };
 
 class Service {
@@ -41,7 +45,8 @@ public:
     Answer Reachability() const;
 
     // An error envelope for failures found before the service is reached (e.g. body size).
-    static Answer ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg);
+    static Answer ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg,
+                              std::int64_t retryAfterSeconds = 0);
 
     const Settings& GetSettings() const;
 

@@ -22,6 +22,7 @@ struct ServeOptions {
     std::size_t threads = 0;
     std::size_t maxBody = 256 * 1024;
     std::string passwordCost = "interactive";
+    bool createDb = false;
 };
 
 std::int64_t Now() {
@@ -46,6 +47,15 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    // A zero-length file is what a botched copy or restore leaves; taken as a new database it
+    // would greet every player as new. Only an operator who says so starts afresh on one.
+    std::error_code sizeError;
+    if (!options.createDb && std::filesystem::exists(common.db) &&
+        std::filesystem::file_size(common.db, sizeError) == 0 && !sizeError) {
+        throw std::runtime_error("the database file " + common.db +
+                                 " is empty; restore it, or start with --create-db to begin a "
+                                 "new database in it");
+    }
     server::store::SqliteOptions storeOptions;
     storeOptions.path = common.db;
     storeOptions.fullSync = common.fullSync;
@@ -74,6 +84,7 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
 
     server::Settings settings;
     settings.titleId = common.titleId;
+    settings.limits.maxRequestBytes = std::max(settings.limits.maxRequestBytes, options.maxBody);
     if (options.passwordCost == "min") {
         settings.passwordCost = server::crypto::PasswordCost::Minimum();
     }
@@ -112,6 +123,8 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
     serve->add_option("--tls-key", options->tlsKey, "TLS private key (PEM)");
     serve->add_option("--threads", options->threads, "Request threads (0: automatic)");
     serve->add_option("--max-body", options->maxBody, "Largest request body in bytes");
+    serve->add_flag("--create-db", options->createDb,
+                    "Begin a new database in an existing empty file (refused otherwise)");
     serve
         ->add_option("--password-cost", options->passwordCost,
                      "Argon2id cost: interactive, or min (tests only)")

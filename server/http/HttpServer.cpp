@@ -32,6 +32,9 @@ namespace {
 
 void Send(httplib::Response& res, const Answer& answer) {
     res.status = answer.httpStatus;
+    if (answer.retryAfterSeconds > 0) {
+        res.set_header("Retry-After", std::to_string(answer.retryAfterSeconds));
+    }
     res.set_content(answer.body, "application/json");
 }
 
@@ -67,7 +70,8 @@ HttpServer::HttpServer(Service& service, const HttpOptions& options)
     svr.set_tcp_nodelay(true);
 
     svr.Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
-        Request call{req.matches[1].str(), req.get_header_value("X-Authorization"), req.body};
+        Request call{req.matches[1].str(), req.get_header_value("X-Authorization"), req.body,
+                     req.remote_addr};
         Send(res, impl_->service.Handle(call));
     });
     // A plain GET of the time endpoint is the clients' reachability probe; it needs no ticket.
