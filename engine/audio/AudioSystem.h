@@ -53,6 +53,10 @@ public:
     // a new voice with the bank's bus, loop and volume.
     void PlayFromBeginning();
     bool IsPlaying() const;  // started, not stopped or finished, and not paused
+    // The sound's own linear volume (0..1, times the bank's), applied at once; the bus level
+    // still multiplies it. 0 when the sound has ended.
+    void SetVolume(float volume);
+    float volume() const;
     bool IsPaused() const;
     bool valid() const { return live() != nullptr; }
     const std::string& group() const { return group_; }
@@ -141,6 +145,7 @@ private:
     void StopVoice(std::uint64_t id);
     void PauseVoice(std::uint64_t id);
     void ResumeVoice(std::uint64_t id);
+    void SetVoiceVolume(std::uint64_t id, float volume);
     std::uint64_t RestartVoice(std::uint64_t id, const std::string& group, const std::string& name);
     double Now() const { return clock_.MonotonicSeconds(); }
 
