@@ -18,10 +18,12 @@
 #include "server/RewardIssuer.h"
 #include "server/SavedRecord.h"
 #include "server/limits/Limits.h"
+#include "server/monitor/ServiceMetrics.h"
 
 namespace server {
 namespace {
 
+namespace api = common::api;
 namespace fn = common::api::functions;
 
 constexpr std::size_t MAX_CODE = 64;
@@ -344,14 +346,32 @@ Json ExecuteCloudScript(OperationContext& c) {
             throw ApiError(errors::CLOUD_SCRIPT_NOT_FOUND, "No function named " + name);
         }
         c.store.Write([&](store::Transaction& tx) {
+            c.issuedSource.clear();
             FunctionCall call{c, tx, argument};
             answer[Call::Answer::FUNCTION_RESULT] = function->second(call);
             recordEvent(tx, true);
         });
+        if (c.settings.metrics != nullptr) {
+            if (!c.issuedSource.empty()) {
+                c.settings.metrics->CountRewardIssued(c.issuedSource);
+            }
+            if (function->second == Order) {
+                // A repeated order answers the reward it bought before and takes nothing.
+                c.settings.metrics->CountOrder(c.issuedSource.empty() ? "repeated" : "ok");
+            }
+        }
     } catch (const Refusal& e) {
-        answer["Error"] = {{"Error", e.Kind().name}, {"Message", e.what()}, {"StackTrace", ""}};
+        if (c.settings.metrics != nullptr) {
+            c.settings.metrics->CountRefusedClaim(e.Reason());
+            if (function->second == Order) {
+                c.settings.metrics->CountOrder(e.Kind().name);
+            }
+        }
+        answer[Call::Answer::ERROR] = {{Call::Answer::ERROR, e.Kind().name},
+                                       {Call::Answer::MESSAGE, e.what()},
+                                       {Call::Answer::STACK_TRACE, ""}};
         if (e.RetryAfterSeconds() > 0) {
-            answer["Error"]["retryAfterSeconds"] = e.RetryAfterSeconds();
+            answer[Call::Answer::ERROR][api::Envelope::RETRY_AFTER_SECONDS] = e.RetryAfterSeconds();
         }
         // Recorded for the operator, up to a daily bound per player so that refusals cannot
         // fill the database; the count goes on past it.
@@ -367,6 +387,10 @@ Json ExecuteCloudScript(OperationContext& c) {
             });
         }
     } catch (const ApiError& e) {
+        if (c.settings.metrics != nullptr && function != Functions().end() &&
+            function->second == Order) {
+            c.settings.metrics->CountOrder(e.Kind().name);
+        }
         answer[Call::Answer::ERROR] = {{Call::Answer::ERROR, e.Kind().name},
                                        {Call::Answer::MESSAGE, e.what()},
                                        {Call::Answer::STACK_TRACE, ""}};

@@ -29,6 +29,9 @@ struct OperationContext {
     std::int64_t now = 0;
     limits::CounterStore& counters;
     std::string peer;  // the caller's network address; empty in process
+    // Set by the reward issuer when the operation's transaction records a new reward (its
+    // source); counted once that transaction has committed.
+    std::string issuedSource;
 };
 
 using Operation = Json (*)(OperationContext&);

@@ -1,8 +1,10 @@
 #include "server/Service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <mutex>
@@ -13,6 +15,8 @@
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
 #include "server/crypto/SocialToken.h"
+#include "server/monitor/ServerLog.h"
+#include "server/monitor/ServiceMetrics.h"
 
 namespace server {
 namespace {
@@ -86,10 +90,17 @@ std::int64_t SystemClock() {
 }
 
 // Internal failures are logged with the operation only: request bodies may hold passwords.
-void LogFailure(const std::string& operation, const char* what) {
+// The message is our own or the database's, cut short; the log escapes what it holds.
+void LogFailure(const Settings& settings, const std::string& operation, const char* what) {
+    std::string detail(what, std::min<std::size_t>(std::strlen(what), 200));
+    if (settings.log != nullptr) {
+        settings.log->Write(monitor::LogLevel::Error, "operation failed",
+                            {{"operation", operation}, {"detail", detail}});
+        return;
+    }
     static std::mutex logMutex;
     std::lock_guard lock(logMutex);
-    std::cerr << "[error] " << operation << " failed: " << what << '\n';
+    std::cerr << "[error] " << operation << " failed: " << detail << '\n';
 }
 
 }  // namespace
@@ -185,6 +196,15 @@ const Settings& Service::GetSettings() const {
     return impl_->settings;
 }
 
+std::vector<std::string> Service::OperationNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : Operations()) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg,
                             std::int64_t retryAfterSeconds) {
     Json body = {{api::Envelope::CODE, httpStatus},
@@ -195,7 +215,7 @@ Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const st
     body[api::Envelope::ERROR] = name;
     body[api::Envelope::ERROR_CODE] = code;
     body[api::Envelope::ERROR_MESSAGE] = msg;
-    return {httpStatus, body.dump(), retryAfterSeconds};
+    return {httpStatus, body.dump(), name, retryAfterSeconds};
 }
 
 Answer Service::Reachability() const {
@@ -207,6 +227,19 @@ Answer Service::Reachability() const {
 }
 
 Answer Service::Handle(const Request& request) {
+    Answer answer = Dispatch(request);
+    // Refused sign-ins, registrations and resets, by the refusal's name: a rise of one reason
+    // (wrong passwords, unknown titles) is what an operator watches for.
+    if (answer.httpStatus >= 400 && answer.httpStatus < 500 && impl_->settings.metrics != nullptr) {
+        auto entry = Operations().find(request.operation);
+        if (entry != Operations().end() && entry->second.access != Access::Session) {
+            impl_->settings.metrics->CountSignInRefusal(answer.error);
+        }
+    }
+    return answer;
+}
+
+Answer Service::Dispatch(const Request& request) {
     auto refuse = [](const ErrorKind& kind, const std::string& message,
                      std::int64_t retryAfter = 0) {
         return ErrorAnswer(kind.httpStatus, kind.name, kind.code, message, retryAfter);
@@ -236,7 +269,8 @@ Answer Service::Handle(const Request& request) {
                                  {},
                                  impl_->settings.clock(),
                                  *impl_->settings.counters,
-                                 request.peer};
+                                 request.peer,
+                                 {}};
         if (entry->second.access == Access::SignIn) {
             if (OptionalText(body, api::SignInRequest::TITLE_ID, 64) != impl_->settings.titleId) {
                 return refuse(errors::INVALID_TITLE_ID, "This server does not serve that title");
@@ -265,7 +299,7 @@ Answer Service::Handle(const Request& request) {
     } catch (const Json::exception& e) {
         return refuse(errors::INVALID_PARAMS, "A field has the wrong type");
     } catch (const std::exception& e) {
-        LogFailure(request.operation, e.what());
+        LogFailure(impl_->settings, request.operation, e.what());
         return refuse(errors::INTERNAL_SERVER_ERROR, "The server could not complete the request");
     }
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/Settings.h"
 #include "server/store/Store.h"
@@ -20,12 +21,13 @@ struct Request {
     std::string ticket;
     std::string body;
     // The caller's network address, for the limits per address; empty in process.
-    std::string peer;
+    std::string peer = {};
 };
 
 struct Answer {
     int httpStatus = 200;
     std::string body;
+    const char* error = "";  // the refusal's error name, for the log and the metrics
     // Set on a rate-limit refusal: the seconds to wait (the HTTP front's Retry-After).
     std::int64_t retryAfterSeconds = 0;
 };
@@ -50,9 +52,14 @@ public:
 
     const Settings& GetSettings() const;
 
+    // Every operation name `Handle` serves.
+    static std::vector<std::string> OperationNames();
+
     struct Impl;
 
 private:
+    Answer Dispatch(const Request& request);
+
     std::unique_ptr<Impl> impl_;
 };
 

@@ -13,6 +13,11 @@
 #include "server/limits/Limits.h"
 #include "server/store/Store.h"
 
+namespace server::monitor {
+class ServiceMetrics;
+class ServerLog;
+}  // namespace server::monitor
+
 namespace server {
 
 struct Settings {
@@ -35,6 +40,10 @@ struct Settings {
     store::Balances balanceGainPerHour{60000, 20, 10};
     // Unix seconds; the system clock unless a test drives it.
     std::function<std::int64_t()> clock;
+    // Where the service counts what it decides (refusals, rewards, orders) and logs its
+    // failures; not owned, may be null (nothing counted; failures go to standard error).
+    monitor::ServiceMetrics* metrics = nullptr;
+    const monitor::ServerLog* log = nullptr;
 };
 
 }  // namespace server

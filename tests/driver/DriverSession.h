@@ -35,6 +35,8 @@ public:
     nlohmann::json FindName(const std::string& name);  // the first node of that name
     std::vector<std::string> Popups();
     int ExitCode();
+    // The game's process id, while the session runs (for benchmarks that read its figures).
+    pid_t pid() const { return child_; }
 
 private:
     pid_t child_ = -1;
