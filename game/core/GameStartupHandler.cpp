@@ -51,6 +51,12 @@ void GameStartupHandler::StartNewGame() {
     UsePlayerData();
 }
 
+void GameStartupHandler::TellRecordKeptAside() {
+    if (TileScreens* screens = GameBoards::Get().screens) {
+        screens->QueuePopup({PROGRESS_KEPT_POPUP, {}, {}, {}}, {});
+    }
+}
+
 void GameStartupHandler::SetupInitialAccSettings() {
     engine::PreferenceStore* prefs = GameBoards::Manager().prefs;
     if (prefs == nullptr) {

@@ -23,6 +23,10 @@ public:
     void StartNewGame();
     void UsePlayerData();
     void SetupInitialAccSettings();
+    // The backend interface kept the device's earlier record aside (another account's): the
+    // player is told with the popup "Progress Kept".
+    void TellRecordKeptAside();
+    static constexpr const char* PROGRESS_KEPT_POPUP = "Progress Kept";
 
 protected:
     void Start() override;

@@ -71,8 +71,9 @@ std::string ReadText(const std::filesystem::path& file) {
 // Starts the game on the first frame, after the game manager and the start-up handler have
 // subscribed to the data events. With a backend client: signs in with the device id, and the
 // backend interface loads the economy and the record (a new game when there is none); if the
-// sign-in fails the game starts offline. Offline: loads the shipped economy and the local
-// record (else a new game) itself and keeps the backend clock on the device's UTC clock.
+// sign-in fails, or the load gives up after its retries, the game starts offline. Offline:
+// loads the shipped economy and the local record (else a new game) itself, keeping what the
+// load already brought, and keeps the backend clock on the device's UTC clock.
 class BoardScreensStartup : public engine::Component {
 public:
     std::string mutablesText;
@@ -89,6 +90,11 @@ protected:
         }
         engine::Handle<BoardScreensStartup> self(this);
         engine::Handle<BackendComms::FrontBackInterface> front = backend;
+        backend->onLoadFailed = [self] {
+            if (BoardScreensStartup* s = self.Get()) {
+                s->StartOffline();
+            }
+        };
         client->LoginWithAndroidDeviceID(
             deviceId, true,
             [front](const BackendComms::LoginResult& result) {
@@ -118,7 +124,12 @@ private:
         if (gm == nullptr || !backend) {
             return;
         }
-        backend->LoadGameVarsFromText(mutablesText);
+        if (!backend->IsGameVarsLoaded()) {
+            backend->LoadGameVarsFromText(mutablesText);
+        }
+        if (gm->currentPD) {
+            return;  // the backend's record arrived before the load gave up
+        }
         if (gm->prefs != nullptr && gm->prefs->HasKey("pd")) {
             auto record = std::make_unique<PlayerData>();
             try {
