@@ -29,21 +29,30 @@ enum class Access {
     Session,  // a valid session ticket; the operation acts on its player
 };
 
+// What an operation costs beyond its transactions: a password hash (Argon2id, tens of
+// milliseconds and 64 MiB at the production cost) sends the request to the front's own bounded
+// lane instead of a request thread.
+enum class Cost { Plain, PasswordHash };
+
 struct OperationEntry {
     Operation run;
     Access access;
+    Cost cost = Cost::Plain;
 };
 
 const std::unordered_map<std::string, OperationEntry>& Operations() {
     static const std::unordered_map<std::string, OperationEntry> table = {
-        {api::LoginWithEmailAddress::OPERATION, {LoginWithEmailAddress, Access::SignIn}},
-        {api::RegisterPlayFabUser::OPERATION, {RegisterPlayFabUser, Access::SignIn}},
+        {api::LoginWithEmailAddress::OPERATION,
+         {LoginWithEmailAddress, Access::SignIn, Cost::PasswordHash}},
+        {api::RegisterPlayFabUser::OPERATION,
+         {RegisterPlayFabUser, Access::SignIn, Cost::PasswordHash}},
         {api::LoginWithCustomID::OPERATION, {LoginWithCustomID, Access::SignIn}},
         {api::LoginWithAndroidDeviceID::OPERATION, {LoginWithAndroidDeviceID, Access::SignIn}},
         {api::LoginWithFacebook::OPERATION, {LoginWithFacebook, Access::SignIn}},
         {api::SendAccountRecoveryEmail::OPERATION, {SendAccountRecoveryEmail, Access::SignIn}},
-        {api::ResetPassword::OPERATION, {ResetPassword, Access::Token}},
-        {api::AddUsernamePassword::OPERATION, {AddUsernamePassword, Access::Session}},
+        {api::ResetPassword::OPERATION, {ResetPassword, Access::Token, Cost::PasswordHash}},
+        {api::AddUsernamePassword::OPERATION,
+         {AddUsernamePassword, Access::Session, Cost::PasswordHash}},
         {api::GetAccountInfo::OPERATION, {GetAccountInfo, Access::Session}},
         {api::GetPlayerProfile::OPERATION, {GetPlayerProfile, Access::Session}},
         {api::AddOrUpdateContactEmail::OPERATION, {AddOrUpdateContactEmail, Access::Session}},
@@ -76,6 +85,8 @@ const char* StatusText(int status) {
             return "PayloadTooLarge";
         case 429:
             return "TooManyRequests";
+        case 431:
+            return "RequestHeaderFieldsTooLarge";
         case 503:
             return "ServiceUnavailable";
         default:
@@ -191,6 +202,11 @@ Service::Service(store::Store& store, Settings settings)
 }
 
 Service::~Service() = default;
+
+bool Service::HashesPassword(const std::string& operation) {
+    auto entry = Operations().find(operation);
+    return entry != Operations().end() && entry->second.cost == Cost::PasswordHash;
+}
 
 const Settings& Service::GetSettings() const {
     return impl_->settings;

@@ -28,7 +28,8 @@ struct Answer {
     int httpStatus = 200;
     std::string body;
     const char* error = "";  // the refusal's error name, for the log and the metrics
-    // Set on a rate-limit refusal: the seconds to wait (the HTTP front's Retry-After).
+    // Above 0: the caller may try again after this many seconds (the HTTP front sends it as
+    // `Retry-After`; the envelope carries it as `retryAfterSeconds`).
     std::int64_t retryAfterSeconds = 0;
 };
 
@@ -49,6 +50,10 @@ public:
     // An error envelope for failures found before the service is reached (e.g. body size).
     static Answer ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg,
                               std::int64_t retryAfterSeconds = 0);
+
+    // Whether the operation hashes a password (sign-in by e-mail, registration, a reset, adding
+    // a password): work that a front runs apart from the other requests, behind a bounded queue.
+    static bool HashesPassword(const std::string& operation);
 
     const Settings& GetSettings() const;
 

@@ -15,6 +15,7 @@
 #include "bench/support/SoftwareBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneHooks.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SoftwareCanvas.h"
@@ -103,7 +104,9 @@ public:
         clock_.Advance(1.0 / 60.0);
         engine_.RunFrame();
         frame_.Clear();
-        BoardRenderer::RenderCurrent(frame_, canvas_.fonts);
+        if (const engine::SceneHooks* hooks = engine_.currentHooks(); hooks && hooks->renderWorld) {
+            hooks->renderWorld(frame_, canvas_.fonts);
+        }
         ui_.ui.Render(frame_);
         canvas_.canvas.Render(frame_);
     }

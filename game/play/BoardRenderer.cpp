@@ -19,6 +19,7 @@
 #include "game/play/PlayerController.h"
 #include "game/play/PlayerToken.h"
 #include "game/play/TileNameFit.h"
+#include "game/play/TokenPicture.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -65,7 +66,9 @@ Color CategoryColour(std::string category) {
     return Color::Hex(0x8a7fd6);
 }
 
-engine::SpriteRef PictureOf(const TileData& tile) {
+}  // namespace
+
+engine::SpriteRef BoardRenderer::TilePicture(const TileData& tile) {
     if (tile.type == "go") {
         return {"icons", "go"};
     }
@@ -76,7 +79,14 @@ engine::SpriteRef PictureOf(const TileData& tile) {
         return {"icons", "transport"};
     }
     if (tile.type == "corner") {
-        return {"icons", "jail"};
+        // Jail, the corner that sends the token there, and a corner where nothing happens.
+        if (tile.code == "J2") {
+            return {"icons", "jail"};
+        }
+        if (tile.code == "J1") {
+            return {"icons", "go_to_jail"};
+        }
+        return {"icons", "corner"};
     }
     std::string category = tile.category;
     std::transform(category.begin(), category.end(), category.begin(),
@@ -86,6 +96,8 @@ engine::SpriteRef PictureOf(const TileData& tile) {
     }
     return {"icons", "category_" + category};
 }
+
+namespace {
 
 int SideLength(int tileCount) {
     return tileCount / 4 + 1;
@@ -289,12 +301,6 @@ int BoardRenderer::TileAt(Vec3 ground, int tileCount) {
     return -1;
 }
 
-void BoardRenderer::RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts) {
-    if (const BoardRenderer* r = instance.Get(); r != nullptr && r->isActiveAndEnabled()) {
-        r->Render(list, fonts);
-    }
-}
-
 namespace {
 
 // The level of the player's tile: the board's live tile when there is one, else the record.
@@ -370,7 +376,7 @@ void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& cam
                  CategoryColour(tile.category));
         }
         const TileFace face = FaceOf(f, colouredBar);
-        const engine::SpriteRef picture = PictureOf(tile);
+        const engine::SpriteRef picture = BoardRenderer::TilePicture(tile);
         if (!picture.empty()) {
             Quad(list, camera, UprightSquare(face.picture, face.pictureHalf), Color{1, 1, 1, 1},
                  picture, 1);
@@ -473,7 +479,11 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
             token.rect = {foot->screen.x - size / 2, foot->screen.y - size, size, size};
             const std::string slug =
                 gm->currentPD->activeTok.empty() ? "durian" : gm->currentPD->activeTok;
-            token.sprite = {"tokens", slug};
+            TokenData design = gm->gameData().FindTokenDataBySlug(slug);
+            if (design.tokenSlug.empty()) {
+                design.tokenSlug = slug;  // not in the content: the placeholder shows it
+            }
+            token.sprite = TokenPicture(design);
             token.tint = {1, 1, 1, 1};
             token.preserveAspect = true;
             list.Add(std::move(token));

@@ -18,9 +18,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 #include "game/play/BoardPictureCache.h"
 
 class DiceController;
+struct TileData;
 class TouchCameraController;
 
 class BoardRenderer : public engine::Component {
@@ -41,9 +43,10 @@ public:
     // around the tiles included.
     static float DrawnHalf(int sideLength);
 
+    // The picture a tile shows on the board ("icons" atlas); empty for a tile without one.
+    static engine::SpriteRef TilePicture(const TileData& tile);
+
     void Render(engine::DrawList& list, const engine::FontMetrics& fonts) const;
-    // Draws the current instance, if any.
-    static void RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts);
     // How many times the board at rest has been drawn afresh (the camera, the board or a
     // tile changed); every other frame draws the kept picture again.
     std::uint64_t stillPictureRedraws() const;

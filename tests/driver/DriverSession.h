@@ -16,8 +16,10 @@ namespace driver_tests {
 
 class DriverSession {
 public:
-    // `seed` seeds the game's random source, so a seed replays the same dice.
-    DriverSession(const std::string& scene, const std::filesystem::path& folder, int seed = 7);
+    // `seed` seeds the game's random source, so a seed replays the same dice. `binary` is the
+    // game program to run: the game itself unless a test names a program of its own.
+    DriverSession(const std::string& scene, const std::filesystem::path& folder, int seed = 7,
+                  const std::string& binary = QUORVALE_BINARY);
     ~DriverSession();
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;

@@ -1,0 +1,15 @@
+#include "game/scenes/GameScenes.h"
+
+#include "engine/core/Engine.h"
+#include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/GameSession.h"
+
+namespace scenes {
+
+void RegisterGameScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
+                        const GameSession& session) {
+    RegisterBoardScreensScene(scenes, popups, session.boardSettings());
+    scenes.Register(EMPTY_SCENE_NAME, [](engine::Scene&) {});
+}
+
+}  // namespace scenes
