@@ -52,6 +52,9 @@ public:
     // Starts the same sound again from its first sample. A sound that had ended plays again as
     // a new voice with the bank's bus, loop and volume.
     void PlayFromBeginning();
+    // The sound's own linear volume (0..1) from now on; a playing voice changes at once.
+    void SetVolume(float volume);
+    float volume() const;
     bool IsPlaying() const;  // started, not stopped or finished, and not paused
     bool IsPaused() const;
     bool valid() const { return live() != nullptr; }
@@ -141,6 +144,7 @@ private:
     void StopVoice(std::uint64_t id);
     void PauseVoice(std::uint64_t id);
     void ResumeVoice(std::uint64_t id);
+    void SetVoiceVolume(std::uint64_t id, float volume);
     std::uint64_t RestartVoice(std::uint64_t id, const std::string& group, const std::string& name);
     double Now() const { return clock_.MonotonicSeconds(); }
 
