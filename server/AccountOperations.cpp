@@ -71,12 +71,14 @@ Json OpenSession(OperationContext& c, store::Transaction& tx, Account& account, 
     std::string ticket = crypto::RandomHex(32);
     tx.InsertSession(crypto::HashSecret(ticket), account.playerId,
                      c.now + c.settings.ticketLifetimeSeconds);
-    Json data = {{"PlayFabId", account.playerId},
-                 {"SessionTicket", ticket},
-                 {"NewlyCreated", created},
-                 {"SessionTicketExpires", IsoTime(c.now + c.settings.ticketLifetimeSeconds)}};
+    using Answer = api::SignInAnswer;
+    Json data = {
+        {Answer::PLAYER_ID, account.playerId},
+        {Answer::SESSION_TICKET, ticket},
+        {Answer::NEWLY_CREATED, created},
+        {Answer::SESSION_TICKET_EXPIRES, IsoTime(c.now + c.settings.ticketLifetimeSeconds)}};
     if (previousLogin > 0) {
-        data["LastLoginTime"] = IsoTime(previousLogin);
+        data[Answer::LAST_LOGIN_TIME] = IsoTime(previousLogin);
     }
     return data;
 }
@@ -84,7 +86,7 @@ Json OpenSession(OperationContext& c, store::Transaction& tx, Account& account, 
 // Sign-in by an id the device or the provider vouches for: custom id, device id, social id.
 Json LoginById(OperationContext& c, AccountKey key, const std::string& id,
                const crypto::SocialClaims* social) {
-    bool create = OptionalBool(c.request, "CreateAccount");
+    bool create = OptionalBool(c.request, api::SignInRequest::CREATE_ACCOUNT);
     Json data;
     c.store.Write([&](store::Transaction& tx) {
         auto account = tx.FindAccount(key, id);
@@ -126,7 +128,7 @@ Account CallerAccount(store::Transaction& tx, const std::string& playerId) {
 
 // Account reads name a player; only the caller's own account is answered.
 void RequireSelf(const OperationContext& c) {
-    std::string named = OptionalText(c.request, "PlayFabId", MAX_ID);
+    std::string named = OptionalText(c.request, api::Fields::PLAYER_ID, MAX_ID);
     if (!named.empty() && named != c.playerId) {
         throw ApiError(errors::NOT_AUTHORIZED, "Players may read only their own account");
     }
@@ -135,8 +137,9 @@ void RequireSelf(const OperationContext& c) {
 }  // namespace
 
 Json LoginWithEmailAddress(OperationContext& c) {
-    std::string email = NormalisedEmail(RequiredText(c.request, "Email", MAX_EMAIL));
-    std::string password = RequiredText(c.request, "Password", MAX_PASSWORD);
+    using Request = api::LoginWithEmailAddress::Request;
+    std::string email = NormalisedEmail(RequiredText(c.request, Request::EMAIL, MAX_EMAIL));
+    std::string password = RequiredText(c.request, Request::PASSWORD, MAX_PASSWORD);
     std::optional<Account> account;
     c.store.Read(
         [&](store::Transaction& tx) { account = tx.FindAccount(AccountKey::Email, email); });
@@ -156,10 +159,11 @@ Json LoginWithEmailAddress(OperationContext& c) {
 }
 
 Json RegisterPlayFabUser(OperationContext& c) {
-    std::string email = NormalisedEmail(RequiredText(c.request, "Email", MAX_EMAIL));
-    std::string password = RequiredText(c.request, "Password", MAX_PASSWORD);
-    std::string username = OptionalText(c.request, "Username", MAX_ID);
-    std::string displayName = OptionalText(c.request, "DisplayName", MAX_ID);
+    using Call = api::RegisterPlayFabUser;
+    std::string email = NormalisedEmail(RequiredText(c.request, Call::Request::EMAIL, MAX_EMAIL));
+    std::string password = RequiredText(c.request, Call::Request::PASSWORD, MAX_PASSWORD);
+    std::string username = OptionalText(c.request, Call::Request::USERNAME, MAX_ID);
+    std::string displayName = OptionalText(c.request, Call::Request::DISPLAY_NAME, MAX_ID);
     CheckEmail(email);
     CheckPassword(password);
     if (!username.empty()) {
@@ -189,23 +193,28 @@ Json RegisterPlayFabUser(OperationContext& c) {
             tx.SetDisplayName(account.playerId, c.settings.titleId, displayName);
         }
         data = OpenSession(c, tx, account, true);
-        data.erase("NewlyCreated");
-        data["Username"] = username;
+        data.erase(Call::Answer::NEWLY_CREATED);
+        data[Call::Answer::USERNAME] = username;
     });
     return data;
 }
 
 Json LoginWithCustomID(OperationContext& c) {
-    return LoginById(c, AccountKey::CustomId, RequiredText(c.request, "CustomId", MAX_ID), nullptr);
-}
-
-Json LoginWithAndroidDeviceID(OperationContext& c) {
-    return LoginById(c, AccountKey::DeviceId, RequiredText(c.request, "AndroidDeviceId", MAX_ID),
+    return LoginById(c, AccountKey::CustomId,
+                     RequiredText(c.request, api::LoginWithCustomID::Request::CUSTOM_ID, MAX_ID),
                      nullptr);
 }
 
+Json LoginWithAndroidDeviceID(OperationContext& c) {
+    return LoginById(
+        c, AccountKey::DeviceId,
+        RequiredText(c.request, api::LoginWithAndroidDeviceID::Request::ANDROID_DEVICE_ID, MAX_ID),
+        nullptr);
+}
+
 Json LoginWithFacebook(OperationContext& c) {
-    std::string token = RequiredText(c.request, "AccessToken", MAX_TOKEN);
+    std::string token =
+        RequiredText(c.request, api::LoginWithFacebook::Request::ACCESS_TOKEN, MAX_TOKEN);
     std::optional<std::string> key;
     c.store.Read([&](store::Transaction& tx) { key = tx.Setting("social_signing_key"); });
     auto claims = key ? crypto::VerifySocialToken(*key, token, c.now) : std::nullopt;
@@ -216,7 +225,8 @@ Json LoginWithFacebook(OperationContext& c) {
 }
 
 Json SendAccountRecoveryEmail(OperationContext& c) {
-    std::string email = NormalisedEmail(RequiredText(c.request, "Email", MAX_EMAIL));
+    std::string email = NormalisedEmail(
+        RequiredText(c.request, api::SendAccountRecoveryEmail::Request::EMAIL, MAX_EMAIL));
     c.store.Write([&](store::Transaction& tx) {
         auto account = tx.FindAccount(AccountKey::Email, email);
         if (!account) {
@@ -237,8 +247,9 @@ Json SendAccountRecoveryEmail(OperationContext& c) {
 }
 
 Json ResetPassword(OperationContext& c) {
-    std::string token = RequiredText(c.request, "Token", 128);
-    std::string password = RequiredText(c.request, "Password", MAX_PASSWORD);
+    using Request = api::ResetPassword::Request;
+    std::string token = RequiredText(c.request, Request::TOKEN, 128);
+    std::string password = RequiredText(c.request, Request::PASSWORD, MAX_PASSWORD);
     CheckPassword(password);
     std::string hash = c.hasher.Hash(password);
     c.store.Write([&](store::Transaction& tx) {
@@ -256,9 +267,10 @@ Json ResetPassword(OperationContext& c) {
 }
 
 Json AddUsernamePassword(OperationContext& c) {
-    std::string username = RequiredText(c.request, "Username", MAX_ID);
-    std::string email = NormalisedEmail(RequiredText(c.request, "Email", MAX_EMAIL));
-    std::string password = RequiredText(c.request, "Password", MAX_PASSWORD);
+    using Call = api::AddUsernamePassword;
+    std::string username = RequiredText(c.request, Call::Request::USERNAME, MAX_ID);
+    std::string email = NormalisedEmail(RequiredText(c.request, Call::Request::EMAIL, MAX_EMAIL));
+    std::string password = RequiredText(c.request, Call::Request::PASSWORD, MAX_PASSWORD);
     CheckUsername(username);
     CheckEmail(email);
     CheckPassword(password);
@@ -282,64 +294,67 @@ Json AddUsernamePassword(OperationContext& c) {
         }
         tx.UpdateAccount(account);
     });
-    return Json{{"Username", username}};
+    return Json{{Call::Answer::USERNAME, username}};
 }
 
 Json GetAccountInfo(OperationContext& c) {
+    using Answer = api::GetAccountInfo::Answer;
     RequireSelf(c);
     Json info;
     c.store.Read([&](store::Transaction& tx) {
         Account a = CallerAccount(tx, c.playerId);
         std::string displayName = tx.DisplayName(a.playerId, c.settings.titleId);
-        info = {{"PlayFabId", a.playerId}, {"Created", IsoTime(a.created)}};
+        info = {{Answer::PLAYER_ID, a.playerId}, {Answer::CREATED, IsoTime(a.created)}};
         if (!a.username.empty()) {
-            info["Username"] = a.username;
+            info[Answer::USERNAME] = a.username;
         }
-        Json title = {{"Created", IsoTime(a.created)}};
+        Json title = {{Answer::CREATED, IsoTime(a.created)}};
         if (!displayName.empty()) {
-            title["DisplayName"] = displayName;
+            title[Answer::DISPLAY_NAME] = displayName;
         }
         if (a.lastLogin > 0) {
-            title["LastLogin"] = IsoTime(a.lastLogin);
+            title[Answer::LAST_LOGIN] = IsoTime(a.lastLogin);
         }
-        info["TitleInfo"] = title;
+        info[Answer::TITLE_INFO] = title;
         if (!a.email.empty()) {
-            info["PrivateInfo"] = {{"Email", a.email}};
+            info[Answer::PRIVATE_INFO] = {{Answer::EMAIL, a.email}};
         }
         if (!a.customId.empty()) {
-            info["CustomIdInfo"] = {{"CustomId", a.customId}};
+            info[Answer::CUSTOM_ID_INFO] = {{Answer::CUSTOM_ID, a.customId}};
         }
         if (!a.deviceId.empty()) {
-            info["AndroidDeviceInfo"] = {{"AndroidDeviceId", a.deviceId}};
+            info[Answer::ANDROID_DEVICE_INFO] = {{Answer::ANDROID_DEVICE_ID, a.deviceId}};
         }
         if (!a.socialId.empty()) {
-            info["FacebookInfo"] = {{"FacebookId", a.socialId}};
+            info[Answer::FACEBOOK_INFO] = {{Answer::FACEBOOK_ID, a.socialId}};
         }
     });
-    return Json{{"AccountInfo", info}};
+    return Json{{Answer::ACCOUNT_INFO, info}};
 }
 
 Json GetPlayerProfile(OperationContext& c) {
+    using Answer = api::GetPlayerProfile::Answer;
     RequireSelf(c);
     Json profile;
     c.store.Read([&](store::Transaction& tx) {
         Account a = CallerAccount(tx, c.playerId);
-        profile = {{"PlayerId", a.playerId},
-                   {"TitleId", c.settings.titleId},
-                   {"Created", IsoTime(a.created)}};
+        profile = {{Answer::PLAYER_ID, a.playerId},
+                   {Answer::TITLE_ID, c.settings.titleId},
+                   {Answer::CREATED, IsoTime(a.created)}};
         std::string displayName = tx.DisplayName(a.playerId, c.settings.titleId);
         if (!displayName.empty()) {
-            profile["DisplayName"] = displayName;
+            profile[Answer::DISPLAY_NAME] = displayName;
         }
         if (a.lastLogin > 0) {
-            profile["LastLogin"] = IsoTime(a.lastLogin);
+            profile[Answer::LAST_LOGIN] = IsoTime(a.lastLogin);
         }
     });
-    return Json{{"PlayerProfile", profile}};
+    return Json{{Answer::PLAYER_PROFILE, profile}};
 }
 
 Json AddOrUpdateContactEmail(OperationContext& c) {
-    std::string email = NormalisedEmail(RequiredText(c.request, "EmailAddress", MAX_EMAIL));
+    std::string email = NormalisedEmail(
+        RequiredText(c.request, api::AddOrUpdateContactEmail::Request::EMAIL_ADDRESS, MAX_EMAIL));
     CheckEmail(email);
     c.store.Write([&](store::Transaction& tx) {
         Account account = CallerAccount(tx, c.playerId);
@@ -350,7 +365,8 @@ Json AddOrUpdateContactEmail(OperationContext& c) {
 }
 
 Json UpdateUserTitleDisplayName(OperationContext& c) {
-    std::string name = RequiredText(c.request, "DisplayName", MAX_ID);
+    using Call = api::UpdateUserTitleDisplayName;
+    std::string name = RequiredText(c.request, Call::Request::DISPLAY_NAME, MAX_ID);
     if (name.size() < 3 || name.size() > 25) {
         throw ApiError(errors::INVALID_PARAMS, "DisplayName must be 3 to 25 characters");
     }
@@ -358,24 +374,25 @@ Json UpdateUserTitleDisplayName(OperationContext& c) {
         CallerAccount(tx, c.playerId);
         tx.SetDisplayName(c.playerId, c.settings.titleId, name);
     });
-    return Json{{"DisplayName", name}};
+    return Json{{Call::Answer::DISPLAY_NAME, name}};
 }
 
 Json GetFriendsList(OperationContext& c) {
+    using Answer = api::GetFriendsList::Answer;
     Json friends = Json::array();
     c.store.Read([&](store::Transaction& tx) {
         for (const auto& f : tx.Friends(c.playerId, c.settings.titleId)) {
-            Json entry = {{"FriendPlayFabId", f.playerId}};
+            Json entry = {{Answer::FRIEND_PLAYER_ID, f.playerId}};
             if (!f.username.empty()) {
-                entry["Username"] = f.username;
+                entry[Answer::USERNAME] = f.username;
             }
             if (!f.displayName.empty()) {
-                entry["TitleDisplayName"] = f.displayName;
+                entry[Answer::TITLE_DISPLAY_NAME] = f.displayName;
             }
             friends.push_back(entry);
         }
     });
-    return Json{{"Friends", friends}};
+    return Json{{Answer::FRIENDS, friends}};
 }
 
 }  // namespace server

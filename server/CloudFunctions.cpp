@@ -5,11 +5,14 @@
 #include <climits>
 #include <unordered_map>
 
+#include "common/api/ServerFunctionCalls.h"
 #include "server/Operations.h"
 #include "server/RewardIssuer.h"
 
 namespace server {
 namespace {
+
+namespace fn = common::api::functions;
 
 constexpr std::size_t MAX_CODE = 64;
 
@@ -49,13 +52,13 @@ Json SendToFrontend(FunctionCall& f) {
     store::Balances change = f.tx.DeliverPushed(f.c.playerId);
     Json result = Json::object();
     if (change.money != 0) {
-        result["quorvaleDollarChange"] = change.money;
+        result[fn::SendToFrontend::Result::MONEY_CHANGE] = change.money;
     }
     if (change.rolls != 0) {
-        result["diceRollChange"] = change.rolls;
+        result[fn::SendToFrontend::Result::ROLL_CHANGE] = change.rolls;
     }
     if (change.rides != 0) {
-        result["rideChange"] = change.rides;
+        result[fn::SendToFrontend::Result::RIDE_CHANGE] = change.rides;
     }
     return result.empty() ? Json(nullptr) : result;
 }
@@ -69,16 +72,18 @@ Json ChangeCompleted(FunctionCall& f) {
 }
 
 Json ReportInventory(FunctionCall& f) {
-    store::Balances reported{BalanceArgument(f.argument, "quorvaleDollar"),
-                             BalanceArgument(f.argument, "diceRolls"),
-                             BalanceArgument(f.argument, "rides")};
+    using Argument = fn::ReportInventory::Argument;
+    store::Balances reported{BalanceArgument(f.argument, Argument::MONEY),
+                             BalanceArgument(f.argument, Argument::DICE_ROLLS),
+                             BalanceArgument(f.argument, Argument::RIDES)};
     f.tx.SetReportedBalances(f.c.playerId, reported, f.c.now);
     return nullptr;
 }
 
 Json TileReward(FunctionCall& f) {
-    std::string tile = RequiredText(f.argument, "RewardTileCode", MAX_CODE);
-    auto newPlayer = f.argument.find("NewPlayer");
+    using Argument = fn::TileReward::Argument;
+    std::string tile = RequiredText(f.argument, Argument::REWARD_TILE_CODE, MAX_CODE);
+    auto newPlayer = f.argument.find(Argument::NEW_PLAYER);
     std::string poolName = tile;
     if (newPlayer != f.argument.end() && !newPlayer->is_null()) {
         if (!newPlayer->is_boolean()) {
@@ -93,7 +98,8 @@ Json TileReward(FunctionCall& f) {
 }
 
 Json ZoneReward(FunctionCall& f) {
-    std::string zone = RequiredText(f.argument, "RewardTileCode", MAX_CODE);
+    std::string zone =
+        RequiredText(f.argument, fn::ZoneReward::Argument::REWARD_TILE_CODE, MAX_CODE);
     Json pools = InternalData(f.tx, "ZoneRewardPools");
     Json pool = pools.is_object() && pools.contains(zone) ? pools[zone] : Json(nullptr);
     return IssueFromPool(f.c, f.tx, pool, {"ZONE:" + zone, zone, "ZONE", false});
@@ -137,7 +143,7 @@ Json StoreCatalogue(FunctionCall& f) {
 }
 
 Json Order(FunctionCall& f) {
-    std::string key = RequiredText(f.argument, "oderKey", MAX_CODE);
+    std::string key = RequiredText(f.argument, fn::Order::Argument::ORDER_KEY, MAX_CODE);
     std::string slot = "STORE:" + key;
     if (auto issued = f.tx.IssuedReward(f.c.playerId, slot)) {
         return Json::parse(*issued);  // a retried order answers the reward it already bought
@@ -174,11 +180,12 @@ Json Order(FunctionCall& f) {
 Json LastRewardTextChange(FunctionCall& f) {
     auto data = f.tx.TitleData(true, {"RewardTexts"});
     auto found = data.find("RewardTexts");
-    return Json{{"dateTimeString", found == data.end() ? 0 : found->second.updated}};
+    return Json{{fn::LastRewardTextChange::Result::DATE_TIME,
+                 found == data.end() ? 0 : found->second.updated}};
 }
 
 Json RewardInfo(FunctionCall& f) {
-    std::string key = RequiredText(f.argument, "rewardKey", MAX_CODE);
+    std::string key = RequiredText(f.argument, fn::RewardInfo::Argument::REWARD_KEY, MAX_CODE);
     Json texts = InternalData(f.tx, "RewardTexts");
     if (!texts.is_object() || !texts.contains(key)) {
         throw ApiError(errors::ITEM_NOT_FOUND, "No reward has the key " + key);
@@ -188,16 +195,16 @@ Json RewardInfo(FunctionCall& f) {
 
 const std::unordered_map<std::string, Function>& Functions() {
     static const std::unordered_map<std::string, Function> table = {
-        {"PlayFabSendToFrontendSpecificPlayer", SendToFrontend},
-        {"NotifyServerPlayerInventoryChangeCompleted", ChangeCompleted},
-        {"SendToServerPlayerInventory", ReportInventory},
-        {"RewardServer", TileReward},
-        {"SubZoneServer", ZoneReward},
-        {"ChanceTilesServer", ChanceReward},
-        {"GetItemsShop", StoreCatalogue},
-        {"oderItem", Order},
-        {"GetDateOfLastUpdateOfRewardInfo", LastRewardTextChange},
-        {"GetRewardInfo", RewardInfo},
+        {fn::SendToFrontend::NAME, SendToFrontend},
+        {fn::ChangeCompleted::NAME, ChangeCompleted},
+        {fn::ReportInventory::NAME, ReportInventory},
+        {fn::TileReward::NAME, TileReward},
+        {fn::ZoneReward::NAME, ZoneReward},
+        {fn::ChanceReward::NAME, ChanceReward},
+        {fn::StoreCatalogue::NAME, StoreCatalogue},
+        {fn::Order::NAME, Order},
+        {fn::LastRewardTextChange::NAME, LastRewardTextChange},
+        {fn::RewardInfo::NAME, RewardInfo},
     };
     return table;
 }
@@ -205,17 +212,20 @@ const std::unordered_map<std::string, Function>& Functions() {
 }  // namespace
 
 Json ExecuteCloudScript(OperationContext& c) {
-    std::string name = RequiredText(c.request, "FunctionName", MAX_CODE);
-    bool playStream = OptionalBool(c.request, "GeneratePlayStreamEvent");
+    using Call = api::ExecuteCloudScript;
+    std::string name = RequiredText(c.request, Call::Request::FUNCTION_NAME, MAX_CODE);
+    bool playStream = OptionalBool(c.request, Call::Request::GENERATE_PLAY_STREAM_EVENT);
     Json argument = Json::object();
-    auto found = c.request.find("FunctionParameter");
+    auto found = c.request.find(Call::Request::FUNCTION_PARAMETER);
     if (found != c.request.end() && !found->is_null()) {
         if (!found->is_object()) {
             throw ApiError(errors::INVALID_PARAMS, "FunctionParameter must be an object");
         }
         argument = *found;
     }
-    Json answer = {{"FunctionName", name}, {"Revision", 1}, {"FunctionResult", nullptr}};
+    Json answer = {{Call::Answer::FUNCTION_NAME, name},
+                   {Call::Answer::REVISION, 1},
+                   {Call::Answer::FUNCTION_RESULT, nullptr}};
     auto function = Functions().find(name);
     auto recordEvent = [&](store::Transaction& tx, bool succeeded) {
         if (playStream) {
@@ -229,17 +239,19 @@ Json ExecuteCloudScript(OperationContext& c) {
         }
         c.store.Write([&](store::Transaction& tx) {
             FunctionCall call{c, tx, argument};
-            answer["FunctionResult"] = function->second(call);
+            answer[Call::Answer::FUNCTION_RESULT] = function->second(call);
             recordEvent(tx, true);
         });
     } catch (const ApiError& e) {
-        answer["Error"] = {{"Error", e.Kind().name}, {"Message", e.what()}, {"StackTrace", ""}};
+        answer[Call::Answer::ERROR] = {{Call::Answer::ERROR, e.Kind().name},
+                                       {Call::Answer::MESSAGE, e.what()},
+                                       {Call::Answer::STACK_TRACE, ""}};
         if (playStream) {
             c.store.Write([&](store::Transaction& tx) { recordEvent(tx, false); });
         }
     }
-    answer["Logs"] = Json::array();
-    answer["ExecutionTimeSeconds"] = 0;
+    answer[Call::Answer::LOGS] = Json::array();
+    answer[Call::Answer::EXECUTION_TIME_SECONDS] = 0;
     return answer;
 }
 

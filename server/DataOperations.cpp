@@ -35,7 +35,7 @@ std::vector<std::string> KeyList(const Json& request, const char* field, std::si
 }
 
 void RequireOwnPlayer(const OperationContext& c) {
-    std::string named = OptionalText(c.request, "PlayFabId", MAX_KEY);
+    std::string named = OptionalText(c.request, api::Fields::PLAYER_ID, MAX_KEY);
     if (!named.empty() && named != c.playerId) {
         throw ApiError(errors::NOT_AUTHORIZED, "Players may read only their own data");
     }
@@ -53,38 +53,41 @@ bool PlainName(const std::string& name) {
 }  // namespace
 
 Json GetTime(OperationContext& c) {
-    return Json{{"Time", IsoTime(c.now)}};
+    return Json{{api::GetTime::Answer::TIME, IsoTime(c.now)}};
 }
 
 Json GetTitleData(OperationContext& c) {
-    auto keys = KeyList(c.request, "Keys", MAX_KEYS_PER_READ);
+    using Call = api::GetTitleData;
+    auto keys = KeyList(c.request, Call::Request::KEYS, MAX_KEYS_PER_READ);
     Json data = Json::object();
     c.store.Read([&](store::Transaction& tx) {
         for (const auto& [key, entry] : tx.TitleData(false, keys)) {
             data[key] = entry.value;
         }
     });
-    return Json{{"Data", data}};
+    return Json{{Call::Answer::DATA, data}};
 }
 
 Json GetUserData(OperationContext& c) {
+    using Call = api::GetUserData;
     RequireOwnPlayer(c);
-    auto keys = KeyList(c.request, "Keys", MAX_KEYS_PER_READ);
+    auto keys = KeyList(c.request, Call::Request::KEYS, MAX_KEYS_PER_READ);
     Json data = Json::object();
     std::int64_t version = 0;
     c.store.Read([&](store::Transaction& tx) {
         version = tx.UserDataVersion(c.playerId);
         for (const auto& [key, entry] : tx.UserData(c.playerId, keys)) {
-            data[key] = {{"Value", entry.value},
-                         {"LastUpdated", IsoTime(entry.updated)},
-                         {"Permission", entry.permission}};
+            data[key] = {{Call::Answer::VALUE, entry.value},
+                         {Call::Answer::LAST_UPDATED, IsoTime(entry.updated)},
+                         {Call::Answer::PERMISSION, entry.permission}};
         }
     });
-    return Json{{"Data", data}, {"DataVersion", version}};
+    return Json{{Call::Answer::DATA, data}, {Call::Answer::DATA_VERSION, version}};
 }
 
 Json UpdateUserData(OperationContext& c) {
-    std::string permission = OptionalText(c.request, "Permission", 16);
+    using Call = api::UpdateUserData;
+    std::string permission = OptionalText(c.request, Call::Request::PERMISSION, 16);
     if (permission.empty()) {
         permission = "Private";
     }
@@ -92,7 +95,7 @@ Json UpdateUserData(OperationContext& c) {
         throw ApiError(errors::INVALID_PARAMS, "Permission must be Private or Public");
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> changes;
-    auto data = c.request.find("Data");
+    auto data = c.request.find(Call::Request::DATA);
     if (data != c.request.end() && !data->is_null()) {
         if (!data->is_object()) {
             throw ApiError(errors::INVALID_PARAMS, "Data must map keys to texts");
@@ -110,7 +113,7 @@ Json UpdateUserData(OperationContext& c) {
             }
         }
     }
-    for (auto& key : KeyList(c.request, "KeysToRemove", MAX_KEYS_PER_WRITE)) {
+    for (auto& key : KeyList(c.request, Call::Request::KEYS_TO_REMOVE, MAX_KEYS_PER_WRITE)) {
         changes.emplace_back(std::move(key), std::nullopt);
     }
     if (changes.size() > MAX_KEYS_PER_WRITE) {
@@ -127,11 +130,12 @@ Json UpdateUserData(OperationContext& c) {
         }
         version = tx.BumpUserDataVersion(c.playerId);
     });
-    return Json{{"DataVersion", version}};
+    return Json{{Call::Answer::DATA_VERSION, version}};
 }
 
 Json UpdatePlayerStatistics(OperationContext& c) {
-    auto list = c.request.find("Statistics");
+    using Request = api::UpdatePlayerStatistics::Request;
+    auto list = c.request.find(Request::STATISTICS);
     if (list == c.request.end() || !list->is_array() || list->empty()) {
         throw ApiError(errors::INVALID_PARAMS, "Statistics must be a non-empty list");
     }
@@ -143,8 +147,8 @@ Json UpdatePlayerStatistics(OperationContext& c) {
         if (!item.is_object()) {
             throw ApiError(errors::INVALID_PARAMS, "Each statistic is an object");
         }
-        std::string name = RequiredText(item, "StatisticName", MAX_KEY);
-        auto value = item.find("Value");
+        std::string name = RequiredText(item, Request::STATISTIC_NAME, MAX_KEY);
+        auto value = item.find(Request::VALUE);
         if (value == item.end() || !value->is_number_integer() ||
             value->get<std::int64_t>() < INT32_MIN || value->get<std::int64_t>() > INT32_MAX) {
             throw ApiError(errors::INVALID_PARAMS, "Value must be a 32-bit integer: " + name);
@@ -160,12 +164,13 @@ Json UpdatePlayerStatistics(OperationContext& c) {
 }
 
 Json WritePlayerEvent(OperationContext& c) {
-    std::string name = RequiredText(c.request, "EventName", MAX_EVENT_NAME);
+    using Call = api::WritePlayerEvent;
+    std::string name = RequiredText(c.request, Call::Request::EVENT_NAME, MAX_EVENT_NAME);
     if (!PlainName(name)) {
         throw ApiError(errors::INVALID_EVENT_NAME, "EventName may hold letters, digits and '_'");
     }
     Json body = Json::object();
-    auto found = c.request.find("Body");
+    auto found = c.request.find(Call::Request::BODY);
     if (found != c.request.end() && !found->is_null()) {
         if (!found->is_object()) {
             throw ApiError(errors::INVALID_PARAMS, "Body must be an object");
@@ -176,7 +181,7 @@ Json WritePlayerEvent(OperationContext& c) {
     c.store.Write([&](store::Transaction& tx) {
         id = tx.InsertEvent({0, c.playerId, name, body.dump(), c.now});
     });
-    return Json{{"EventId", std::to_string(id)}};
+    return Json{{Call::Answer::EVENT_ID, std::to_string(id)}};
 }
 
 }  // namespace server

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/api/BackendCalls.h"
 #include "server/ApiError.h"
 #include "server/Settings.h"
 #include "server/crypto/PasswordHasher.h"
@@ -15,6 +16,8 @@
 namespace server {
 
 using Json = nlohmann::ordered_json;
+// Request and answer field names, shared with the game's client.
+namespace api = common::api;
 
 struct OperationContext {
     store::Store& store;

@@ -7,12 +7,15 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "common/api/BackendCalls.h"
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
 #include "server/crypto/SocialToken.h"
 
 namespace server {
 namespace {
+
+namespace api = common::api;
 
 enum class Access {
     SignIn,   // sign-in, registration, recovery: no ticket, and the request names the title
@@ -27,26 +30,26 @@ struct OperationEntry {
 
 const std::unordered_map<std::string, OperationEntry>& Operations() {
     static const std::unordered_map<std::string, OperationEntry> table = {
-        {"LoginWithEmailAddress", {LoginWithEmailAddress, Access::SignIn}},
-        {"RegisterPlayFabUser", {RegisterPlayFabUser, Access::SignIn}},
-        {"LoginWithCustomID", {LoginWithCustomID, Access::SignIn}},
-        {"LoginWithAndroidDeviceID", {LoginWithAndroidDeviceID, Access::SignIn}},
-        {"LoginWithFacebook", {LoginWithFacebook, Access::SignIn}},
-        {"SendAccountRecoveryEmail", {SendAccountRecoveryEmail, Access::SignIn}},
-        {"ResetPassword", {ResetPassword, Access::Token}},
-        {"AddUsernamePassword", {AddUsernamePassword, Access::Session}},
-        {"GetAccountInfo", {GetAccountInfo, Access::Session}},
-        {"GetPlayerProfile", {GetPlayerProfile, Access::Session}},
-        {"AddOrUpdateContactEmail", {AddOrUpdateContactEmail, Access::Session}},
-        {"UpdateUserTitleDisplayName", {UpdateUserTitleDisplayName, Access::Session}},
-        {"GetFriendsList", {GetFriendsList, Access::Session}},
-        {"GetTime", {GetTime, Access::Session}},
-        {"GetTitleData", {GetTitleData, Access::Session}},
-        {"GetUserData", {GetUserData, Access::Session}},
-        {"UpdateUserData", {UpdateUserData, Access::Session}},
-        {"ExecuteCloudScript", {ExecuteCloudScript, Access::Session}},
-        {"UpdatePlayerStatistics", {UpdatePlayerStatistics, Access::Session}},
-        {"WritePlayerEvent", {WritePlayerEvent, Access::Session}},
+        {api::LoginWithEmailAddress::OPERATION, {LoginWithEmailAddress, Access::SignIn}},
+        {api::RegisterPlayFabUser::OPERATION, {RegisterPlayFabUser, Access::SignIn}},
+        {api::LoginWithCustomID::OPERATION, {LoginWithCustomID, Access::SignIn}},
+        {api::LoginWithAndroidDeviceID::OPERATION, {LoginWithAndroidDeviceID, Access::SignIn}},
+        {api::LoginWithFacebook::OPERATION, {LoginWithFacebook, Access::SignIn}},
+        {api::SendAccountRecoveryEmail::OPERATION, {SendAccountRecoveryEmail, Access::SignIn}},
+        {api::ResetPassword::OPERATION, {ResetPassword, Access::Token}},
+        {api::AddUsernamePassword::OPERATION, {AddUsernamePassword, Access::Session}},
+        {api::GetAccountInfo::OPERATION, {GetAccountInfo, Access::Session}},
+        {api::GetPlayerProfile::OPERATION, {GetPlayerProfile, Access::Session}},
+        {api::AddOrUpdateContactEmail::OPERATION, {AddOrUpdateContactEmail, Access::Session}},
+        {api::UpdateUserTitleDisplayName::OPERATION, {UpdateUserTitleDisplayName, Access::Session}},
+        {api::GetFriendsList::OPERATION, {GetFriendsList, Access::Session}},
+        {api::GetTime::OPERATION, {GetTime, Access::Session}},
+        {api::GetTitleData::OPERATION, {GetTitleData, Access::Session}},
+        {api::GetUserData::OPERATION, {GetUserData, Access::Session}},
+        {api::UpdateUserData::OPERATION, {UpdateUserData, Access::Session}},
+        {api::ExecuteCloudScript::OPERATION, {ExecuteCloudScript, Access::Session}},
+        {api::UpdatePlayerStatistics::OPERATION, {UpdatePlayerStatistics, Access::Session}},
+        {api::WritePlayerEvent::OPERATION, {WritePlayerEvent, Access::Session}},
     };
     return table;
 }
@@ -162,17 +165,19 @@ const Settings& Service::GetSettings() const {
 }
 
 Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg) {
-    Json body = {{"code", httpStatus},
-                 {"status", StatusText(httpStatus)},
-                 {"error", name},
-                 {"errorCode", code},
-                 {"errorMessage", msg}};
+    Json body = {{api::Envelope::CODE, httpStatus},
+                 {api::Envelope::STATUS, StatusText(httpStatus)},
+                 {api::Envelope::ERROR, name},
+                 {api::Envelope::ERROR_CODE, code},
+                 {api::Envelope::ERROR_MESSAGE, msg}};
     return {httpStatus, body.dump()};
 }
 
 Answer Service::Reachability() const {
     Json body = {
-        {"code", 200}, {"status", "OK"}, {"data", {{"Time", IsoTime(impl_->settings.clock())}}}};
+        {api::Envelope::CODE, 200},
+        {api::Envelope::STATUS, "OK"},
+        {api::Envelope::DATA, {{api::GetTime::Answer::TIME, IsoTime(impl_->settings.clock())}}}};
     return {200, body.dump()};
 }
 
@@ -193,7 +198,7 @@ Answer Service::Handle(const Request& request) {
         OperationContext context{impl_->store, impl_->settings,        impl_->hasher, body,
                                  {},           impl_->settings.clock()};
         if (entry->second.access == Access::SignIn) {
-            if (OptionalText(body, "TitleId", 64) != impl_->settings.titleId) {
+            if (OptionalText(body, api::SignInRequest::TITLE_ID, 64) != impl_->settings.titleId) {
                 return refuse(errors::INVALID_TITLE_ID, "This server does not serve that title");
             }
         } else if (entry->second.access == Access::Session) {
@@ -211,7 +216,9 @@ Answer Service::Handle(const Request& request) {
             context.playerId = *player;
         }
         Json data = entry->second.run(context);
-        Json envelope = {{"code", 200}, {"status", "OK"}, {"data", std::move(data)}};
+        Json envelope = {{api::Envelope::CODE, 200},
+                         {api::Envelope::STATUS, "OK"},
+                         {api::Envelope::DATA, std::move(data)}};
         return {200, envelope.dump()};
     } catch (const ApiError& e) {
         return refuse(e.Kind(), e.what());

@@ -47,6 +47,22 @@ void SoundController::PlayFromBeginning() {
     }
 }
 
+void SoundController::SetVolume(float volume) {
+    if (AudioSystem* system = live()) {
+        system->SetVoiceVolume(voice_, volume);
+    }
+}
+
+float SoundController::volume() const {
+    const AudioSystem* system = live();
+    const auto* voice = system != nullptr ? system->FindLive(voice_) : nullptr;
+    if (voice == nullptr) {
+        return 0;
+    }
+    const float own = voice->sound->volume;
+    return own > 0 ? voice->volume / own : voice->volume;
+}
+
 bool SoundController::IsPlaying() const {
     const AudioSystem* system = live();
     const auto* voice = system != nullptr ? system->FindLive(voice_) : nullptr;
@@ -262,6 +278,17 @@ void AudioSystem::ResumeVoice(std::uint64_t id) {
     Record(*voice, "resume");
     if (output_ != nullptr) {
         output_->Resume(id);
+    }
+}
+
+void AudioSystem::SetVoiceVolume(std::uint64_t id, float volume) {
+    Voice* voice = FindLive(id);
+    if (voice == nullptr) {
+        return;
+    }
+    voice->volume = voice->sound->volume * std::max(volume, 0.0f);
+    if (output_ != nullptr) {
+        output_->SetGain(id, GainOf(*voice));
     }
 }
 

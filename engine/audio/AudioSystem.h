@@ -56,6 +56,10 @@ public:
     void SetVolume(float volume);
     float volume() const;
     bool IsPlaying() const;  // started, not stopped or finished, and not paused
+    // The sound's own linear volume (0..1, times the bank's), applied at once; the bus level
+    // still multiplies it. 0 when the sound has ended.
+    void SetVolume(float volume);
+    float volume() const;
     bool IsPaused() const;
     bool valid() const { return live() != nullptr; }
     const std::string& group() const { return group_; }

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,36 @@ std::size_t Transform::childCount() const {
 
 Transform* Transform::GetChild(std::size_t index) const {
     return index < owner_.children_.size() ? &owner_.children_[index]->transform_ : nullptr;
+}
+
+std::size_t Transform::GetSiblingIndex() const {
+    const auto& siblings =
+        owner_.parent_ != nullptr ? owner_.parent_->children_ : owner_.scene_->roots_;
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == &owner_) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+void Transform::SetSiblingIndex(std::size_t index) {
+    auto& siblings = owner_.parent_ != nullptr ? owner_.parent_->children_ : owner_.scene_->roots_;
+    const std::size_t from = GetSiblingIndex();
+    const std::size_t to = std::min(index, siblings.size() - 1);
+    if (from < to) {
+        std::rotate(siblings.begin() + static_cast<std::ptrdiff_t>(from),
+                    siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                    siblings.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    } else if (to < from) {
+        std::rotate(siblings.begin() + static_cast<std::ptrdiff_t>(to),
+                    siblings.begin() + static_cast<std::ptrdiff_t>(from),
+                    siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+    }
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<std::size_t>(-1));
 }
 
 Transform* Transform::Find(std::string_view path) const {

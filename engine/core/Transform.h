@@ -25,6 +25,12 @@ public:
     // Reparents the object (nullptr: to the root of its scene). With `worldPositionStays`
     // the world position, rotation and scale are kept; otherwise the local ones are.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // The object's place among its siblings (the roots of its scene, for a root): later ones draw
+    // on top. Setting moves it there, the others keeping their order; an index past the end
+    // makes it the last.
+    std::size_t GetSiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    void SetAsLastSibling();
     // A descendant by "/"-joined names relative to this transform, inactive ones included.
     Transform* Find(std::string_view path) const;
 

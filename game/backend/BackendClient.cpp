@@ -6,9 +6,12 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "common/api/BackendCalls.h"
+
 namespace BackendComms {
 
 using Json = nlohmann::json;
+namespace api = common::api;
 
 struct BackendClient::Data {
     const Json& json;
@@ -38,9 +41,9 @@ BackendError ErrorFromAnswer(const TransportAnswer& answer) {
     }
     const Json envelope = Json::parse(answer.body, nullptr, false);
     if (envelope.is_object()) {
-        error.error = Text(envelope, "error");
-        error.errorMessage = Text(envelope, "errorMessage");
-        auto code = envelope.find("errorCode");
+        error.error = Text(envelope, api::Envelope::ERROR);
+        error.errorMessage = Text(envelope, api::Envelope::ERROR_MESSAGE);
+        auto code = envelope.find(api::Envelope::ERROR_CODE);
         if (code != envelope.end() && code->is_number_integer()) {
             error.errorCode = code->get<int>();
         }
@@ -54,8 +57,8 @@ BackendError ErrorFromAnswer(const TransportAnswer& answer) {
 
 LoginResult ReadLogin(const Json& data) {
     LoginResult result;
-    result.playFabId = Text(data, "PlayFabId");
-    auto created = data.find("NewlyCreated");
+    result.playFabId = Text(data, api::SignInAnswer::PLAYER_ID);
+    auto created = data.find(api::SignInAnswer::NEWLY_CREATED);
     result.newlyCreated = created != data.end() && created->is_boolean() && created->get<bool>();
     return result;
 }
@@ -106,12 +109,13 @@ void BackendClient::Send(const std::string& operation, std::string body, bool si
                              }
                              return;
                          }
-                         const Json& data = Object(envelope, "data");
+                         const Json& data = Object(envelope, api::Envelope::DATA);
                          if (signsIn) {
-                             const std::string ticket = Text(data, "SessionTicket");
+                             const std::string ticket =
+                                 Text(data, api::SignInAnswer::SESSION_TICKET);
                              if (!ticket.empty()) {
                                  sessionTicket_ = ticket;
-                                 playFabId_ = Text(data, "PlayFabId");
+                                 playFabId_ = Text(data, api::SignInAnswer::PLAYER_ID);
                              }
                          }
                          if (onData) {
@@ -122,91 +126,110 @@ void BackendClient::Send(const std::string& operation, std::string body, bool si
 
 void BackendClient::LoginWithEmailAddress(const std::string& email, const std::string& password,
                                           OnResult<LoginResult> ok, OnError fail) {
-    Json body{{"TitleId", titleId_}, {"Email", email}, {"Password", password}};
+    using Call = api::LoginWithEmailAddress;
+    Json body{{Call::Request::TITLE_ID, titleId_},
+              {Call::Request::EMAIL, email},
+              {Call::Request::PASSWORD, password}};
     Send(
-        "LoginWithEmailAddress", body.dump(), true,
+        Call::OPERATION, body.dump(), true,
         [ok = OrNothing(std::move(ok))](const Data& d) { ok(ReadLogin(d.json)); }, std::move(fail));
 }
 
 void BackendClient::RegisterPlayFabUser(const std::string& email, const std::string& password,
                                         const std::string& username, OnResult<RegisterResult> ok,
                                         OnError fail) {
-    Json body{{"TitleId", titleId_},
-              {"Email", email},
-              {"Password", password},
-              {"Username", username},
-              {"RequireBothUsernameAndEmail", true}};
+    using Call = api::RegisterPlayFabUser;
+    Json body{{Call::Request::TITLE_ID, titleId_},
+              {Call::Request::EMAIL, email},
+              {Call::Request::PASSWORD, password},
+              {Call::Request::USERNAME, username},
+              {Call::Request::REQUIRE_BOTH_USERNAME_AND_EMAIL, true}};
     Send(
-        "RegisterPlayFabUser", body.dump(), true,
+        Call::OPERATION, body.dump(), true,
         [ok = OrNothing(std::move(ok))](const Data& d) {
-            ok(RegisterResult{Text(d.json, "PlayFabId"), Text(d.json, "Username")});
+            ok(RegisterResult{Text(d.json, Call::Answer::PLAYER_ID),
+                              Text(d.json, Call::Answer::USERNAME)});
         },
         std::move(fail));
 }
 
 void BackendClient::LoginWithCustomID(const std::string& customId, bool createAccount,
                                       OnResult<LoginResult> ok, OnError fail) {
-    Json body{{"TitleId", titleId_}, {"CustomId", customId}, {"CreateAccount", createAccount}};
+    using Call = api::LoginWithCustomID;
+    Json body{{Call::Request::TITLE_ID, titleId_},
+              {Call::Request::CUSTOM_ID, customId},
+              {Call::Request::CREATE_ACCOUNT, createAccount}};
     Send(
-        "LoginWithCustomID", body.dump(), true,
+        Call::OPERATION, body.dump(), true,
         [ok = OrNothing(std::move(ok))](const Data& d) { ok(ReadLogin(d.json)); }, std::move(fail));
 }
 
 void BackendClient::LoginWithAndroidDeviceID(const std::string& deviceId, bool createAccount,
                                              OnResult<LoginResult> ok, OnError fail) {
-    Json body{{"TitleId", titleId_},
-              {"AndroidDeviceId", deviceId},
-              {"OS", "Linux"},
-              {"AndroidDevice", "Desktop"},
-              {"CreateAccount", createAccount}};
+    using Call = api::LoginWithAndroidDeviceID;
+    Json body{{Call::Request::TITLE_ID, titleId_},
+              {Call::Request::ANDROID_DEVICE_ID, deviceId},
+              {Call::Request::OS, "Linux"},
+              {Call::Request::ANDROID_DEVICE, "Desktop"},
+              {Call::Request::CREATE_ACCOUNT, createAccount}};
     Send(
-        "LoginWithAndroidDeviceID", body.dump(), true,
+        Call::OPERATION, body.dump(), true,
         [ok = OrNothing(std::move(ok))](const Data& d) { ok(ReadLogin(d.json)); }, std::move(fail));
 }
 
 void BackendClient::LoginWithFacebook(const std::string& accessToken, bool createAccount,
                                       OnResult<LoginResult> ok, OnError fail) {
-    Json body{
-        {"TitleId", titleId_}, {"AccessToken", accessToken}, {"CreateAccount", createAccount}};
+    using Call = api::LoginWithFacebook;
+    Json body{{Call::Request::TITLE_ID, titleId_},
+              {Call::Request::ACCESS_TOKEN, accessToken},
+              {Call::Request::CREATE_ACCOUNT, createAccount}};
     Send(
-        "LoginWithFacebook", body.dump(), true,
+        Call::OPERATION, body.dump(), true,
         [ok = OrNothing(std::move(ok))](const Data& d) { ok(ReadLogin(d.json)); }, std::move(fail));
 }
 
 void BackendClient::SendAccountRecoveryEmail(const std::string& email, OnResult<Empty> ok,
                                              OnError fail) {
-    Json body{{"TitleId", titleId_}, {"Email", email}};
+    using Call = api::SendAccountRecoveryEmail;
+    Json body{{Call::Request::TITLE_ID, titleId_}, {Call::Request::EMAIL, email}};
     Send(
-        "SendAccountRecoveryEmail", body.dump(), false,
+        Call::OPERATION, body.dump(), false,
         [ok = OrNothing(std::move(ok))](const Data&) { ok(Empty{}); }, std::move(fail));
 }
 
 void BackendClient::AddUsernamePassword(const std::string& username, const std::string& email,
                                         const std::string& password, OnResult<std::string> ok,
                                         OnError fail) {
-    Json body{{"Username", username}, {"Email", email}, {"Password", password}};
+    using Call = api::AddUsernamePassword;
+    Json body{{Call::Request::USERNAME, username},
+              {Call::Request::EMAIL, email},
+              {Call::Request::PASSWORD, password}};
     Send(
-        "AddUsernamePassword", body.dump(), false,
-        [ok = OrNothing(std::move(ok))](const Data& d) { ok(Text(d.json, "Username")); },
+        Call::OPERATION, body.dump(), false,
+        [ok = OrNothing(std::move(ok))](const Data& d) {
+            ok(Text(d.json, Call::Answer::USERNAME));
+        },
         std::move(fail));
 }
 
 void BackendClient::GetAccountInfo(const std::string& playFabId, OnResult<AccountInfo> ok,
                                    OnError fail) {
+    using Call = api::GetAccountInfo;
+    using Answer = Call::Answer;
     Json body = Json::object();
     if (!playFabId.empty()) {
-        body["PlayFabId"] = playFabId;
+        body[Call::Request::PLAYER_ID] = playFabId;
     }
     Send(
-        "GetAccountInfo", body.dump(), false,
+        Call::OPERATION, body.dump(), false,
         [ok = OrNothing(std::move(ok))](const Data& d) {
-            const Json& info = Object(d.json, "AccountInfo");
+            const Json& info = Object(d.json, Answer::ACCOUNT_INFO);
             AccountInfo result;
-            result.playFabId = Text(info, "PlayFabId");
-            result.username = Text(info, "Username");
-            result.displayName = Text(Object(info, "TitleInfo"), "DisplayName");
-            result.email = Text(Object(info, "PrivateInfo"), "Email");
-            result.facebookId = Text(Object(info, "FacebookInfo"), "FacebookId");
+            result.playFabId = Text(info, Answer::PLAYER_ID);
+            result.username = Text(info, Answer::USERNAME);
+            result.displayName = Text(Object(info, Answer::TITLE_INFO), Answer::DISPLAY_NAME);
+            result.email = Text(Object(info, Answer::PRIVATE_INFO), Answer::EMAIL);
+            result.facebookId = Text(Object(info, Answer::FACEBOOK_INFO), Answer::FACEBOOK_ID);
             ok(result);
         },
         std::move(fail));
@@ -214,21 +237,24 @@ void BackendClient::GetAccountInfo(const std::string& playFabId, OnResult<Accoun
 
 void BackendClient::GetPlayerProfile(const std::string& playFabId, OnResult<PlayerProfile> ok,
                                      OnError fail) {
-    Json body{
-        {"PlayFabId", playFabId},
-        {"ProfileConstraints", {{"ShowDisplayName", true}, {"ShowContactEmailAddresses", true}}}};
+    using Call = api::GetPlayerProfile;
+    using Answer = Call::Answer;
+    Json body{{Call::Request::PLAYER_ID, playFabId},
+              {Call::Request::PROFILE_CONSTRAINTS,
+               {{Call::Request::SHOW_DISPLAY_NAME, true},
+                {Call::Request::SHOW_CONTACT_EMAIL_ADDRESSES, true}}}};
     Send(
-        "GetPlayerProfile", body.dump(), false,
+        Call::OPERATION, body.dump(), false,
         [ok = OrNothing(std::move(ok))](const Data& d) {
-            const Json& profile = Object(d.json, "PlayerProfile");
+            const Json& profile = Object(d.json, Answer::PLAYER_PROFILE);
             PlayerProfile result;
-            result.playerId = Text(profile, "PlayerId");
-            result.displayName = Text(profile, "DisplayName");
-            auto emails = profile.find("ContactEmailAddresses");
+            result.playerId = Text(profile, Answer::PLAYER_ID);
+            result.displayName = Text(profile, Answer::DISPLAY_NAME);
+            auto emails = profile.find(Answer::CONTACT_EMAIL_ADDRESSES);
             if (emails != profile.end() && emails->is_array()) {
                 for (const Json& entry : *emails) {
                     if (entry.is_object()) {
-                        result.contactEmails.push_back(Text(entry, "EmailAddress"));
+                        result.contactEmails.push_back(Text(entry, Answer::EMAIL_ADDRESS));
                     }
                 }
             }
@@ -239,34 +265,41 @@ void BackendClient::GetPlayerProfile(const std::string& playFabId, OnResult<Play
 
 void BackendClient::AddOrUpdateContactEmail(const std::string& email, OnResult<Empty> ok,
                                             OnError fail) {
-    Json body{{"EmailAddress", email}};
+    using Call = api::AddOrUpdateContactEmail;
+    Json body{{Call::Request::EMAIL_ADDRESS, email}};
     Send(
-        "AddOrUpdateContactEmail", body.dump(), false,
+        Call::OPERATION, body.dump(), false,
         [ok = OrNothing(std::move(ok))](const Data&) { ok(Empty{}); }, std::move(fail));
 }
 
 void BackendClient::UpdateUserTitleDisplayName(const std::string& displayName,
                                                OnResult<std::string> ok, OnError fail) {
-    Json body{{"DisplayName", displayName}};
+    using Call = api::UpdateUserTitleDisplayName;
+    Json body{{Call::Request::DISPLAY_NAME, displayName}};
     Send(
-        "UpdateUserTitleDisplayName", body.dump(), false,
-        [ok = OrNothing(std::move(ok))](const Data& d) { ok(Text(d.json, "DisplayName")); },
+        Call::OPERATION, body.dump(), false,
+        [ok = OrNothing(std::move(ok))](const Data& d) {
+            ok(Text(d.json, Call::Answer::DISPLAY_NAME));
+        },
         std::move(fail));
 }
 
 void BackendClient::GetFriendsList(OnResult<std::vector<FriendInfo>> ok, OnError fail) {
-    Json body{{"IncludeFacebookFriends", true}, {"IncludeSteamFriends", false}};
+    using Call = api::GetFriendsList;
+    using Answer = Call::Answer;
+    Json body{{Call::Request::INCLUDE_FACEBOOK_FRIENDS, true},
+              {Call::Request::INCLUDE_STEAM_FRIENDS, false}};
     Send(
-        "GetFriendsList", body.dump(), false,
+        Call::OPERATION, body.dump(), false,
         [ok = OrNothing(std::move(ok))](const Data& d) {
             std::vector<FriendInfo> friends;
-            auto list = d.json.find("Friends");
+            auto list = d.json.find(Answer::FRIENDS);
             if (list != d.json.end() && list->is_array()) {
                 for (const Json& entry : *list) {
                     if (entry.is_object()) {
-                        friends.push_back(FriendInfo{Text(entry, "FriendPlayFabId"),
-                                                     Text(entry, "Username"),
-                                                     Text(entry, "TitleDisplayName")});
+                        friends.push_back(FriendInfo{Text(entry, Answer::FRIEND_PLAYER_ID),
+                                                     Text(entry, Answer::USERNAME),
+                                                     Text(entry, Answer::TITLE_DISPLAY_NAME)});
                     }
                 }
             }
@@ -296,10 +329,10 @@ bool BackendClient::ParseIsoTime(const std::string& text, std::int64_t* unixSeco
 
 void BackendClient::GetTime(OnResult<std::int64_t> ok, OnError fail) {
     Send(
-        "GetTime", "{}", false,
+        api::GetTime::OPERATION, "{}", false,
         [ok = OrNothing(ok), fail](const Data& d) {
             std::int64_t seconds = 0;
-            if (!ParseIsoTime(Text(d.json, "Time"), &seconds)) {
+            if (!ParseIsoTime(Text(d.json, api::GetTime::Answer::TIME), &seconds)) {
                 if (fail) {
                     fail(BackendError{200, "InvalidResponse", 0, "GetTime answered no time"});
                 }
@@ -312,12 +345,13 @@ void BackendClient::GetTime(OnResult<std::int64_t> ok, OnError fail) {
 
 void BackendClient::GetTitleData(const std::vector<std::string>& keys,
                                  OnResult<std::map<std::string, std::string>> ok, OnError fail) {
-    Json body{{"Keys", keys}};
+    using Call = api::GetTitleData;
+    Json body{{Call::Request::KEYS, keys}};
     Send(
-        "GetTitleData", body.dump(), false,
+        Call::OPERATION, body.dump(), false,
         [ok = OrNothing(std::move(ok))](const Data& d) {
             std::map<std::string, std::string> values;
-            for (const auto& [key, value] : Object(d.json, "Data").items()) {
+            for (const auto& [key, value] : Object(d.json, Call::Answer::DATA).items()) {
                 if (value.is_string()) {
                     values[key] = value.get<std::string>();
                 }
@@ -329,19 +363,21 @@ void BackendClient::GetTitleData(const std::vector<std::string>& keys,
 
 void BackendClient::GetUserData(const std::vector<std::string>& keys, OnResult<UserDataResult> ok,
                                 OnError fail) {
-    Json body{{"Keys", keys}};
+    using Call = api::GetUserData;
+    using Answer = Call::Answer;
+    Json body{{Call::Request::KEYS, keys}};
     Send(
-        "GetUserData", body.dump(), false,
+        Call::OPERATION, body.dump(), false,
         [ok = OrNothing(std::move(ok))](const Data& d) {
             UserDataResult result;
-            for (const auto& [key, record] : Object(d.json, "Data").items()) {
+            for (const auto& [key, record] : Object(d.json, Answer::DATA).items()) {
                 if (record.is_object()) {
-                    result.data[key] =
-                        UserDataRecord{Text(record, "Value"), Text(record, "LastUpdated"),
-                                       Text(record, "Permission")};
+                    result.data[key] = UserDataRecord{Text(record, Answer::VALUE),
+                                                      Text(record, Answer::LAST_UPDATED),
+                                                      Text(record, Answer::PERMISSION)};
                 }
             }
-            auto version = d.json.find("DataVersion");
+            auto version = d.json.find(Answer::DATA_VERSION);
             if (version != d.json.end() && version->is_number_unsigned()) {
                 result.dataVersion = version->get<std::uint32_t>();
             }
@@ -352,11 +388,12 @@ void BackendClient::GetUserData(const std::vector<std::string>& keys, OnResult<U
 
 void BackendClient::UpdateUserData(const std::map<std::string, std::string>& data,
                                    OnResult<std::uint32_t> ok, OnError fail) {
-    Json body{{"Data", data}};
+    using Call = api::UpdateUserData;
+    Json body{{Call::Request::DATA, data}};
     Send(
-        "UpdateUserData", body.dump(-1, ' ', false, Json::error_handler_t::replace), false,
+        Call::OPERATION, body.dump(-1, ' ', false, Json::error_handler_t::replace), false,
         [ok = OrNothing(std::move(ok))](const Data& d) {
-            auto version = d.json.find("DataVersion");
+            auto version = d.json.find(Call::Answer::DATA_VERSION);
             ok(version != d.json.end() && version->is_number_unsigned()
                    ? version->get<std::uint32_t>()
                    : 0u);
@@ -368,28 +405,31 @@ void BackendClient::ExecuteCloudScript(const std::string& functionName,
                                        const std::string& parameterJson,
                                        bool generatePlayStreamEvent, OnResult<CloudScriptResult> ok,
                                        OnError fail) {
-    Json body{{"FunctionName", functionName}, {"GeneratePlayStreamEvent", generatePlayStreamEvent}};
+    using Call = api::ExecuteCloudScript;
+    using Answer = Call::Answer;
+    Json body{{Call::Request::FUNCTION_NAME, functionName},
+              {Call::Request::GENERATE_PLAY_STREAM_EVENT, generatePlayStreamEvent}};
     if (!parameterJson.empty()) {
         Json parameter = Json::parse(parameterJson, nullptr, false);
         if (parameter.is_discarded()) {
             throw std::invalid_argument("the argument of " + functionName + " is not JSON");
         }
-        body["FunctionParameter"] = std::move(parameter);
+        body[Call::Request::FUNCTION_PARAMETER] = std::move(parameter);
     }
     Send(
-        "ExecuteCloudScript", body.dump(), false,
+        Call::OPERATION, body.dump(), false,
         [ok = OrNothing(ok), fail, functionName](const Data& d) {
-            auto scriptError = d.json.find("Error");
+            auto scriptError = d.json.find(Answer::ERROR);
             if (scriptError != d.json.end() && scriptError->is_object()) {
                 if (fail) {
-                    fail(BackendError{200, Text(*scriptError, "Error"), 0,
-                                      Text(*scriptError, "Message")});
+                    fail(BackendError{200, Text(*scriptError, Answer::ERROR), 0,
+                                      Text(*scriptError, Answer::MESSAGE)});
                 }
                 return;
             }
             CloudScriptResult result;
             result.functionName = functionName;
-            auto value = d.json.find("FunctionResult");
+            auto value = d.json.find(Answer::FUNCTION_RESULT);
             if (value != d.json.end() && !value->is_null()) {
                 result.functionResult = value->dump();
             }
@@ -400,13 +440,14 @@ void BackendClient::ExecuteCloudScript(const std::string& functionName,
 
 void BackendClient::UpdatePlayerStatistics(const std::map<std::string, std::int32_t>& statistics,
                                            OnResult<Empty> ok, OnError fail) {
+    using Call = api::UpdatePlayerStatistics;
     Json list = Json::array();
     for (const auto& [name, value] : statistics) {
-        list.push_back({{"StatisticName", name}, {"Value", value}});
+        list.push_back({{Call::Request::STATISTIC_NAME, name}, {Call::Request::VALUE, value}});
     }
-    Json body{{"Statistics", list}};
+    Json body{{Call::Request::STATISTICS, list}};
     Send(
-        "UpdatePlayerStatistics", body.dump(), false,
+        Call::OPERATION, body.dump(), false,
         [ok = OrNothing(std::move(ok))](const Data&) { ok(Empty{}); }, std::move(fail));
 }
 
@@ -416,9 +457,10 @@ void BackendClient::WritePlayerEvent(const std::string& eventName, const std::st
     if (!eventBody.is_object()) {
         throw std::invalid_argument("the body of event " + eventName + " is not a JSON object");
     }
-    Json body{{"EventName", eventName}, {"Body", eventBody}};
+    using Call = api::WritePlayerEvent;
+    Json body{{Call::Request::EVENT_NAME, eventName}, {Call::Request::BODY, eventBody}};
     Send(
-        "WritePlayerEvent", body.dump(), false,
+        Call::OPERATION, body.dump(), false,
         [ok = OrNothing(std::move(ok))](const Data&) { ok(Empty{}); }, std::move(fail));
 }
 

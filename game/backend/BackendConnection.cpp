@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/api/BackendCalls.h"
 #include "engine/net/HttpClient.h"
 #include "game/backend/EmbeddedBackend.h"
 
@@ -36,7 +37,7 @@ std::string BackendConnection::ConnectivityProbeUrl(const std::string& backend) 
     if (backend == BackendSettings::EMBEDDED) {
         return {};
     }
-    return backend + "/Client/GetTime";
+    return backend + common::api::CLIENT_PATH + common::api::GetTime::OPERATION;
 }
 
 }  // namespace BackendComms

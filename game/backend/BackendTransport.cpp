@@ -1,5 +1,6 @@
 #include "game/backend/BackendTransport.h"
 
+#include "common/api/BackendCalls.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/WorkerThread.h"
 
@@ -15,9 +16,9 @@ void HttpBackendTransport::Send(const std::string& operation, std::string body,
                                 std::string sessionTicket, Done done) {
     engine::HttpHeaders headers;
     if (!sessionTicket.empty()) {
-        headers.emplace_back("X-Authorization", std::move(sessionTicket));
+        headers.emplace_back(common::api::AUTHORIZATION_HEADER, std::move(sessionTicket));
     }
-    http_->Post("/Client/" + operation, std::move(body), std::move(headers),
+    http_->Post(common::api::CLIENT_PATH + operation, std::move(body), std::move(headers),
                 [done = std::move(done)](engine::HttpResponse response) {
                     done(TransportAnswer{response.status, std::move(response.body),
                                          std::move(response.error)});

@@ -10,19 +10,22 @@
 #include <memory>
 #include <optional>
 
+#include "common/api/ServerFunctionCalls.h"
 #include "common/json/Record.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/backend/PushedChanges.h"
+#include "game/backend/RecordChoice.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
-#include "game/player/PDataWrapper.h"
 #include "game/player/PlayerData.h"
 
 namespace BackendComms {
 
 using Json = nlohmann::json;
+namespace fn = common::api::functions;
 using Enumerations::ResourceType;
 
 engine::Event<> FrontBackInterface::onAccountInfoLoaded;
@@ -39,14 +42,6 @@ struct RewardRepair {
     const char* definitionKey;
 };
 constexpr RewardRepair REWARD_REPAIRS[] = {{"S8", "DevizozL3RUniversal"}, {"FA7", ""}};
-
-struct PushedChange {
-    const char* key;
-    ResourceType resource;
-};
-constexpr PushedChange PUSHED_CHANGES[] = {{"quorvaleDollarChange", ResourceType::MONEY},
-                                           {"diceRollChange", ResourceType::ROLL},
-                                           {"rideChange", ResourceType::RIDES}};
 
 GameManager* Manager() {
     return GameManager::instance.Get();
@@ -86,36 +81,6 @@ std::optional<std::int64_t> SecondsFromJson(const Json& value) {
     return std::nullopt;
 }
 
-std::optional<std::vector<long>> VersionNumbers(std::string_view version) {
-    std::vector<long> numbers;
-    std::size_t begin = 0;
-    while (true) {
-        const std::size_t dot = version.find('.', begin);
-        const std::string_view part = version.substr(
-            begin, dot == std::string_view::npos ? std::string_view::npos : dot - begin);
-        long number = 0;
-        auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), number);
-        if (part.empty() || error != std::errc() || stop != part.data() + part.size() ||
-            number < 0) {
-            return std::nullopt;
-        }
-        numbers.push_back(number);
-        if (dot == std::string_view::npos) {
-            return numbers;
-        }
-        begin = dot + 1;
-    }
-}
-
-// A function may answer with an object or with the object's text in a JSON string.
-std::string ResultText(const std::string& functionResult) {
-    if (functionResult.empty() || functionResult.front() != '"') {
-        return functionResult;
-    }
-    const Json text = Json::parse(functionResult, nullptr, false);
-    return text.is_string() ? text.get<std::string>() : functionResult;
-}
-
 void LogReport(const char* text, const BackendError& error) {
     engine::Log::Error(text);
     engine::Log::Error(error.GenerateErrorReport());
@@ -143,7 +108,7 @@ void FrontBackInterface::OnEnable() {
     // Disabling stops the routines; a re-enabled interface keeps its clock and saves going.
     if (started_) {
         autoSave_ = StartRoutine(AutoSave());
-        if (tickerRunning_) {
+        if (clock_.running) {
             ticker_ = StartRoutine(Ticker());
         }
     }
@@ -171,40 +136,24 @@ void FrontBackInterface::Update() {
     handler->StartNewGame();
 }
 
-bool FrontBackInterface::HasClient(const char* operation) const {
-    if (client == nullptr) {
-        engine::Log::Error(std::string("FrontBackInterface: no backend client for ") + operation);
-        return false;
-    }
-    return true;
-}
-
 // Clock
 
 engine::Routine FrontBackInterface::Ticker() {
-    // Due times move on by whole seconds, so the clock keeps pace with real time however the
-    // frames fall; a frame that took longer than a second catches up on the next frames.
-    constexpr double SLACK = 1e-6;
-    nextTick_ = time().realtimeSinceStartup() + 1.0;
+    clock_.CountFrom(time().realtimeSinceStartup());
     while (true) {
-        co_await engine::WaitUntil(
-            [this] { return time().realtimeSinceStartup() + SLACK >= nextTick_; });
-        ++serverUnixTime;
-        nextTick_ += 1.0;
+        co_await engine::WaitUntil([this] { return clock_.IsDue(time().realtimeSinceStartup()); });
+        clock_.Tick();
     }
 }
 
 void FrontBackInterface::SetClockFromServer(std::int64_t unixSeconds) {
-    serverUnixTime = unixSeconds;
-    // The server's reading replaces the clock, with nothing left to catch up: the seconds
-    // count on from now (a long pause is not added on top of the server's time).
-    nextTick_ = time().realtimeSinceStartup() + 1.0;
+    clock_.Set(unixSeconds, time().realtimeSinceStartup());
 }
 
 void FrontBackInterface::ServerTimeArrived(std::int64_t unixSeconds) {
     SetClockFromServer(unixSeconds);
-    if (!tickerRunning_) {
-        tickerRunning_ = true;
+    if (!clock_.running) {
+        clock_.running = true;
         ticker_ = StartRoutine(Ticker());
     }
 }
@@ -299,48 +248,20 @@ void FrontBackInterface::UserDataArrived(const UserDataResult& result) {
         engine::Log::Error("FrontBackInterface: the user data arrived without a game manager");
         return;
     }
-    // The local copy: the record this device last wrote, possibly newer than the backend's.
-    std::unique_ptr<PlayerData> local;
-    std::int64_t localWritten = 0;
+    // The local copy is the record this device last wrote, possibly newer than the backend's.
+    RecordCopies copies;
+    std::string localText;
     if (prefs != nullptr && prefs->HasKey("pd")) {
-        engine::Log::Info("local pref exists");
-        try {
-            auto record = std::make_unique<PlayerData>();
-            localWritten = record->UnwrapAndLoadFromJson(prefs->GetString("pd"));
-            local = std::move(record);
-        } catch (const SaveFormatError& e) {
-            engine::Log::Error(std::string("The local copy of the record is unreadable: ") +
-                               e.what());
-        }
+        localText = prefs->GetString("pd");
+        copies.local = &localText;
     }
-
-    std::unique_ptr<PlayerData> backendCopy;
-    std::int64_t backendWritten = 0;
     auto save = result.data.find(SAVE_DATA);
     if (save != result.data.end()) {
         json_pdata_in = save->second.value;
-        try {
-            auto record = std::make_unique<PlayerData>();
-            backendWritten = record->UnwrapAndLoadFromJson(json_pdata_in);
-            backendCopy = std::move(record);
-        } catch (const SaveFormatError& e) {
-            engine::Log::Error(std::string("The backend copy of the record is unreadable: ") +
-                               e.what());
-        }
+        copies.backend = &json_pdata_in;
     }
-
-    std::unique_ptr<PlayerData> chosen;
-    if (backendCopy) {
-        chosen = std::move(backendCopy);
-        if (local && backendWritten < localWritten && local->playerId() == chosen->playerId()) {
-            chosen = std::move(local);
-        }
-    } else if (local && !gm->loggedInPId.empty() && local->playerId() == gm->loggedInPId) {
-        // No usable backend copy, but this device holds the signed-in player's record (the
-        // backend's is unreadable, or no save of a new game has reached it yet): starting a
-        // new game would throw that progress away.
-        chosen = std::move(local);
-    }
+    copies.signedInPlayer = gm->loggedInPId;
+    std::unique_ptr<PlayerData> chosen = ChooseRecord(copies);
 
     if (chosen) {
         gm->currentPD = std::move(chosen);
@@ -366,7 +287,7 @@ void FrontBackInterface::UserDataArrived(const UserDataResult& result) {
 
     engine::Handle<FrontBackInterface> self(this);
     RunFunction(
-        "PlayFabSendToFrontendSpecificPlayer", "",
+        fn::SendToFrontend::NAME, "",
         [self](const std::string& resultJson) {
             if (self) {
                 self->PushedChangesArrived(resultJson);
@@ -395,7 +316,7 @@ void FrontBackInterface::WriteRewardsTimestamp() {
 // Pushed changes
 
 void FrontBackInterface::PushedChangesArrived(const std::string& resultJson) {
-    if (resultJson.empty() || resultJson == "null") {
+    if (!HasPushedChanges(resultJson)) {
         return;
     }
     // The changes need the record and the roll cap: before the economy has loaded the cap
@@ -410,26 +331,10 @@ engine::Routine FrontBackInterface::ApplyWhenReady(std::string resultJson) {
 }
 
 void FrontBackInterface::ApplyPushedChanges(const std::string& resultJson) {
-    const Json changes = Json::parse(resultJson, nullptr, false);
-    if (!changes.is_object()) {
-        // Unapplied changes must not be reported done: the backend keeps them for next time.
-        engine::Log::Error("Error receiving inventory change info");
-        engine::Log::Error("the pushed changes are not a JSON object: " + resultJson);
+    PlayerData* record = CurrentRecord();
+    if (!BackendComms::ApplyPushedChanges(resultJson,
+                                          record != nullptr ? &record->inventory() : nullptr)) {
         return;
-    }
-    for (const PushedChange& change : PUSHED_CHANGES) {
-        auto value = changes.find(change.key);
-        if (value == changes.end() || !value->is_number_integer()) {
-            continue;
-        }
-        const auto amount = value->get<std::int64_t>();
-        if (amount == 0 || amount < std::numeric_limits<std::int32_t>::min() ||
-            amount > std::numeric_limits<std::int32_t>::max()) {
-            continue;
-        }
-        if (PlayerData* record = CurrentRecord()) {
-            record->inventory().Increment(change.resource, static_cast<std::int32_t>(amount));
-        }
     }
     NotifyPushedChangesApplied();
 }
@@ -437,8 +342,9 @@ void FrontBackInterface::ApplyPushedChanges(const std::string& resultJson) {
 void FrontBackInterface::NotifyPushedChangesApplied() {
     const std::string requestId = prefs != nullptr ? prefs->GetString("pfid") : std::string();
     engine::Handle<FrontBackInterface> self(this);
-    RunFunction("NotifyServerPlayerInventoryChangeCompleted", Json{{"requestId", requestId}}.dump(),
-                nullptr, [self](const BackendError& error) {
+    RunFunction(fn::ChangeCompleted::NAME,
+                Json{{fn::ChangeCompleted::Argument::REQUEST_ID, requestId}}.dump(), nullptr,
+                [self](const BackendError& error) {
                     LogReport("Error notifying PlayFab inventory change done", error);
                     if (self) {
                         self->NotifyPushedChangesApplied();
@@ -480,7 +386,7 @@ void FrontBackInterface::RepairRewards() {
     }
     engine::Handle<FrontBackInterface> self(this);
     RunFunction(
-        "GetDateOfLastUpdateOfRewardInfo", "",
+        fn::LastRewardTextChange::NAME, "",
         [self](const std::string& resultJson) {
             if (self) {
                 self->RewardRevisionArrived(resultJson);
@@ -491,10 +397,11 @@ void FrontBackInterface::RepairRewards() {
 
 void FrontBackInterface::RewardRevisionArrived(const std::string& resultJson) {
     const Json result = Json::parse(resultJson.empty() ? "null" : resultJson, nullptr, false);
-    if (!result.is_object() || !result.contains("dateTimeString")) {
+    using Result = fn::LastRewardTextChange::Result;
+    if (!result.is_object() || !result.contains(Result::DATE_TIME)) {
         return;
     }
-    const std::optional<std::int64_t> changed = SecondsFromJson(result["dateTimeString"]);
+    const std::optional<std::int64_t> changed = SecondsFromJson(result[Result::DATE_TIME]);
     if (!changed) {
         return;
     }
@@ -516,7 +423,7 @@ void FrontBackInterface::RefreshRewardTexts() {
     }
     for (const std::string& key : keys) {
         RunFunction(
-            "GetRewardInfo", Json{{"rewardKey", key}}.dump(),
+            fn::RewardInfo::NAME, Json{{fn::RewardInfo::Argument::REWARD_KEY, key}}.dump(),
             [](const std::string& resultJson) {
                 PlayerData* current = CurrentRecord();
                 if (current == nullptr) {
@@ -552,11 +459,12 @@ void FrontBackInterface::SaveGameToCloud(const PlayerData& record) {
         [](const std::uint32_t&) { engine::Log::Info("Successfully updated user data"); },
         [](const BackendError& error) { LogReport("Error updating user data", error); });
     const PlayerInventory& inv = record.inventory();
-    const Json balances{{"quorvaleDollar", inv.moneyBalance()},
-                        {"diceRolls", inv.rollsBalance()},
-                        {"rides", inv.ridesBalance()}};
+    using Argument = fn::ReportInventory::Argument;
+    const Json balances{{Argument::MONEY, inv.moneyBalance()},
+                        {Argument::DICE_ROLLS, inv.rollsBalance()},
+                        {Argument::RIDES, inv.ridesBalance()}};
     RunFunction(
-        "SendToServerPlayerInventory", balances.dump(),
+        fn::ReportInventory::NAME, balances.dump(),
         [](const std::string&) { engine::Log::Info("Successfully sent inventory info"); },
         [](const BackendError& error) { LogReport("Error sending inventory info", error); });
 }
@@ -574,70 +482,39 @@ engine::Routine FrontBackInterface::AutoSave() {
 
 void FrontBackInterface::RunFunction(const std::string& name, const std::string& argumentJson,
                                      OnFunctionResult onResult, OnError onError) {
-    if (!HasClient(name.c_str())) {
-        return;
-    }
-    engine::Handle<FrontBackInterface> self(this);
-    client->ExecuteCloudScript(
-        name, argumentJson, true,
-        [self, onResult = std::move(onResult)](const CloudScriptResult& result) {
-            if (self && onResult) {
-                onResult(ResultText(result.functionResult));
-            }
-        },
-        [self, onError = std::move(onError)](const BackendError& error) {
-            if (self && onError) {
-                onError(error);
-            }
-        });
+    functions_.Run(name, argumentJson, std::move(onResult), std::move(onError));
 }
 
 void FrontBackInterface::GetNormalL3Reward(const std::string& tcode, OnFunctionResult onResult,
                                            OnError onError) {
-    RunFunction("RewardServer", Json{{"RewardTileCode", tcode}}.dump(), std::move(onResult),
-                std::move(onError));
+    functions_.GetNormalL3Reward(tcode, std::move(onResult), std::move(onError));
 }
 
 void FrontBackInterface::GetNormalL3Reward(const std::string& tcode, bool newPlayer,
                                            OnFunctionResult onResult, OnError onError) {
-    RunFunction("RewardServer", Json{{"RewardTileCode", tcode}, {"NewPlayer", newPlayer}}.dump(),
-                std::move(onResult), std::move(onError));
+    functions_.GetNormalL3Reward(tcode, newPlayer, std::move(onResult), std::move(onError));
 }
 
 std::string FrontBackInterface::ZoneCodeOfBoard(std::string_view board) {
-    if (board == "flavour") {
-        return "ZaruzUdir";
-    }
-    if (board == "heritage") {
-        return "NATIONALHERITAGE";
-    }
-    if (board == "diviruz") {
-        return "PNS1";
-    }
-    if (board == "art") {
-        return "AHS1";
-    }
-    return {};
+    return ServerFunctions::ZoneCodeOfBoard(board);
 }
 
 void FrontBackInterface::GetZoneReward(const std::string& board, OnFunctionResult onResult,
                                        OnError onError) {
-    RunFunction("SubZoneServer", Json{{"RewardTileCode", ZoneCodeOfBoard(board)}}.dump(),
-                std::move(onResult), std::move(onError));
+    functions_.GetZoneReward(board, std::move(onResult), std::move(onError));
 }
 
 void FrontBackInterface::GetChanceReward(OnFunctionResult onResult, OnError onError) {
-    RunFunction("ChanceTilesServer", "", std::move(onResult), std::move(onError));
+    functions_.GetChanceReward(std::move(onResult), std::move(onError));
 }
 
 void FrontBackInterface::GetRewardStore(OnFunctionResult onResult, OnError onError) {
-    RunFunction("GetItemsShop", "{}", std::move(onResult), std::move(onError));
+    functions_.GetRewardStore(std::move(onResult), std::move(onError));
 }
 
 void FrontBackInterface::SendRewardShopOrder(const std::string& rwdKey, OnFunctionResult onResult,
                                              OnError onError) {
-    RunFunction("oderItem", Json{{"oderKey", rwdKey}}.dump(), std::move(onResult),
-                std::move(onError));
+    functions_.SendRewardShopOrder(rwdKey, std::move(onResult), std::move(onError));
 }
 
 // Grand prize
@@ -668,21 +545,7 @@ void FrontBackInterface::SubmitForGrandPrize() {
 
 bool FrontBackInterface::IsNewerVersion(std::string_view titleVersion,
                                         std::string_view appVersion) {
-    const auto title = VersionNumbers(titleVersion);
-    const auto app = VersionNumbers(appVersion);
-    if (!title || !app) {
-        return false;
-    }
-    const std::size_t shorter = std::min(title->size(), app->size());
-    for (std::size_t i = 0; i < shorter; ++i) {
-        if ((*app)[i] > (*title)[i]) {
-            return false;
-        }
-        if ((*title)[i] > (*app)[i]) {
-            return true;
-        }
-    }
-    return false;
+    return BackendComms::IsNewerVersion(titleVersion, appVersion);
 }
 
 void FrontBackInterface::CheckForAndHandleUpdate() {
@@ -693,23 +556,9 @@ void FrontBackInterface::CheckForAndHandleUpdate() {
     client->GetTitleData(
         {"version"},
         [self](const std::map<std::string, std::string>& data) {
-            if (!self) {
-                return;
+            if (self) {
+                OfferUpdateIfNewer(data, self->appVersion, self->updatePrompt, self->appStorePage);
             }
-            auto version = data.find("version");
-            if (version == data.end() || !VersionNumbers(version->second)) {
-                engine::Log::Error("Cannot retrieve target version number.");
-                return;
-            }
-            if (!IsNewerVersion(version->second, self->appVersion)) {
-                return;
-            }
-            if (self->updatePrompt == nullptr) {
-                engine::Log::Warning("A newer version " + version->second +
-                                     " is out, and there is no popup to offer it");
-                return;
-            }
-            self->updatePrompt->ShowUpdateGame(self->appStorePage);
         },
         [](const BackendError& error) {
             engine::Log::Error("Cannot retrieve target version number.");

@@ -15,6 +15,11 @@
 //
 // Backend errors are logged and otherwise ignored; only the notice that pushed changes were
 // applied is sent again, at once, for as long as it fails.
+//
+// The jobs with rules of their own live in collaborators, each usable alone: the clock
+// (`BackendClock`), the choice of the record to play (`ChooseRecord`), the pushed changes
+// (`ApplyPushedChanges`), the server functions (`ServerFunctions`) and the version check
+// (`OfferUpdateIfNewer`). This component sequences them on the backend's answers.
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +31,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/backend/BackendClient.h"
+#include "game/backend/BackendClock.h"
 #include "game/backend/CloudSave.h"
+#include "game/backend/ServerFunctions.h"
+#include "game/backend/UpdateCheck.h"
 #include "game/content/GameVariables.h"
 
 namespace engine {
@@ -38,19 +46,11 @@ class PlayerData;
 
 namespace BackendComms {
 
-// Shows the named popup "Update Game"; its first button opens `storePage` in the system
-// browser. The UI's popup toolkit implements it.
-class UpdatePrompt {
-public:
-    virtual ~UpdatePrompt() = default;
-    virtual void ShowUpdateGame(const std::string& storePage) = 0;
-};
-
 class FrontBackInterface : public engine::Component, public CloudSave {
 public:
     // A server function's result, as JSON text ("" when it returned nothing; a result that is
     // a JSON string is handed over as the text it holds).
-    using OnFunctionResult = std::function<void(const std::string& resultJson)>;
+    using OnFunctionResult = ServerFunctions::OnFunctionResult;
 
     // Raised when the account's user name and display name have been stored in the game
     // manager; the dashboard and the account screen refresh their names.
@@ -137,7 +137,7 @@ protected:
     void Update() override;
 
 private:
-    bool HasClient(const char* operation) const;
+    bool HasClient(const char* operation) const { return functions_.HasClient(operation); }
     void RunFunction(const std::string& name, const std::string& argumentJson,
                      OnFunctionResult onResult, OnError onError);
 
@@ -159,8 +159,8 @@ private:
 
     GameVariables gameVars_;
     bool isGameVarsLoaded_ = false;
-    bool tickerRunning_ = false;
-    double nextTick_ = 0.0;  // real time of the clock's next second
+    BackendClock clock_{serverUnixTime};
+    ServerFunctions functions_{client};
     bool started_ = false;
     bool newGameWithoutStarterLogged_ = false;
     engine::RoutineHandle ticker_;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "common/api/ServerFunctionCalls.h"
 #include "common/json/Record.h"
 #include "engine/core/Log.h"
 #include "game/board/GameBoards.h"
@@ -255,7 +256,7 @@ void CategoryTile::RunRewardServer(const std::string& argumentJson,
     }
     engine::Handle<CategoryTile> self(this);
     backend->ExecuteFunction(
-        "RewardServer", argumentJson,
+        common::api::functions::TileReward::NAME, argumentJson,
         [self, onResult](const std::string& result) {
             if (self) {
                 ((*self).*onResult)(result);
@@ -270,16 +271,36 @@ void CategoryTile::RunRewardServer(const std::string& argumentJson,
         });
 }
 
+namespace {
+
+// The argument of a tile's level-3 reward: the tile's code, and for the two-part tiles which
+// part is asked for.
+std::string TileRewardArgument(const std::string& code, const bool* newPlayer) {
+    using Argument = common::api::functions::TileReward::Argument;
+    common::json::Builder argument;
+    argument.BeginObject({});
+    argument.String(Argument::REWARD_TILE_CODE, code);
+    if (newPlayer != nullptr) {
+        argument.Bool(Argument::NEW_PLAYER, *newPlayer);
+    }
+    argument.EndObject();
+    return argument.Finish();
+}
+
+}  // namespace
+
 void CategoryTile::RequestTwoPartReward(const std::string& promoKey,
                                         const char* const (&bKeys)[3]) {
     const std::string code = tileData.code;
     if (!OwnsReward(promoKey)) {
-        RunRewardServer("{\"RewardTileCode\":\"" + code + "\",\"NewPlayer\":true}",
+        constexpr bool NEW_PLAYER_PART = true;
+        RunRewardServer(TileRewardArgument(code, &NEW_PLAYER_PART),
                         &CategoryTile::OnL3ARewardSuccess, &waitingForA);
     }
     if (!OwnsReward(bKeys[0]) && !OwnsReward(bKeys[1]) && !OwnsReward(bKeys[2])) {
-        RunRewardServer("{\"RewardTileCode\":\"" + code + "\",\"NewPlayer\":false}",
-                        &CategoryTile::OnL3BRewardSuccess, &waitingForB);
+        constexpr bool MAIN_PART = false;
+        RunRewardServer(TileRewardArgument(code, &MAIN_PART), &CategoryTile::OnL3BRewardSuccess,
+                        &waitingForB);
     }
 }
 
@@ -313,8 +334,8 @@ void CategoryTile::UpgradeTile() {
                                                       "RaredaverGoodUniversal"};
             RequestTwoPartReward("RaredaverGood_Promo", B_KEYS);
         } else {
-            RunRewardServer("{\"RewardTileCode\":\"" + code + "\"}",
-                            &CategoryTile::OnL3RewardSuccess, &waitingForL3_);
+            RunRewardServer(TileRewardArgument(code, nullptr), &CategoryTile::OnL3RewardSuccess,
+                            &waitingForL3_);
         }
         return;
     }

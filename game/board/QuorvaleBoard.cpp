@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/api/ServerFunctionCalls.h"
 #include "common/json/Record.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -302,11 +303,12 @@ void QuorvaleBoard::RequestZoneReward() {
     }
     common::json::Builder argument;
     argument.BeginObject({});
-    argument.String("RewardTileCode", ZoneRewardCode(boardSlug));
+    argument.String(common::api::functions::ZoneReward::Argument::REWARD_TILE_CODE,
+                    ZoneRewardCode(boardSlug));
     argument.EndObject();
     engine::Handle<QuorvaleBoard> self(this);
     backend->ExecuteFunction(
-        "SubZoneServer", argument.Finish(),
+        common::api::functions::ZoneReward::NAME, argument.Finish(),
         [self](const std::string& result) {
             if (self) {
                 self->OnZoneRewardSuccess(result);

@@ -24,6 +24,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
 #include "game/core/GameStateManager.h"
+#include "game/minigames/framework/BGMController.h"
 #include "game/play/BoardFraming.h"
 #include "game/play/BoardRenderer.h"
 #include "game/play/BoardTapInput.h"
@@ -319,6 +320,10 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     // comes from the device sign-in.
     gm.cloudSave = settings.client != nullptr ? &backend : settings.cloudSave;
     gm.loggedInPId = settings.client != nullptr ? "" : "local-player";
+    // The board's music, at the level the player's "BGM" switch asks for.
+    auto& bgm = gmObject.AddComponent<framework::BGMController>();
+    bgm.currentSceneBGMName = BOARD_SCENE_NAME;
+    bgm.prefs = settings.prefs;
     gmObject.SetActive(true);
 
     // The main camera over the board, and the board drawn through it.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/api/ServerFunctionCalls.h"
 #include "common/json/Record.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -209,7 +210,7 @@ void TileEventsViewController::ShowWinningChancePrize(const std::string& prize) 
             return;
         }
         backend->ExecuteFunction(
-            "ChanceTilesServer", "",
+            common::api::functions::ChanceReward::NAME, "",
             [self](const std::string& result) {
                 if (self) {
                     self->OnChanceRewardSuccess(result);

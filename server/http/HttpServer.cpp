@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/api/BackendCalls.h"
+
 namespace server::http {
 
 struct HttpServer::Impl {
@@ -67,7 +69,8 @@ HttpServer::HttpServer(Service& service, const HttpOptions& options)
     svr.set_tcp_nodelay(true);
 
     svr.Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
-        Request call{req.matches[1].str(), req.get_header_value("X-Authorization"), req.body};
+        Request call{req.matches[1].str(), req.get_header_value(common::api::AUTHORIZATION_HEADER),
+                     req.body};
         Send(res, impl_->service.Handle(call));
     });
     // A plain GET of the time endpoint is the clients' reachability probe; it needs no ticket.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -123,6 +124,9 @@ protected:
     std::optional<engine::views::UiPlatform> platformSlot_;
     gametest::TempFolder folder;
     engine::ManualClock clock;
+    // The shipped sound bank, played without a device.
+    engine::AudioSystem audio{
+        clock, engine::SoundBank::FromFile(gametest::AssetRoot() / "sounds" / "bank.json")};
     engine::Engine engine{clock};
     engine::views::UiPlatform& platform;
     engine::PreferenceStore prefs{folder.path()};
@@ -133,6 +137,20 @@ protected:
     engine::RecordingUrlOpener urlOpener{&events};
     scenes::BoardSceneSettings settings;
 };
+
+TEST_F(BoardScreensSceneTest, BoardMusicPlaysFromTheStartAndStopsWithTheScene) {
+    std::vector<engine::SoundController> playing = audio.Playing();
+    const auto music = std::find_if(playing.begin(), playing.end(),
+                                    [](const auto& c) { return c.group() == "BGM"; });
+    ASSERT_NE(music, playing.end());
+    EXPECT_EQ(music->name(), "MainGameBoard");
+    engine.scenes().Register("Empty", [](engine::Scene&) {});
+    engine.LoadScene("Empty");
+    engine.StepFrames(clock, 2);
+    for (const engine::SoundController& c : audio.Playing()) {
+        EXPECT_NE(c.group(), "BGM") << c.name();
+    }
+}
 
 TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTitle) {
     ASSERT_NE(Record(), nullptr) << "the scene started no game";
