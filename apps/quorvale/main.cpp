@@ -24,6 +24,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/WorkerThread.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/UrlOpener.h"
@@ -38,6 +39,8 @@
 #include "game/backend/BackendConnection.h"
 #include "game/board/CloudScriptTileBackend.h"
 #include "game/core/AnalyticsManager.h"
+#include "game/minigames/delivery/CityArt.h"
+#include "game/minigames/delivery/CityRenderer.h"
 #include "game/play/BoardRenderer.h"
 #include "game/play/BoardWorldView.h"
 #include "game/scenes/BoardScreensScene.h"
@@ -184,10 +187,17 @@ int main(int argc, char** argv) {
     // The UI lays out in the 540x960 logical frame whatever the window's size.
     engine::views::UiPlatform ui(engine, display->fontMetrics());
     display->AttachInput(ui.input);
+    // 2D physics (the delivery ride), stepped in the engine's fixed step.
+    engine::physics2d::PhysicsWorld2D physics;
+    physics.Install(engine);
+    delivery::RegisterCityArt(display->sprites());
     engine::DrawList frame;
     engine.AddSystem(engine::Engine::Stage::Render, [&](engine::Engine&) {
         frame.Clear();
-        BoardRenderer::RenderCurrent(frame, display->fontMetrics());
+        // A shown minigame draws its own world in place of the board.
+        if (!delivery::CityRenderer::RenderCurrent(frame, display->fontMetrics())) {
+            BoardRenderer::RenderCurrent(frame, display->fontMetrics());
+        }
         ui.ui.Render(frame);
         display->Present(frame);
     });

@@ -23,18 +23,6 @@ void SoundController::Pause() {
     }
 }
 
-void SoundController::SetVolume(float volume) {
-    if (AudioSystem* system = live()) {
-        system->SetVoiceVolume(voice_, volume);
-    }
-}
-
-float SoundController::volume() const {
-    const AudioSystem* system = live();
-    const AudioSystem::Voice* voice = system != nullptr ? system->FindLive(voice_) : nullptr;
-    return voice != nullptr ? voice->volume : 0.0f;
-}
-
 void SoundController::Resume() {
     if (AudioSystem* system = live()) {
         system->ResumeVoice(voice_);
@@ -218,17 +206,6 @@ void AudioSystem::Append(AudioEvent event) {
 
 float AudioSystem::GainOf(const Voice& voice) const {
     return std::clamp(voice.volume, 0.0f, 1.0f) * mixer_.BusGain(voice.bus);
-}
-
-void AudioSystem::SetVoiceVolume(std::uint64_t id, float volume) {
-    Voice* voice = FindLive(id);
-    if (voice == nullptr) {
-        return;
-    }
-    voice->volume = std::clamp(volume, 0.0f, 1.0f);
-    if (output_ != nullptr) {
-        output_->SetGain(voice->id, GainOf(*voice));
-    }
 }
 
 void AudioSystem::OnMixerChanged() {

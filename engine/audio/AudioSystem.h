@@ -52,9 +52,6 @@ public:
     // Starts the same sound again from its first sample. A sound that had ended plays again as
     // a new voice with the bank's bus, loop and volume.
     void PlayFromBeginning();
-    // The sound's own linear volume (0..1) from now on; a playing voice changes at once.
-    void SetVolume(float volume);
-    float volume() const;
     bool IsPlaying() const;  // started, not stopped or finished, and not paused
     // The sound's own linear volume (0..1, times the bank's), applied at once; the bus level
     // still multiplies it. 0 when the sound has ended.

@@ -283,8 +283,8 @@ AudioClip Ticking(int rate) {
 AudioClip Rustle(int rate) {
     Track t(1.0, rate);
     for (int i = 0; i < 6; ++i) {
-        t.Noise(i / 6.0, 0.12, 0.8f, 0.6f, 0.3f, 0.01f, 0.05f,
-                static_cast<std::uint32_t>(81 + i), true);
+        t.Noise(i / 6.0, 0.12, 0.8f, 0.6f, 0.3f, 0.01f, 0.05f, static_cast<std::uint32_t>(81 + i),
+                true);
     }
     return t.Finish("rustle", 0.4f);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -24,6 +25,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
 #include "game/core/GameStateManager.h"
+#include "game/minigames/delivery/CityData.h"
 #include "game/minigames/framework/BGMController.h"
 #include "game/play/BoardFraming.h"
 #include "game/play/BoardRenderer.h"
@@ -39,6 +41,7 @@
 #include "game/player/SaveSeal.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
+#include "game/scenes/DeliveryMiniGameBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/LoadingFaderBuilder.h"
 #include "game/scenes/MainGameBoardScene.h"
@@ -50,7 +53,9 @@
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/TileContentView.h"
 #include "game/screens/TutorialController.h"
+#include "game/screens/UpgradeTileEventView.h"
 
 namespace scenes {
 
@@ -398,6 +403,29 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
             player->SetInJail(inJail);
         }
     };
+
+    // The delivery ride, the type-C level 2 of tile "F5", in place of the board behind a fader.
+    DeliverySettings deliverySettings;
+    deliverySettings.city = std::make_shared<const delivery::CityData>(
+        delivery::CityData::FromFile(settings.assetFolder / delivery::CITY_FILE));
+    deliverySettings.prefs = settings.prefs;
+    deliverySettings.reports = settings.reports;
+    const DeliveryMiniGame deliveryGame = BuildDeliveryMiniGame(scene, deliverySettings);
+    engine::views::View& minigameFader = BuildMinigameFader(scene);
+    if (UpgradeTileEventView* journey = settings.tileScreens->journey.Get()) {
+        if (TileContentView* typeC = journey->l2c_content.Get()) {
+            typeC->fp_MiniGame = deliveryGame.root;
+            typeC->fader = minigameFader;
+            typeC->ctlr = bgm;
+            typeC->reports = settings.reports;
+            typeC->boardParts = {engine::Handle<engine::GameObject>(&cameraObject),
+                                 engine::Handle<engine::GameObject>(&renderer.gameObject()),
+                                 engine::Handle<engine::GameObject>(ui.canvas)};
+            if (engine::GameObject* events = scene.Find("geCanvas")) {
+                typeC->boardParts.emplace_back(events);
+            }
+        }
+    }
 
     engine::GameObject& startupObject = scene.CreateObject("Startup");
     startupObject.SetActive(false);

@@ -85,7 +85,8 @@ void AICarSettings::OnTriggerEnter2D(engine::physics2d::Collider2D& other) {
     if (layer == CAR_RESET_LAYER) {
         JumpToStart();
     } else if (layer == CARS_LAYER) {
-        if (engine::physics2d::PhysicsWorld2D* world = engine::physics2d::PhysicsWorld2D::Current()) {
+        if (engine::physics2d::PhysicsWorld2D* world =
+                engine::physics2d::PhysicsWorld2D::Current()) {
             world->IgnoreLayerCollision(CARS_LAYER, BUILDINGS_LAYER);
         }
     }

@@ -157,8 +157,8 @@ std::vector<std::string> CityData::Route(std::string_view from, std::string_view
             if (next == n) {
                 continue;
             }
-            const float step =
-                std::hypot(junctions[next].x - junctions[at].x, junctions[next].y - junctions[at].y);
+            const float step = std::hypot(junctions[next].x - junctions[at].x,
+                                          junctions[next].y - junctions[at].y);
             if (d + step < distance[next]) {
                 distance[next] = d + step;
                 previous[next] = at;

@@ -21,8 +21,8 @@ void CityDelivery_SoundManager::OnDestroy() {
 
 template <typename Visit>
 void CityDelivery_SoundManager::ForGameTracks(Visit visit) {
-    for (auto* track : {&bike_track, &sfx_bike_track, &sfx_food_track, &food_expiring_track,
-                        &time_track}) {
+    for (auto* track :
+         {&bike_track, &sfx_bike_track, &sfx_food_track, &food_expiring_track, &time_track}) {
         if (Sound_TrackManager* t = track->Get()) {
             visit(*t);
         }
@@ -48,10 +48,7 @@ void CityDelivery_SoundManager::deActivate() {
 }
 
 void CityDelivery_SoundManager::muteAllGame(bool isMuted) {
-    ForGameTracks([isMuted](Sound_TrackManager& t) {
-        t.ready();
-        t.mSource.SetMute(isMuted);
-    });
+    ForGameTracks([isMuted](Sound_TrackManager& t) { t.SetMute(isMuted); });
 }
 
 void CityDelivery_SoundManager::resetSound() {
@@ -59,8 +56,8 @@ void CityDelivery_SoundManager::resetSound() {
 }
 
 void CityDelivery_SoundManager::PlayAudio_Object(engine::GameObject& object,
-                                                 const std::string& clip, bool loop,
-                                                 float coolDown, float volume) {
+                                                 const std::string& clip, bool loop, float coolDown,
+                                                 float volume) {
     Sound_TrackManager* track = object.GetComponent<Sound_TrackManager>();
     if (track == nullptr) {
         track = &object.AddComponent<Sound_TrackManager>();

@@ -28,9 +28,8 @@ public:
                 MainFoodDelivered = "MainFoodDelivered", DessertPickUp = "DessertPickUp",
                 DessertDelivered = "DessertDelivered", Delivering = "Delivering",
                 Expiring = "Expiring", Expired = "Expired", MotorHonking = "MotorHonking",
-                CarHonking = "CarHonking", CarMoving = "CarMoving",
-                TimeEndingUp = "TimeEndingUp", HighScore = "HighScore",
-                buttonSound = "buttonSound", BGM = "BGM";
+                CarHonking = "CarHonking", CarMoving = "CarMoving", TimeEndingUp = "TimeEndingUp",
+                HighScore = "HighScore", buttonSound = "buttonSound", BGM = "BGM";
 
     engine::Handle<Sound_TrackManager> sfx_track, bgm_track, bike_track, sfx_bike_track,
         sfx_food_track, food_expiring_track, time_track, ui_sfx_track;

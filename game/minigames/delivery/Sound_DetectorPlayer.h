@@ -2,20 +2,21 @@
 // A sound of the city that answers the rider: one of `clips` (sounds of the "Delivery" group)
 // at random when a body tagged "Player" enters its object's trigger zone or anything collides
 // with its object's body, at most once per `coolDownTime` seconds; `fadeOffSound()` fades it
-// out over `fadeOutDuration`. It owns its audio source.
+// out over `fadeOutDuration`. It plays on the audio source of its object.
 
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/physics2d/ContactHandler2D.h"
-#include "game/minigames/delivery/Sound_TrackManager.h"
 
 namespace delivery {
 
 class Sound_DetectorPlayer : public engine::Component, public engine::physics2d::ContactHandler2D {
 public:
-    DeliveryAudioSource mSource;
+    engine::Handle<engine::AudioSource> mSource;
     std::vector<std::string> clips;
     float coolDownTime = 1;
     float coolingDownTime = 0;
@@ -31,7 +32,7 @@ public:
 
 protected:
     void Update() override;
-    void OnDisable() override { mSource.Stop(); }
+    void Start() override;
 };
 
 }  // namespace delivery

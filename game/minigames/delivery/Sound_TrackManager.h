@@ -1,50 +1,27 @@
 #pragma once
-// One track of the delivery game's sound: an audio source on its object that plays one clip
-// of the "Delivery" sound group at a time, with a cool-down during which it refuses to start
-// another, and volume ramps for the looping rides and warnings.
-//
-// DeliveryAudioSource is the source itself: the clip, its loop flag, volume, mute and pitch,
-// and the voice it plays on through the engine's audio system. Mute holds the volume at zero
-// without forgetting it. The audio system has no pitch control: `pitch` is kept for the
-// ramps' bookkeeping and not heard.
+// One track of the delivery game's sound: the audio source on its object, playing one clip of
+// the "Delivery" sound group at a time, with a cool-down during which it refuses to start
+// another, and volume ramps for the looping ride and warning sounds. The engine's audio has
+// no pitch control: `pitch` follows the ramps as the game reckons it and is not heard.
 
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace delivery {
 
 inline constexpr const char* SOUND_GROUP = "Delivery";
 
-class DeliveryAudioSource {
-public:
-    std::string clip;
-    bool loop = false;
-    bool playOnAwake = false;
-    float pitch = 1;
-
-    void Play();
-    void Stop();
-    bool isPlaying() const;
-    float volume() const { return volume_; }
-    void SetVolume(float volume);
-    bool mute() const { return mute_; }
-    void SetMute(bool mute);
-
-private:
-    void Apply();
-    engine::SoundController voice_;
-    float volume_ = 1;
-    bool mute_ = false;
-};
-
 class Sound_TrackManager : public engine::Component {
 public:
-    DeliveryAudioSource mSource;
+    engine::Handle<engine::AudioSource> mSource;
     float coolingDownTime = 0;
+    float pitch = 1;
 
-    // Makes the source ready for use: it never plays by itself.
+    // Takes the audio source of its object (adding one when missing), set to the game's
+    // sound group.
     void ready();
     void PlayAudio_Normal(const std::string& clip, bool loop);
     void PlayAudio_Normal(const std::string& clip, bool loop, float volume);
@@ -55,6 +32,11 @@ public:
     void PlayAudio_VolumeDown(float duration);
     void stopAudio();
     void setCoolDown(float seconds) { coolingDownTime = seconds; }
+    void SetMute(bool mute);
+    bool isPlaying() const;
+    // The clip it plays or played last; empty before.
+    std::string clip() const;
+    float volume() const;
 
 protected:
     void Awake() override { ready(); }
