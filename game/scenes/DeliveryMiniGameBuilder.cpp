@@ -60,6 +60,8 @@ constexpr Color HOUSE_MARK = Color::Hex(0x4cd964);
 constexpr float RIDER_RADIUS = 12;
 constexpr Vec2 MINIMAP_SIZE{150, 191};
 constexpr float TOP_BAR = 84;
+constexpr float HUD_BOTTOM_BAND = 250;
+constexpr float HUD_TOP_BAND = 120;
 
 CitySprite& Sprite(GameObject& object, const std::string& name, Vec2 size, int order,
                    Color tint = {1, 1, 1, 1}) {
@@ -380,8 +382,10 @@ DeliveryMiniGame BuildDeliveryMiniGame(engine::Scene& scene, const DeliverySetti
     auto& camera = cameraObject.AddComponent<Bike_Camera>();
     camera.target = riderObject;
     camera.offSet = {0, 120, 0};
-    camera.minPostion = {lo.x + 270, lo.y + 480};
-    camera.maxPostion = {hi.x - 270, hi.y - 480};
+    // The view stops at the city's edges, with room below for the joystick and above for the
+    // top bar, so the rider is never under the HUD.
+    camera.minPostion = {lo.x + 270, lo.y + 480 - HUD_BOTTOM_BAND};
+    camera.maxPostion = {hi.x - 270, hi.y - 480 + HUD_TOP_BAND};
     camera.SnapToTarget();
     renderer.camera = camera;
 
@@ -392,8 +396,9 @@ DeliveryMiniGame BuildDeliveryMiniGame(engine::Scene& scene, const DeliverySetti
     GameObject& top = engine::ui::MakeElement(hud, "Top Bar");
     top.GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 0}, {540, TOP_BAR});
     top.AddComponent<engine::ui::Panel>().color = Color{0.06f, 0.08f, 0.13f, 0.82f};
-    Text& clock = MakeLabel(top, "Clock", "1:00", 30, colors::TEXT, engine::FontStyle::Bold);
-    clock.rect().Place({0, 0.5f}, {20, 0}, {200, 50});
+    Text& clock = MakeLabel(top, "Clock", "1:00", 26, colors::TEXT, engine::FontStyle::Bold);
+    clock.rect().Place({0, 0.5f}, {20, 0}, {190, 50});
+    clock.settings.wrap = false;
     Text& score = MakeLabel(top, "Score", "0 delivered", 22, colors::GOLD, engine::FontStyle::Bold);
     score.rect().Place({0.5f, 0.5f}, {10, 0}, {180, 50});
     score.settings.horizontal = engine::ui::HorizontalAlign::Center;

@@ -287,6 +287,15 @@ protected:
         return WorkAt("Drop-off Zone", *house);
     }
 
+    // Answers the open quiz with its first option, then closes it.
+    void AnswerQuiz() {
+        const std::vector<std::string> popups = session_->Popups();
+        ASSERT_EQ(popups.size(), 1u);
+        ASSERT_EQ(popups[0].rfind("Quiz_Size", 0), 0u) << popups[0];
+        Click("Option 1", 1.0);
+        ClickPopup(popups[0], 0);
+    }
+
     std::string Text(const std::string& name) {
         return session_->FindName(name)["text"].get<std::string>();
     }
@@ -308,7 +317,11 @@ TEST_F(DeliveryDriverTest, APracticeRunAndATimedRunUnlockTheTilesNextSteps) {
     Open("MainGameBoard", SEED);
     Expect(session_->Advance(1.5));
 
-    // Raredaver Kitchen (F5): bought, its first level read and answered, raised to level 2.
+    // Raredaver Kitchen (F5), brought into view by a drag along the near side: bought, its
+    // first level read and answered, raised to level 2.
+    Expect(session_->Send(
+        {{"cmd", "drag"}, {"from", {60, 620}}, {"to", {300, 620}}, {"seconds", 0.5}}));
+    Expect(session_->Advance(0.8));
     Expect(session_->ClickName("1F58"));
     Expect(session_->Advance(1.0));
     ASSERT_EQ(State()["viewStack"], json::array({"Tile Journey"}));
@@ -317,11 +330,9 @@ TEST_F(DeliveryDriverTest, APracticeRunAndATimedRunUnlockTheTilesNextSteps) {
     ClickPopup("Tile Acquired Paid", 0);
     Click("Journey Item 1");
     ClickPath("Board UI/Views/L1 Content View/Close");
+    Click("Journey Item 4");
     Click("Journey Item 2", 1.0);
-    const std::vector<std::string> quiz = session_->Popups();
-    ASSERT_EQ(quiz.size(), 1u);
-    Click("Option 1", 1.0);
-    ClickPopup(quiz[0], 0);
+    AnswerQuiz();
     Click("Journey Item 3", 1.0);
     ClickPopup("Pay Upgrade Fee", 1, 2.0);
     ClickPopup("Tile Upgraded", 0);
@@ -381,6 +392,8 @@ TEST_F(DeliveryDriverTest, APracticeRunAndATimedRunUnlockTheTilesNextSteps) {
     EXPECT_FALSE(Active("Delivery MiniGame"));
     EXPECT_TRUE(Active("Board UI"));
     EXPECT_EQ(State()["viewStack"], json::array({"Tile Journey"}));
+    // Seen, the level's quiz follows at once; answered, the level-3 step shows.
+    AnswerQuiz();
     EXPECT_TRUE(Active("Journey Item 6")) << "the level-3 step shows once level 2 is seen";
     const json events = session_->Send({{"cmd", "events"}, {"since", 0}})["events"];
     int starts = 0, ends = 0;

@@ -47,8 +47,14 @@ void Restaurant(Painter& p) {
         p.FillRect({x, 92, 14.5f, 30}, i % 2 == 0 ? art::CORAL : art::CREAM);
     }
     p.FillRect({4, 118, 116, 4}, Darker(art::CORAL, 0.7f));
-    p.FillRoundedRect({40, 58, 44, 22}, 5, art::CORAL);
-    p.Text("EAT", {62, 69}, 16, engine::FontStyle::Bold, art::WHITE);
+    // A plate with a fork and a knife: the sign reads the same from every side.
+    p.FillCircle({62, 66}, 17, art::WHITE);
+    p.StrokeCircle({62, 66}, 11, 2, Color::Hex(0xd9d2c3));
+    p.Line({38, 54}, {38, 78}, 3, art::CORAL);
+    p.Line({34, 54}, {34, 62}, 2, art::CORAL);
+    p.Line({42, 54}, {42, 62}, 2, art::CORAL);
+    p.Line({86, 54}, {86, 78}, 3, art::CORAL);
+    p.FillEllipse({86, 60}, {3, 7}, art::CORAL);
 }
 
 void Office(Painter& p) {
