@@ -8,6 +8,7 @@
 #include "common/api/ServerFunctionCalls.h"
 #include "server/Operations.h"
 #include "server/RewardIssuer.h"
+#include "server/monitor/ServiceMetrics.h"
 
 namespace server {
 namespace {
@@ -238,11 +239,25 @@ Json ExecuteCloudScript(OperationContext& c) {
             throw ApiError(errors::CLOUD_SCRIPT_NOT_FOUND, "No function named " + name);
         }
         c.store.Write([&](store::Transaction& tx) {
+            c.issuedSource.clear();
             FunctionCall call{c, tx, argument};
             answer[Call::Answer::FUNCTION_RESULT] = function->second(call);
             recordEvent(tx, true);
         });
+        if (c.settings.metrics != nullptr) {
+            if (!c.issuedSource.empty()) {
+                c.settings.metrics->CountRewardIssued(c.issuedSource);
+            }
+            if (function->second == Order) {
+                // A repeated order answers the reward it bought before and takes nothing.
+                c.settings.metrics->CountOrder(c.issuedSource.empty() ? "repeated" : "ok");
+            }
+        }
     } catch (const ApiError& e) {
+        if (c.settings.metrics != nullptr && function != Functions().end() &&
+            function->second == Order) {
+            c.settings.metrics->CountOrder(e.Kind().name);
+        }
         answer[Call::Answer::ERROR] = {{Call::Answer::ERROR, e.Kind().name},
                                        {Call::Answer::MESSAGE, e.what()},
                                        {Call::Answer::STACK_TRACE, ""}};

@@ -26,6 +26,9 @@ struct OperationContext {
     const Json& request;
     std::string playerId;  // empty for the operations that sign in
     std::int64_t now = 0;
+    // Set by the reward issuer when the operation's transaction records a new reward (its
+    // source); counted once that transaction has committed.
+    std::string issuedSource;
 };
 
 using Operation = Json (*)(OperationContext&);

@@ -86,6 +86,7 @@ Json IssueTemplate(OperationContext& c, store::Transaction& tx, const Json& rewa
         reward["Coupon"] = TextOf(rewardTemplate, "code");
     }
     tx.InsertIssued(c.playerId, request.slot, key, reward.dump(), c.now);
+    c.issuedSource = request.source;
     return reward;
 }
 

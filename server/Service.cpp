@@ -1,7 +1,9 @@
 #include "server/Service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <mutex>
@@ -11,6 +13,8 @@
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
 #include "server/crypto/SocialToken.h"
+#include "server/monitor/ServerLog.h"
+#include "server/monitor/ServiceMetrics.h"
 
 namespace server {
 namespace {
@@ -23,21 +27,30 @@ enum class Access {
     Session,  // a valid session ticket; the operation acts on its player
 };
 
+// What an operation costs beyond its transactions: a password hash (Argon2id, tens of
+// milliseconds and 64 MiB at the production cost) sends the request to the front's own bounded
+// lane instead of a request thread.
+enum class Cost { Plain, PasswordHash };
+
 struct OperationEntry {
     Operation run;
     Access access;
+    Cost cost = Cost::Plain;
 };
 
 const std::unordered_map<std::string, OperationEntry>& Operations() {
     static const std::unordered_map<std::string, OperationEntry> table = {
-        {api::LoginWithEmailAddress::OPERATION, {LoginWithEmailAddress, Access::SignIn}},
-        {api::RegisterPlayFabUser::OPERATION, {RegisterPlayFabUser, Access::SignIn}},
+        {api::LoginWithEmailAddress::OPERATION,
+         {LoginWithEmailAddress, Access::SignIn, Cost::PasswordHash}},
+        {api::RegisterPlayFabUser::OPERATION,
+         {RegisterPlayFabUser, Access::SignIn, Cost::PasswordHash}},
         {api::LoginWithCustomID::OPERATION, {LoginWithCustomID, Access::SignIn}},
         {api::LoginWithAndroidDeviceID::OPERATION, {LoginWithAndroidDeviceID, Access::SignIn}},
         {api::LoginWithFacebook::OPERATION, {LoginWithFacebook, Access::SignIn}},
         {api::SendAccountRecoveryEmail::OPERATION, {SendAccountRecoveryEmail, Access::SignIn}},
-        {api::ResetPassword::OPERATION, {ResetPassword, Access::Token}},
-        {api::AddUsernamePassword::OPERATION, {AddUsernamePassword, Access::Session}},
+        {api::ResetPassword::OPERATION, {ResetPassword, Access::Token, Cost::PasswordHash}},
+        {api::AddUsernamePassword::OPERATION,
+         {AddUsernamePassword, Access::Session, Cost::PasswordHash}},
         {api::GetAccountInfo::OPERATION, {GetAccountInfo, Access::Session}},
         {api::GetPlayerProfile::OPERATION, {GetPlayerProfile, Access::Session}},
         {api::AddOrUpdateContactEmail::OPERATION, {AddOrUpdateContactEmail, Access::Session}},
@@ -68,6 +81,8 @@ const char* StatusText(int status) {
             return "NotFound";
         case 413:
             return "PayloadTooLarge";
+        case 431:
+            return "RequestHeaderFieldsTooLarge";
         case 503:
             return "ServiceUnavailable";
         default:
@@ -82,10 +97,17 @@ std::int64_t SystemClock() {
 }
 
 // Internal failures are logged with the operation only: request bodies may hold passwords.
-void LogFailure(const std::string& operation, const char* what) {
+// The message is our own or the database's, cut short; the log escapes what it holds.
+void LogFailure(const Settings& settings, const std::string& operation, const char* what) {
+    std::string detail(what, std::min<std::size_t>(std::strlen(what), 200));
+    if (settings.log != nullptr) {
+        settings.log->Write(monitor::LogLevel::Error, "operation failed",
+                            {{"operation", operation}, {"detail", detail}});
+        return;
+    }
     static std::mutex logMutex;
     std::lock_guard lock(logMutex);
-    std::cerr << "[error] " << operation << " failed: " << what << '\n';
+    std::cerr << "[error] " << operation << " failed: " << detail << '\n';
 }
 
 }  // namespace
@@ -160,17 +182,35 @@ Service::Service(store::Store& store, Settings settings)
 
 Service::~Service() = default;
 
+bool Service::HashesPassword(const std::string& operation) {
+    auto entry = Operations().find(operation);
+    return entry != Operations().end() && entry->second.cost == Cost::PasswordHash;
+}
+
 const Settings& Service::GetSettings() const {
     return impl_->settings;
 }
 
-Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg) {
+std::vector<std::string> Service::OperationNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : Operations()) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg,
+                            int retryAfterSeconds) {
     Json body = {{api::Envelope::CODE, httpStatus},
                  {api::Envelope::STATUS, StatusText(httpStatus)},
                  {api::Envelope::ERROR, name},
                  {api::Envelope::ERROR_CODE, code},
                  {api::Envelope::ERROR_MESSAGE, msg}};
-    return {httpStatus, body.dump()};
+    if (retryAfterSeconds > 0) {
+        body["retryAfterSeconds"] = retryAfterSeconds;
+    }
+    return {httpStatus, body.dump(), name, retryAfterSeconds};
 }
 
 Answer Service::Reachability() const {
@@ -182,6 +222,19 @@ Answer Service::Reachability() const {
 }
 
 Answer Service::Handle(const Request& request) {
+    Answer answer = Dispatch(request);
+    // Refused sign-ins, registrations and resets, by the refusal's name: a rise of one reason
+    // (wrong passwords, unknown titles) is what an operator watches for.
+    if (answer.httpStatus >= 400 && answer.httpStatus < 500 && impl_->settings.metrics != nullptr) {
+        auto entry = Operations().find(request.operation);
+        if (entry != Operations().end() && entry->second.access != Access::Session) {
+            impl_->settings.metrics->CountSignInRefusal(answer.error);
+        }
+    }
+    return answer;
+}
+
+Answer Service::Dispatch(const Request& request) {
     auto refuse = [](const ErrorKind& kind, const std::string& message) {
         return ErrorAnswer(kind.httpStatus, kind.name, kind.code, message);
     };
@@ -195,8 +248,8 @@ Answer Service::Handle(const Request& request) {
         return refuse(errors::INVALID_JSON_CONTENT, "The request body is not a JSON object");
     }
     try {
-        OperationContext context{impl_->store, impl_->settings,        impl_->hasher, body,
-                                 {},           impl_->settings.clock()};
+        OperationContext context{
+            impl_->store, impl_->settings, impl_->hasher, body, {}, impl_->settings.clock(), {}};
         if (entry->second.access == Access::SignIn) {
             if (OptionalText(body, api::SignInRequest::TITLE_ID, 64) != impl_->settings.titleId) {
                 return refuse(errors::INVALID_TITLE_ID, "This server does not serve that title");
@@ -225,7 +278,7 @@ Answer Service::Handle(const Request& request) {
     } catch (const Json::exception& e) {
         return refuse(errors::INVALID_PARAMS, "A field has the wrong type");
     } catch (const std::exception& e) {
-        LogFailure(request.operation, e.what());
+        LogFailure(impl_->settings, request.operation, e.what());
         return refuse(errors::INTERNAL_SERVER_ERROR, "The server could not complete the request");
     }
 }

@@ -9,6 +9,11 @@
 
 #include "server/crypto/PasswordHasher.h"
 
+namespace server::monitor {
+class ServiceMetrics;
+class ServerLog;
+}  // namespace server::monitor
+
 namespace server {
 
 struct Settings {
@@ -20,6 +25,10 @@ struct Settings {
     std::size_t parallelPasswordHashes = 4;
     // Unix seconds; the system clock unless a test drives it.
     std::function<std::int64_t()> clock;
+    // Where the service counts what it decides (refusals, rewards, orders) and logs its
+    // failures; not owned, may be null (nothing counted; failures go to standard error).
+    monitor::ServiceMetrics* metrics = nullptr;
+    const monitor::ServerLog* log = nullptr;
 };
 
 }  // namespace server

@@ -9,6 +9,7 @@
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/crypto/SocialToken.h"
+#include "server/store/SqliteBackup.h"
 #include "server/store/SqliteStore.h"
 
 namespace quorvale_server {
@@ -41,6 +42,7 @@ struct AdminOptions {
     std::string email;
     std::string firstName;
     std::int64_t validSeconds = 3600;
+    std::string backupFile;
 };
 
 std::unique_ptr<server::store::SqliteStore> OpenStore(const CommonOptions& common) {
@@ -235,6 +237,30 @@ Runner AddAdminCommands(CLI::App& app, std::shared_ptr<CommonOptions> common) {
             auto r = server::SeedFromAssets(*store, assets, Now(), true);
             std::cout << r.publicKeys << " title keys, " << r.internalKeys << " internal keys, "
                       << r.stockRows << " stock rows\n";
+        },
+        chosen);
+    Add(
+        *admin, "backup", "Copy the database, consistently, while the server runs",
+        [&](CLI::App& s) {
+            s.add_option("--to", o->backupFile, "The backup file (replaced when it exists)")
+                ->required();
+        },
+        [common, o] {
+            auto report = server::store::BackupDatabase(common->db, o->backupFile);
+            std::cout << "backed up " << common->db << " to " << o->backupFile << ": "
+                      << report.bytes << " bytes, schema version " << report.schemaVersion << '\n';
+        },
+        chosen);
+    Add(
+        *admin, "restore", "Replace the database with a backup (stop the server first)",
+        [&](CLI::App& s) { s.add_option("--from", o->backupFile, "The backup file")->required(); },
+        [common, o] {
+            auto report = server::store::RestoreDatabase(o->backupFile, common->db);
+            std::cout << "restored " << common->db << " from " << o->backupFile
+                      << ", schema version " << report.schemaVersion << '\n';
+            if (!report.keptAs.empty()) {
+                std::cout << "the database it replaced is kept as " << report.keptAs << '\n';
+            }
         },
         chosen);
     return [chosen] {

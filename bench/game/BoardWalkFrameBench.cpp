@@ -3,14 +3,19 @@
 // baseline is the empty frame (clear and present) on the same canvas. The scene is built as
 // the game builds it, without a backend (the shipped economy and a local record); a new
 // player picks a token, closes the tutorial and rolls, and the frames are timed while the
-// token walks. When a walk ends, the timer pauses while the board settles and rolls again.
+// token walks. When a walk ends, the timer pauses while the landing is played out as a player
+// would (notices closed, the chance wheel spun and its prize claimed) and the dice roll again.
+// Each repetition starts from the same seed, so repetitions walk the same way.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "bench/support/SoftwareBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneHooks.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SoftwareCanvas.h"
@@ -31,6 +36,8 @@ using Enumerations::GameState;
 
 using Canvas = benchsupport::SoftwareBackend;
 
+constexpr std::uint64_t WALK_SEED = 0x5eed;
+
 Canvas& SharedCanvas() {
     return Canvas::Shared();
 }
@@ -44,6 +51,7 @@ public:
                   ("quorvale-walk-bench-" + std::to_string(::getpid()))),
           prefs_((std::filesystem::remove_all(folder_),
                   std::filesystem::create_directories(folder_), folder_)) {
+        Random::Shared().Seed(WALK_SEED);
         settings_.assetFolder = BuiltinAssetFolder();
         settings_.prefs = &prefs_;
         settings_.front = &front_;
@@ -74,11 +82,14 @@ public:
         return true;
     }
     void Step(double seconds) { engine_.StepFrames(clock_, static_cast<int>(seconds * 60)); }
-    // Rolls from IDLE and runs until the token walks; false when the board never got there.
+    // Plays out the landing, rolls from IDLE and runs until the token walks; false when the
+    // board never got there.
     bool StartWalk() {
-        for (int tries = 0; tries < 20 && State() != GameState::IDLE; ++tries) {
-            // A landing's popups and views are left to close themselves or by their buttons.
-            Press("OK") || Press("Close Journey") || Press("Close");
+        for (int tries = 0; tries < 40 && State() != GameState::IDLE; ++tries) {
+            // A landing's popups and views close by their buttons; the chance wheel is spun
+            // and turns for a few seconds before its prize can be claimed.
+            Press("OK") || Press("Close Journey") || Press("Close") || Press("Spin") ||
+                Press("Claim");
             Step(0.5);
         }
         if (!Press("Roll Dice")) {
@@ -93,7 +104,9 @@ public:
         clock_.Advance(1.0 / 60.0);
         engine_.RunFrame();
         frame_.Clear();
-        BoardRenderer::RenderCurrent(frame_, canvas_.fonts);
+        if (const engine::SceneHooks* hooks = engine_.currentHooks(); hooks && hooks->renderWorld) {
+            hooks->renderWorld(frame_, canvas_.fonts);
+        }
         ui_.ui.Render(frame_);
         canvas_.canvas.Render(frame_);
     }
@@ -132,7 +145,9 @@ void BM_BoardWalkFrameWithHud(benchmark::State& state) {
             const bool walking = walk.StartWalk();
             state.ResumeTiming();
             if (!walking) {
-                state.SkipWithError("the next walk never started");
+                const std::string stuck = "the next walk never started (turn state " +
+                                          std::to_string(static_cast<int>(walk.State())) + ")";
+                state.SkipWithError(stuck.c_str());
                 return;
             }
             ++walks;

@@ -21,7 +21,7 @@ void AudioSource::Play() {
     main_.controller.Stop();
     main_ = {};
     AudioSystem* audio = AudioSystem::Current();
-    if (audio == nullptr || clip.empty()) {
+    if (audio == nullptr || clip.empty() || !isActiveAndEnabled()) {
         return;
     }
     AudioSystem::PlayOptions options;
@@ -42,7 +42,7 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(std::string_view soundGroup, std::string_view name,
                               float volumeScale) {
     AudioSystem* audio = AudioSystem::Current();
-    if (audio == nullptr) {
+    if (audio == nullptr || !isActiveAndEnabled()) {
         return;
     }
     Prune();

@@ -3,7 +3,7 @@
 // (group and name) that Play starts and Stop ends, one-shots played over it, and a volume and a
 // mute switch that apply at once to everything it plays. Sounds go through the running
 // AudioSystem (AudioSystem::Current()); with none, nothing plays. Being switched off stops what
-// it plays. It owns no audio; the bank owns the clips.
+// it plays, and a switched-off source plays nothing. It owns no audio; the bank owns the clips.
 //
 // Main thread only.
 

@@ -199,6 +199,15 @@ void Engine::QueueDestroy(Component& component) {
     destroyComponents_.push_back(&component);
 }
 
+void Engine::EnableHooks(SceneHooks& hooks) {
+    DisableHooks(hooks);
+    hooks_.push_back(&hooks);
+}
+
+void Engine::DisableHooks(SceneHooks& hooks) {
+    hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), &hooks), hooks_.end());
+}
+
 void Engine::RunDestroyQueue() {
     if (destroyObjects_.empty() && destroyComponents_.empty()) {
         return;

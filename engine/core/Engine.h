@@ -37,6 +37,8 @@ namespace engine {
 
 enum class LoadSceneMode { Single, Additive };
 
+class SceneHooks;
+
 // Scene builders by name; a scene's build index is its position of registration.
 class SceneRegistry {
 public:
@@ -109,14 +111,21 @@ public:
     // Visits every object of every scene, persistent scene last.
     void ForEachScene(const std::function<void(Scene&)>& visit) const;
 
+    // The hooks of the scene (or scene root) shown now: the most recently enabled SceneHooks
+    // component still enabled, or null when no loaded object brings any.
+    const SceneHooks* currentHooks() const { return hooks_.empty() ? nullptr : hooks_.back(); }
+
 private:
     friend class GameObject;
     friend class Component;
+    friend class SceneHooks;
 
     void Register(Component& component);
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);
     void RunDestroyQueue();
+    void EnableHooks(SceneHooks& hooks);
+    void DisableHooks(SceneHooks& hooks);
     void RunPendingLoad();
     Scene& BuildScene(const std::string& name, LoadSceneMode mode);
     void TearDown(Scene& scene);
@@ -132,6 +141,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> components_;  // creation order; nulls are compacted away
+    std::vector<SceneHooks*> hooks_;      // enabled hooks, in the order they were enabled
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     struct PendingLoad {

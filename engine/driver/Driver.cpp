@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneHooks.h"
 #include "engine/driver/EventLog.h"
 #include "engine/driver/StateProvider.h"
 #include "engine/driver/WorldView.h"
@@ -166,14 +167,15 @@ struct Driver::Impl {
     static Vec2 CentreOf(Driver& d, GameObject& o) {
         auto* rt = o.GetComponent<ui::RectTransform>();
         if (rt == nullptr) {
-            if (d.world_ == nullptr) {
+            const WorldView* world = d.CurrentWorldView();
+            if (world == nullptr) {
                 throw CommandError{"\"" + o.Path() + "\" is not a UI element"};
             }
             if (!o.activeInHierarchy()) {
                 throw CommandError{"\"" + o.Path() + "\" is not active"};
             }
             d.host_.ui.Layout();
-            const std::optional<Vec2> point = d.world_->ScreenPoint(o);
+            const std::optional<Vec2> point = world->ScreenPoint(o);
             if (!point || point->x < 0 || point->y < 0 || point->x >= LOGICAL_FRAME_SIZE.x ||
                 point->y >= LOGICAL_FRAME_SIZE.y) {
                 throw CommandError{"\"" + o.Path() + "\" is not on screen"};
@@ -287,8 +289,8 @@ struct Driver::Impl {
         } else {
             answer["popups"] = nullptr;
         }
-        if (d.state_ != nullptr) {
-            json game = json::parse(d.state_->StateJson(), nullptr, false);
+        if (const StateProvider* state = d.CurrentStateProvider()) {
+            json game = json::parse(state->StateJson(), nullptr, false);
             if (!game.is_object()) {
                 answer["stateError"] = "the game's state is not a JSON object";
             } else {
@@ -415,6 +417,19 @@ struct Driver::Impl {
             }
             return {{"ok", true}, {"file", file}};
         }
+        if (cmd == "load") {
+            const std::string name = StringArg(request, "scene");
+            if (!d.host_.engine.scenes().Has(name)) {
+                throw CommandError{"no scene named \"" + name + "\""};
+            }
+            // The load replaces the loaded scenes at the end of the frame it runs in.
+            d.host_.engine.LoadScene(name);
+            RunFrames(d, 1);
+            Scene* scene = d.host_.engine.activeScene();
+            return {{"ok", true},
+                    {"scene", scene != nullptr ? json(scene->name()) : json(nullptr)},
+                    {"time", d.host_.clock.MonotonicSeconds()}};
+        }
         if (cmd == "quit") {
             d.quit_ = true;
             d.host_.engine.RequestQuit();
@@ -423,6 +438,22 @@ struct Driver::Impl {
         throw CommandError{"unknown command \"" + cmd + "\""};
     }
 };
+
+const StateProvider* Driver::CurrentStateProvider() const {
+    if (state_ != nullptr) {
+        return state_;
+    }
+    const SceneHooks* hooks = host_.engine.currentHooks();
+    return hooks != nullptr ? hooks->state.get() : nullptr;
+}
+
+const WorldView* Driver::CurrentWorldView() const {
+    if (world_ != nullptr) {
+        return world_;
+    }
+    const SceneHooks* hooks = host_.engine.currentHooks();
+    return hooks != nullptr ? hooks->worldView.get() : nullptr;
+}
 
 Driver::Driver(DriverHost host) : host_(std::move(host)), log_(std::make_shared<CapturingSink>()) {
     logToken_ = Log::AddSink(log_);

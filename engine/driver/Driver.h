@@ -17,7 +17,11 @@
 //   touch {id, phase, x, y}: queued for the next frame (several make a multi-touch frame)
 //   key {key}: one frame ("escape" is the back key); type {path|name, text} -> text
 //   tilt {x, y, z}; state -> scene, popups, game fields (StateProvider); log {since} ->
-//   lines, next; events {since} -> events, next; screenshot {file}; quit
+//   lines, next; events {since} -> events, next; screenshot {file};
+//   load {scene} -> scene, time: loads a registered scene in place of the loaded ones (one
+//   frame); quit
+// `state` and `click` ask the shown scene's hooks (engine/core/SceneHooks.h) unless the host
+// program set its own provider or view.
 // Commands that touch or press run the frames they need (a press and a release are a frame
 // each), so their effect is visible in the next answer.
 //
@@ -67,9 +71,10 @@ public:
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
 
-    // The game registers its part of `state` (nullptr removes it).
+    // Without these, `state` and `click` ask the current scene's hooks (engine/core/SceneHooks.h)
+    // at every command, so they follow scene changes. A provider or view set here takes their
+    // place for every scene (nullptr goes back to the scene's).
     void SetStateProvider(const StateProvider* provider) { state_ = provider; }
-    // The game registers where its scene objects show on screen (nullptr removes it).
     void SetWorldView(const WorldView* view) { world_ = view; }
 
     // One request line in, one answer line out (no newline).
@@ -81,6 +86,9 @@ public:
 private:
     struct Impl;
     DriverHost host_;
+    const StateProvider* CurrentStateProvider() const;
+    const WorldView* CurrentWorldView() const;
+
     const StateProvider* state_ = nullptr;
     const WorldView* world_ = nullptr;
     std::shared_ptr<CapturingSink> log_;

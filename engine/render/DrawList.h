@@ -8,7 +8,9 @@
 // Commands draw in list order (painter's algorithm); clip rectangles nest.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -81,9 +83,11 @@ public:
     enum class Kind : std::uint8_t { Rect, Image, Text, Mesh, ClipPush, ClipPop };
     struct Command {
         Kind kind;
-        std::size_t index;  // into the vector of that kind
+        std::size_t index;  // into the commands of that kind
     };
 
+    // Empties the list; the room its commands took is kept for the next frame's, so a list
+    // filled again with a similar frame (above all by `Append`) allocates little or nothing.
     void Clear();
     void Add(DrawRect command);
     void Add(DrawImage command);
@@ -91,23 +95,50 @@ public:
     void Add(DrawMesh command);
     void PushClip(Rect rect);
     void PopClip();
+    // Adds every command of `other` after this list's, in `other`'s order: a picture kept
+    // from an earlier frame is drawn again without being built again.
+    void Append(const DrawList& other);
 
     const std::vector<Command>& commands() const { return commands_; }
-    const std::vector<DrawRect>& rects() const { return rects_; }
-    const std::vector<DrawImage>& images() const { return images_; }
-    const std::vector<DrawText>& texts() const { return texts_; }
-    const std::vector<DrawMesh>& meshes() const { return meshes_; }
-    const std::vector<DrawClipPush>& clips() const { return clips_; }
+    std::span<const DrawRect> rects() const { return rects_.view(); }
+    std::span<const DrawImage> images() const { return images_.view(); }
+    std::span<const DrawText> texts() const { return texts_.view(); }
+    std::span<const DrawMesh> meshes() const { return meshes_.view(); }
+    std::span<const DrawClipPush> clips() const { return clips_.view(); }
 
     Color clearColor{0.08f, 0.09f, 0.12f, 1.0f};
 
 private:
+    // Commands of one kind. Clearing keeps the elements, so assigning into one again reuses
+    // its strings' and vertices' storage.
+    template <typename T>
+    class Slots {
+    public:
+        std::span<const T> view() const { return {items_.data(), size_}; }
+        std::size_t size() const { return size_; }
+        const T& operator[](std::size_t i) const { return items_[i]; }
+        void clear() { size_ = 0; }
+        template <typename U>
+        void add(U&& item) {
+            if (size_ < items_.size()) {
+                items_[size_] = std::forward<U>(item);
+            } else {
+                items_.push_back(std::forward<U>(item));
+            }
+            ++size_;
+        }
+
+    private:
+        std::vector<T> items_;
+        std::size_t size_ = 0;
+    };
+
     std::vector<Command> commands_;
-    std::vector<DrawRect> rects_;
-    std::vector<DrawImage> images_;
-    std::vector<DrawText> texts_;
-    std::vector<DrawMesh> meshes_;
-    std::vector<DrawClipPush> clips_;
+    Slots<DrawRect> rects_;
+    Slots<DrawImage> images_;
+    Slots<DrawText> texts_;
+    Slots<DrawMesh> meshes_;
+    Slots<DrawClipPush> clips_;
 };
 
 // Text measurement, served by the drawing backend's fonts (DejaVu by default). The UI kit

@@ -280,16 +280,7 @@ void DrawListRenderer::DrawRectCommand(const DrawRect& command) {
         return;
     }
     SDL_Texture* disc = DiscTexture(static_cast<int>(std::lround(radius * pixelScale_)));
-    if (color.a < 255) {
-        // Nine patches that meet exactly: the disc's quarters at the corners, its opaque
-        // middle elsewhere. Overlapping pieces would show through a translucent colour.
-        Mesh mesh;
-        Grid(mesh, {r.x, r.x + radius, r.x + r.w - radius, r.x + r.w}, {0, 0.5f, 0.5f, 1},
-             {r.y, r.y + radius, r.y + r.h - radius, r.y + r.h}, {0, 0.5f, 0.5f, 1}, color);
-        mesh.Draw(renderer_, disc);
-        return;
-    }
-    // Opaque: four corner copies and two overlapping fills, the software renderer's fast path.
+    // Four corner copies, then the fills between them: the software renderer's fast path.
     CopyCells(renderer_, disc, {{r.x, r.x + radius}, {0, 0.5f}, {r.y, r.y + radius}, {0, 0.5f}},
               color, pixelScale_);
     CopyCells(renderer_, disc,
@@ -302,13 +293,26 @@ void DrawListRenderer::DrawRectCommand(const DrawRect& command) {
         renderer_, disc,
         {{r.x + r.w - radius, r.x + r.w}, {0.5f, 1}, {r.y + r.h - radius, r.y + r.h}, {0.5f, 1}},
         color, pixelScale_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
-    const SDL_FRect bands[2] = {
-        Snapped(r.x + radius, r.y, r.x + r.w - radius, r.y + r.h, pixelScale_),
-        Snapped(r.x, r.y + radius, r.x + r.w, r.y + r.h - radius, pixelScale_)};
-    SDL_RenderFillRectsF(renderer_, bands, 2);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (color.a == 255) {
+        // Opaque fills may overlap, and need no blending: SDL's plain fill.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+        const SDL_FRect bands[2] = {
+            Snapped(r.x + radius, r.y, r.x + r.w - radius, r.y + r.h, pixelScale_),
+            Snapped(r.x, r.y + radius, r.x + r.w, r.y + r.h - radius, pixelScale_)};
+        SDL_RenderFillRectsF(renderer_, bands, 2);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // Translucent: three bands that neither overlap (which would show the colour twice) nor
+    // leave a gap, their edges on the same pixel grid as the corners'. Triangles meeting at
+    // fractional positions (a popup scaling in under a fade) left seams here.
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_FRect bands[3] = {
+        Snapped(r.x + radius, r.y, r.x + r.w - radius, r.y + radius, pixelScale_),
+        Snapped(r.x, r.y + radius, r.x + r.w, r.y + r.h - radius, pixelScale_),
+        Snapped(r.x + radius, r.y + r.h - radius, r.x + r.w - radius, r.y + r.h, pixelScale_)};
+    SDL_RenderFillRectsF(renderer_, bands, 3);
 }
 
 SDL_Texture* DrawListRenderer::DiscTexture(int radius) {

@@ -164,7 +164,7 @@ void CategoryTile::ResolvePassby() {
                                  : currentLevel == 2 ? CollectAnim::HOUSE
                                                      : CollectAnim::PLAIN;
         if (TileScreens* screens = Screens()) {
-            screens->PlayCollectAnim(kind, rent, [rent] {
+            screens->PlayCollectAnim(kind, rent, tileData.name, [rent] {
                 GameBoards::Record().inventory().Increment(ResourceType::MONEY, rent);
                 GameBoards::Track(CustomEventEnum::GAIN_RENT);
             });

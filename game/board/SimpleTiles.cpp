@@ -32,21 +32,29 @@ void GOTile::ResolvePassby() {
         return;
     }
     engine::Handle<GOTile> self(this);
-    boards.screens->QueuePopup({"Passed GO", {}, {}, {}}, [self, slug] {
-        if (!self) {
-            return;
-        }
-        GameBoards::Track(CustomEventEnum::PASS_GO,
-                          {{"rent_amt", std::int64_t{self->passGOReward}}, {"zone_slug", slug}});
-        if (TileScreens* screens = GameBoards::Get().screens) {
-            screens->PlayCollectAnim(CollectAnim::GO, -1, [self] {
-                if (self) {
-                    self->UpdateMoney();
-                }
-            });
-        }
-        RaiseFeedbackFinished();
-    });
+    // The popup says which tile paid and how much; the banner after it shows the amount again
+    // as it flies to the wallet.
+    const std::string amount =
+        std::string(GameManager::MONEY_NAME_SHORT) + std::to_string(passGOReward);
+    boards.screens->QueuePopup(
+        {"Passed GO", {"", "You passed " + tileData.name + ".", "+" + amount}, {}, {}},
+        [self, slug] {
+            if (!self) {
+                return;
+            }
+            GameBoards::Track(
+                CustomEventEnum::PASS_GO,
+                {{"rent_amt", std::int64_t{self->passGOReward}}, {"zone_slug", slug}});
+            if (TileScreens* screens = GameBoards::Get().screens) {
+                screens->PlayCollectAnim(CollectAnim::GO, self->passGOReward, self->tileData.name,
+                                         [self] {
+                                             if (self) {
+                                                 self->UpdateMoney();
+                                             }
+                                         });
+            }
+            RaiseFeedbackFinished();
+        });
 }
 
 void GOTile::UpdateMoney() {

@@ -14,7 +14,8 @@
 #include "game/tile_events/TileScreens.h"
 
 void GameStartupHandler::Start() {
-    playerLoadedToken_ = GameManager::onPlayerDataLoaded.Subscribe([this] { UsePlayerData(); });
+    playerLoadedToken_ =
+        GameManager::onPlayerDataLoaded.Subscribe([this] { OnPlayerDataLoaded(); });
     gameLoadedToken_ = GameManager::onGameDataLoaded.Subscribe([this] { LiftFaderWhenReady(); });
     if (!jsonRwdsFile.empty()) {
         StaticTestData::LoadRewardsText(jsonRwdsFile);
@@ -40,6 +41,7 @@ void GameStartupHandler::StartNewGame() {
     }
     if (manager.prefs != nullptr) {
         manager.prefs->SetBool("isReturning", true);
+        manager.prefs->SetBool(FIRST_CHOICE_PENDING_KEY, true);
     }
     manager.WriteAndSaveToPP();
     if (manager.cloudSave != nullptr) {
@@ -47,8 +49,31 @@ void GameStartupHandler::StartNewGame() {
     }
     if (TileScreens* screens = GameBoards::Get().screens) {
         screens->OpenSelectTokenView(true);
+        firstChoiceOffered_ = true;
     }
     UsePlayerData();
+}
+
+void GameStartupHandler::OnPlayerDataLoaded() {
+    UsePlayerData();
+    const GameManager& manager = GameBoards::Manager();
+    if (firstChoiceOffered_ || !manager.currentPD || manager.prefs == nullptr ||
+        !manager.prefs->GetBool(FIRST_CHOICE_PENDING_KEY, false)) {
+        return;
+    }
+    // A player who left during the first choice gets it again, and the tutorial after it.
+    if (TileScreens* screens = GameBoards::Get().screens) {
+        engine::Log::Info("First token choice not made yet: offering it again");
+        screens->OpenSelectTokenView(true);
+        firstChoiceOffered_ = true;
+    }
+}
+
+void GameStartupHandler::FirstChoiceMade(engine::PreferenceStore* prefs) {
+    if (prefs != nullptr && prefs->HasKey(FIRST_CHOICE_PENDING_KEY)) {
+        prefs->DeleteKey(FIRST_CHOICE_PENDING_KEY);
+        prefs->Flush();
+    }
 }
 
 void GameStartupHandler::SetupInitialAccSettings() {

@@ -8,11 +8,20 @@
 // The fader stays up until the game is ready for play (GameManager::IsReadyForPlay): a
 // returning player's record usually arrives a frame before the economy variables, and a roll
 // in between would run on an empty economy. The economy's arrival then lifts it.
+//
+// The first token choice (and the tutorial after it) is offered until the player makes it:
+// a new game marks it pending in the local preference store, the choice clears the mark, and
+// a record loaded while the mark stands opens the first choice again. The saved record keeps
+// its form; a record brought to another device starts there with the token it has.
 
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+
+namespace engine {
+class PreferenceStore;
+}
 
 class GameStartupHandler : public engine::Component {
 public:
@@ -24,12 +33,20 @@ public:
     void UsePlayerData();
     void SetupInitialAccSettings();
 
+    // The local mark of a first token choice not made yet.
+    static constexpr const char* FIRST_CHOICE_PENDING_KEY = "firstChoicePending";
+    // Called when the first choice is confirmed.
+    static void FirstChoiceMade(engine::PreferenceStore* prefs);
+
 protected:
     void Start() override;
     void OnDestroy() override;
 
 private:
     void LiftFaderWhenReady();
+    void OnPlayerDataLoaded();
+
+    bool firstChoiceOffered_ = false;
 
     engine::EventToken playerLoadedToken_ = engine::kNoEventToken;
     engine::EventToken gameLoadedToken_ = engine::kNoEventToken;

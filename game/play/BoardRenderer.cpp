@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "game/board/QuorvaleBoard.h"
 #include "game/core/GameManager.h"
 #include "game/play/BoardNames.h"
+#include "game/play/BoardPictureCache.h"
 #include "game/play/DiceController.h"
 #include "game/play/MovingCamera.h"
 #include "game/play/PlayerController.h"
 #include "game/play/PlayerToken.h"
 #include "game/play/TileNameFit.h"
+#include "game/play/TokenPicture.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -63,7 +66,9 @@ Color CategoryColour(std::string category) {
     return Color::Hex(0x8a7fd6);
 }
 
-engine::SpriteRef PictureOf(const TileData& tile) {
+}  // namespace
+
+engine::SpriteRef BoardRenderer::TilePicture(const TileData& tile) {
     if (tile.type == "go") {
         return {"icons", "go"};
     }
@@ -74,7 +79,14 @@ engine::SpriteRef PictureOf(const TileData& tile) {
         return {"icons", "transport"};
     }
     if (tile.type == "corner") {
-        return {"icons", "jail"};
+        // Jail, the corner that sends the token there, and a corner where nothing happens.
+        if (tile.code == "J2") {
+            return {"icons", "jail"};
+        }
+        if (tile.code == "J1") {
+            return {"icons", "go_to_jail"};
+        }
+        return {"icons", "corner"};
     }
     std::string category = tile.category;
     std::transform(category.begin(), category.end(), category.begin(),
@@ -84,6 +96,8 @@ engine::SpriteRef PictureOf(const TileData& tile) {
     }
     return {"icons", "category_" + category};
 }
+
+namespace {
 
 int SideLength(int tileCount) {
     return tileCount / 4 + 1;
@@ -287,12 +301,6 @@ int BoardRenderer::TileAt(Vec3 ground, int tileCount) {
     return -1;
 }
 
-void BoardRenderer::RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts) {
-    if (const BoardRenderer* r = instance.Get(); r != nullptr && r->isActiveAndEnabled()) {
-        r->Render(list, fonts);
-    }
-}
-
 namespace {
 
 // The level of the player's tile: the board's live tile when there is one, else the record.
@@ -303,11 +311,14 @@ std::int32_t LevelOf(const TileData& record, const Tile* live, const PlayerInven
     if (inv == nullptr) {
         return 0;
     }
-    TileData bound = record;
-    if (bound.tileStrId.empty()) {
+    const std::int32_t* level = nullptr;
+    if (!record.tileStrId.empty()) {
+        level = inv->tilesOwned().Find(record.tileStrId);
+    } else {
+        TileData bound = record;
         bound.CreateStringId();
+        level = inv->tilesOwned().Find(bound.tileStrId);
     }
-    const std::int32_t* level = inv->tilesOwned().Find(bound.tileStrId);
     return level != nullptr ? *level : 0;
 }
 
@@ -316,6 +327,87 @@ std::int32_t LevelOf(const TileData& record, const Tile* live, const PlayerInven
 float BoardRenderer::DrawnHalf(int sideLength) {
     return QuorvaleBoard::TileLocalPosition(0, 0, sideLength).x + QuorvaleBoard::TILE_HEIGHT / 2 +
            RIM;
+}
+
+namespace {
+
+// The board at rest into `list`: the base, the centre piece and the tiles with their bars,
+// pictures, the player's marks and names fitted to the room each tile leaves on screen.
+void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& camera,
+                    const engine::FontMetrics& fonts, const std::string& board,
+                    std::span<const play::ShownTile> tiles) {
+    const int count = static_cast<int>(tiles.size());
+    const float half = QuorvaleBoard::TileLocalPosition(0, 0, SideLength(count)).x +
+                       QuorvaleBoard::TILE_HEIGHT / 2;
+    const float rim = BoardRenderer::DrawnHalf(SideLength(count));
+    Quad(list, camera,
+         {Vec3{-rim, 0, -rim}, Vec3{rim, 0, -rim}, Vec3{rim, 0, rim}, Vec3{-rim, 0, rim}},
+         BOARD_BASE, {}, 8);
+
+    // The centre piece.
+    const float inner = half - QuorvaleBoard::TILE_HEIGHT - 0.08f;
+    Quad(list, camera,
+         {Vec3{-inner, 0, -inner}, Vec3{inner, 0, -inner}, Vec3{inner, 0, inner},
+          Vec3{-inner, 0, inner}},
+         Color::Hex(0x24493b), {}, 6);
+    const float centrePpu = PixelsPerUnit(camera, {0, 0, 0});
+    if (const auto c = camera.Project({0, 0, 0.15f * inner})) {
+        const float size = std::clamp(centrePpu * 0.3f * inner, 12.0f, 48.0f);
+        CentredText(list, fonts, c->screen, {"QUORVALE"}, size, Color::Hex(0xffc94a));
+    }
+    if (const auto c = camera.Project({0, 0, -0.2f * inner})) {
+        const float size = std::clamp(centrePpu * 0.13f * inner, 9.0f, 24.0f);
+        CentredText(list, fonts, c->screen, {play::BoardFullName(board)}, size,
+                    Color::Hex(0xf1f4fa));
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const TileData& tile = *tiles[static_cast<std::size_t>(i)].data;
+        const std::int32_t level = tiles[static_cast<std::size_t>(i)].level;
+        const TileFrame f = FrameOf(i, count);
+        const float ha = f.halfAlong - GAP;
+        const float hd = f.halfDepth - GAP;
+        const bool corner = tile.type == "go" || tile.type == "corner";
+        Quad(list, camera, Patch(f, -ha, ha, -hd, hd), corner ? CORNER_TILE : TILE);
+        const bool colouredBar =
+            tile.type == "category" || tile.type == "zone" || tile.type == "good";
+        if (colouredBar) {
+            Quad(list, camera, Patch(f, -ha, ha, hd - BAR_DEPTH, hd),
+                 CategoryColour(tile.category));
+        }
+        const TileFace face = FaceOf(f, colouredBar);
+        const engine::SpriteRef picture = BoardRenderer::TilePicture(tile);
+        if (!picture.empty()) {
+            Quad(list, camera, UprightSquare(face.picture, face.pictureHalf), Color{1, 1, 1, 1},
+                 picture, 1);
+        }
+        // The player's marks: a gold edge when owned, a house or a hotel on the bar.
+        if (level >= 1) {
+            Quad(list, camera, Patch(f, -ha, ha, -hd, -hd + OWNED_EDGE), OWNED);
+        }
+        if (level == 2) {
+            Quad(list, camera, Patch(f, -0.09f, 0.09f, hd - 0.2f, hd - 0.04f, 0.01f), HOUSE);
+        } else if (level >= 3) {
+            Quad(list, camera, Patch(f, -0.22f, 0.22f, hd - 0.2f, hd - 0.04f, 0.01f), HOTEL);
+        }
+        // The name in the room the picture leaves on the outer side of the tile.
+        if (const auto box = InnerScreenBox(camera, face.name)) {
+            const Vec3 middle = (face.name[0] + face.name[2]) * 0.5f;
+            const float size = std::clamp(PixelsPerUnit(camera, middle) * NAME_SIZE_PER_UNIT,
+                                          SMALLEST_NAME, LARGEST_NAME);
+            const Vec2 room{box->w - 2 * NAME_PADDING, box->h - 2 * NAME_PADDING};
+            const play::FittedName name =
+                play::FitTileName(tile.name, room, size, SMALLEST_NAME, fonts);
+            CentredText(list, fonts, {box->x + box->w / 2, box->y + box->h / 2}, name.lines,
+                        name.size, NAME);
+        }
+    }
+}
+
+}  // namespace
+
+std::uint64_t BoardRenderer::stillPictureRedraws() const {
+    return still_.redraws();
 }
 
 void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fonts) const {
@@ -341,33 +433,10 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
     if (count < 4) {
         return;
     }
-    const float half = QuorvaleBoard::TileLocalPosition(0, 0, SideLength(count)).x +
-                       QuorvaleBoard::TILE_HEIGHT / 2;
 
     list.clearColor = Color::Hex(0x0f1a16);
-    const float rim = DrawnHalf(SideLength(count));
-    Quad(list, camera,
-         {Vec3{-rim, 0, -rim}, Vec3{rim, 0, -rim}, Vec3{rim, 0, rim}, Vec3{-rim, 0, rim}},
-         BOARD_BASE, {}, 8);
-
-    // The centre piece.
-    const float inner = half - QuorvaleBoard::TILE_HEIGHT - 0.08f;
-    Quad(list, camera,
-         {Vec3{-inner, 0, -inner}, Vec3{inner, 0, -inner}, Vec3{inner, 0, inner},
-          Vec3{-inner, 0, inner}},
-         Color::Hex(0x24493b), {}, 6);
-    const float centrePpu = PixelsPerUnit(camera, {0, 0, 0});
-    if (const auto c = camera.Project({0, 0, 0.15f * inner})) {
-        const float size = std::clamp(centrePpu * 0.3f * inner, 12.0f, 48.0f);
-        CentredText(list, fonts, c->screen, {"QUORVALE"}, size, Color::Hex(0xffc94a));
-    }
-    if (const auto c = camera.Project({0, 0, -0.2f * inner})) {
-        const float size = std::clamp(centrePpu * 0.13f * inner, 9.0f, 24.0f);
-        CentredText(list, fonts, c->screen, {play::BoardFullName(board)}, size,
-                    Color::Hex(0xf1f4fa));
-    }
-
     const PlayerInventory* inv = gm->currentPD ? &gm->currentPD->inventory() : nullptr;
+    shown_.clear();
     for (int i = 0; i < count; ++i) {
         const Tile* liveTile =
             live != nullptr && static_cast<std::size_t>(i) < live->BoardTileList().size()
@@ -375,45 +444,12 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
                 : nullptr;
         const TileData& tile =
             liveTile != nullptr ? liveTile->tileData : tiles[static_cast<std::size_t>(i)];
-        const TileFrame f = FrameOf(i, count);
-        const float ha = f.halfAlong - GAP;
-        const float hd = f.halfDepth - GAP;
-        const bool corner = tile.type == "go" || tile.type == "corner";
-        Quad(list, camera, Patch(f, -ha, ha, -hd, hd), corner ? CORNER_TILE : TILE);
-        const bool colouredBar =
-            tile.type == "category" || tile.type == "zone" || tile.type == "good";
-        if (colouredBar) {
-            Quad(list, camera, Patch(f, -ha, ha, hd - BAR_DEPTH, hd),
-                 CategoryColour(tile.category));
-        }
-        const TileFace face = FaceOf(f, colouredBar);
-        const engine::SpriteRef picture = PictureOf(tile);
-        if (!picture.empty()) {
-            Quad(list, camera, UprightSquare(face.picture, face.pictureHalf), Color{1, 1, 1, 1},
-                 picture, 1);
-        }
-        // The player's marks: a gold edge when owned, a house or a hotel on the bar.
-        const std::int32_t level = LevelOf(tile, liveTile, inv);
-        if (level >= 1) {
-            Quad(list, camera, Patch(f, -ha, ha, -hd, -hd + OWNED_EDGE), OWNED);
-        }
-        if (level == 2) {
-            Quad(list, camera, Patch(f, -0.09f, 0.09f, hd - 0.2f, hd - 0.04f, 0.01f), HOUSE);
-        } else if (level >= 3) {
-            Quad(list, camera, Patch(f, -0.22f, 0.22f, hd - 0.2f, hd - 0.04f, 0.01f), HOTEL);
-        }
-        // The name in the room the picture leaves on the outer side of the tile.
-        if (const auto box = InnerScreenBox(camera, face.name)) {
-            const Vec3 middle = (face.name[0] + face.name[2]) * 0.5f;
-            const float size = std::clamp(PixelsPerUnit(camera, middle) * NAME_SIZE_PER_UNIT,
-                                          SMALLEST_NAME, LARGEST_NAME);
-            const Vec2 room{box->w - 2 * NAME_PADDING, box->h - 2 * NAME_PADDING};
-            const play::FittedName name =
-                play::FitTileName(tile.name, room, size, SMALLEST_NAME, fonts);
-            CentredText(list, fonts, {box->x + box->w / 2, box->y + box->h / 2}, name.lines,
-                        name.size, NAME);
-        }
+        shown_.push_back({&tile, LevelOf(tile, liveTile, inv)});
     }
+    if (!still_.Shows(camera, board, fonts, shown_)) {
+        DrawStillBoard(still_.Redraw(camera, board, fonts, shown_), camera, fonts, board, shown_);
+    }
+    list.Append(still_.picture());
 
     // The token stands where the board's token is (on its tile without one).
     if (gm->currentPD) {
@@ -443,7 +479,11 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
             token.rect = {foot->screen.x - size / 2, foot->screen.y - size, size, size};
             const std::string slug =
                 gm->currentPD->activeTok.empty() ? "durian" : gm->currentPD->activeTok;
-            token.sprite = {"tokens", slug};
+            TokenData design = gm->gameData().FindTokenDataBySlug(slug);
+            if (design.tokenSlug.empty()) {
+                design.tokenSlug = slug;  // not in the content: the placeholder shows it
+            }
+            token.sprite = TokenPicture(design);
             token.tint = {1, 1, 1, 1};
             token.preserveAspect = true;
             list.Add(std::move(token));

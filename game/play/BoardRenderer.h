@@ -10,19 +10,19 @@
 // TouchCameraController; it owns neither.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "game/play/BoardPictureCache.h"
 
-namespace engine {
-class DrawList;
-class FontMetrics;
-class PerspectiveCamera;
-}  // namespace engine
 class DiceController;
+struct TileData;
 class TouchCameraController;
 
 class BoardRenderer : public engine::Component {
@@ -43,11 +43,21 @@ public:
     // around the tiles included.
     static float DrawnHalf(int sideLength);
 
+    // The picture a tile shows on the board ("icons" atlas); empty for a tile without one.
+    static engine::SpriteRef TilePicture(const TileData& tile);
+
     void Render(engine::DrawList& list, const engine::FontMetrics& fonts) const;
-    // Draws the current instance, if any.
-    static void RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts);
+    // How many times the board at rest has been drawn afresh (the camera, the board or a
+    // tile changed); every other frame draws the kept picture again.
+    std::uint64_t stillPictureRedraws() const;
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // The board at rest, kept between frames; the token and the dice are drawn over it
+    // every frame.
+    mutable play::BoardPictureCache still_;
+    mutable std::vector<play::ShownTile> shown_;
 };

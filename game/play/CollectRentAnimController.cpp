@@ -44,7 +44,7 @@ void SingleRentAnimController::_OnEndOfAnim() {
 }
 
 bool CollectRentAnimController::PlayAnim(SingleRentAnimController::OnEndOfAnim callback,
-                                         int rentAmt) {
+                                         int rentAmt, const std::string& tileName) {
     for (const auto& handle : animObjs) {
         engine::GameObject* banner = handle.Get();
         if (banner == nullptr || banner->activeSelf()) {
@@ -55,6 +55,14 @@ bool CollectRentAnimController::PlayAnim(SingleRentAnimController::OnEndOfAnim c
             if (engine::ui::Text* text = single->amountText.Get();
                 text != nullptr && rentAmt >= 0) {
                 text->SetText(std::to_string(rentAmt));
+            }
+            if (engine::ui::Text* caption = single->captionText.Get();
+                caption != nullptr && !tileName.empty() && !captionFormat.empty()) {
+                std::string line = captionFormat;
+                if (const auto at = line.find("{0}"); at != std::string::npos) {
+                    line.replace(at, 3, tileName);
+                }
+                caption->SetText(line);
             }
             single->onEndOfAnim = std::move(callback);
         }

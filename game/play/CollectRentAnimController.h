@@ -8,6 +8,7 @@
 // The pool does not own the banners: they are children the scene builder lays out.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,8 +26,9 @@ public:
     static constexpr double ANIM_SECONDS = 1.6;
 
     OnEndOfAnim onEndOfAnim;
-    // Where the pool writes the amount.
+    // Where the pool writes the amount, and the caption naming the tile.
     engine::Handle<engine::ui::Text> amountText;
+    engine::Handle<engine::ui::Text> captionText;
 
     // The animation's last frame: back to the pool, then the callback.
     void _OnEndOfAnim();
@@ -38,9 +40,12 @@ protected:
 class CollectRentAnimController : public engine::Component {
 public:
     std::vector<engine::Handle<engine::GameObject>> animObjs;
+    // The caption of a banner that names its tile: "{0}" stands for the tile's name.
+    std::string captionFormat;
 
     // Plays one banner with the amount written into it (a negative amount keeps the text as
-    // laid out). With every banner busy it logs "pool size too small" and plays nothing;
-    // returns whether one plays.
-    bool PlayAnim(SingleRentAnimController::OnEndOfAnim callback, int rentAmt);
+    // laid out) and, given a tile name, the caption naming it. With every banner busy it logs
+    // "pool size too small" and plays nothing; returns whether one plays.
+    bool PlayAnim(SingleRentAnimController::OnEndOfAnim callback, int rentAmt,
+                  const std::string& tileName = {});
 };

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneHooks.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/storage/PreferenceStore.h"
@@ -30,6 +31,7 @@
 #include "game/play/BoardFraming.h"
 #include "game/play/BoardRenderer.h"
 #include "game/play/BoardTapInput.h"
+#include "game/play/BoardWorldView.h"
 #include "game/play/CollectRentAnimController.h"
 #include "game/play/DiceController.h"
 #include "game/play/JailUIController.h"
@@ -52,6 +54,7 @@
 #include "game/scenes/UiParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
+#include "game/screens/GameStateSnapshot.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TutorialController.h"
@@ -74,9 +77,10 @@ std::string ReadText(const std::filesystem::path& file) {
 }
 
 // Starts the game on the first frame, after the game manager and the start-up handler have
-// subscribed to the data events. With a backend client: signs in with the device id, and the
-// backend interface loads the economy and the record (a new game when there is none); if the
-// sign-in fails the game starts offline. Offline: loads the shipped economy and the local
+// subscribed to the data events. With a backend client: signs in with the device id (or, when
+// an earlier scene has signed the client in, plays on as that player), and the backend
+// interface loads the economy and the record (a new game when there is none); if the sign-in
+// fails the game starts offline. Offline: loads the shipped economy and the local
 // record (else a new game) itself and keeps the backend clock on the device's UTC clock.
 class BoardScreensStartup : public engine::Component {
 public:
@@ -90,6 +94,10 @@ protected:
     void Start() override {
         if (client == nullptr || !backend) {
             StartOffline();
+            return;
+        }
+        if (client->isSignedIn()) {
+            backend->OnLoginSuccess({client->playFabId(), false});
             return;
         }
         engine::Handle<BoardScreensStartup> self(this);
@@ -345,8 +353,20 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     tokenCam.transform().SetLocalEulerAngles({TokenCamAnchor::PITCH_DEGREES, 0, 0});
     tokenCam.AddComponent<TokenCamAnchor>().camera = touch;
     moving.tokenCam = tokenCam;
-    auto& renderer = scene.CreateObject("Board View").AddComponent<BoardRenderer>();
+    engine::GameObject& boardView = scene.CreateObject("Board View");
+    auto& renderer = boardView.AddComponent<BoardRenderer>();
     renderer.cameraController = touch;
+    // The board drawn under the UI, its tiles pressed where they are drawn, and the game's
+    // fields of the driver's `state`.
+    auto& hooks = boardView.AddComponent<engine::SceneHooks>();
+    hooks.renderWorld = [view = engine::Handle<BoardRenderer>(&renderer)](
+                            engine::DrawList& frame, const engine::FontMetrics& fonts) {
+        if (const BoardRenderer* r = view.Get(); r != nullptr && r->isActiveAndEnabled()) {
+            r->Render(frame, fonts);
+        }
+    };
+    hooks.worldView = std::make_shared<BoardWorldView>();
+    hooks.state = std::make_shared<GameStateSnapshot>();
 
     RegisterBoardPopups(popups);
     BoardUi ui = BuildBoardUi(scene, popups);

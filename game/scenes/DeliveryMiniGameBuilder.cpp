@@ -1,10 +1,12 @@
 #include "game/scenes/DeliveryMiniGameBuilder.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneHooks.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/ui/Button.h"
@@ -26,6 +28,7 @@
 #include "game/minigames/delivery/CityDelivery_UIManager.h"
 #include "game/minigames/delivery/CityRenderer.h"
 #include "game/minigames/delivery/CitySprite.h"
+#include "game/minigames/delivery/DeliveryHooks.h"
 #include "game/minigames/delivery/Env_House.h"
 #include "game/minigames/delivery/Env_Restaurant.h"
 #include "game/minigames/delivery/FoodManage.h"
@@ -220,6 +223,17 @@ DeliveryMiniGame BuildDeliveryMiniGame(engine::Scene& scene, const DeliverySetti
             {f.FoodName, f.isDessert, f.ExpiredPeriod, {CITY_ATLAS, f.sprite}});
     }
     food.curentFoodList = city.excludedFoods;
+    // While shown, the ride draws the city in place of the board and answers the driver.
+    auto& hooks = root.AddComponent<engine::SceneHooks>();
+    hooks.renderWorld = [view = engine::Handle<CityRenderer>(&renderer)](
+                            engine::DrawList& frame, const engine::FontMetrics& fonts) {
+        if (const CityRenderer* r = view.Get(); r != nullptr && r->isActiveAndEnabled()) {
+            r->Render(frame, fonts);
+        }
+    };
+    hooks.worldView = std::make_shared<CityWorldView>(engine::Handle<CityRenderer>(&renderer));
+    hooks.state = std::make_shared<DeliveryStateSnapshot>(
+        engine::Handle<CityDelivery_GameManager>(&game), engine::Handle<FoodManage>(&food));
 
     const int buildings = city.Layer("buildings", BUILDINGS_LAYER);
     const Vec2 lo = city.minCorner(), hi = city.maxCorner();

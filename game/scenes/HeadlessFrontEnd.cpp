@@ -147,10 +147,11 @@ void HeadlessFrontEnd::PlaySound(const std::string& group, const std::string& na
     Record("sound " + group + "/" + name);
 }
 
-void HeadlessFrontEnd::PlayCollectAnim(CollectAnim kind, int amount, std::function<void()> onEnd) {
+void HeadlessFrontEnd::PlayCollectAnim(CollectAnim kind, int amount, const std::string& tileName,
+                                       std::function<void()> onEnd) {
     static constexpr const char* NAMES[] = {"GO", "PLAIN", "HOUSE", "HOTEL"};
     Record(std::string("banner ") + NAMES[static_cast<int>(kind)] + " " + std::to_string(amount));
-    banners_.push_back({kind, amount, std::move(onEnd)});
+    banners_.push_back({kind, amount, tileName, std::move(onEnd)});
 }
 
 void HeadlessFrontEnd::ShowView(const std::string& group, const std::string& name) {

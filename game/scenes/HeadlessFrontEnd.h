@@ -42,6 +42,7 @@ public:
     struct Banner {
         CollectAnim kind;
         int amount;
+        std::string tileName;
         std::function<void()> onEnd;
     };
     struct Report {
@@ -108,7 +109,8 @@ public:
     // TileScreens.
     void QueuePopup(PopupRequest popup, std::function<void()> onHidden) override;
     void PlaySound(const std::string& group, const std::string& name) override;
-    void PlayCollectAnim(CollectAnim kind, int amount, std::function<void()> onEnd) override;
+    void PlayCollectAnim(CollectAnim kind, int amount, const std::string& tileName,
+                         std::function<void()> onEnd) override;
     void ShowView(const std::string& group, const std::string& name) override;
     void HideView(const std::string& group, const std::string& name) override;
     void ShowOtherView(const std::string& viewName) override;

@@ -114,26 +114,32 @@ RidesUIController& BuildRidesScreen(GameObject& parent, const std::string& name,
 }
 
 CollectRentAnimController& BuildBannerPool(GameObject& parent, const std::string& name,
-                                           const std::string& caption, Color color) {
+                                           const std::string& caption,
+                                           const std::string& captionFormat, Color color) {
     GameObject& pool = MakeElement(parent, name);
     pool.GetComponent<RectTransform>()->Stretch();
     auto& controller = pool.AddComponent<CollectRentAnimController>();
+    controller.captionFormat = captionFormat;
     for (int i = 0; i < 3; ++i) {
         GameObject& banner = MakeElement(pool, "Banner " + std::to_string(i + 1));
         banner.GetComponent<RectTransform>()->Place({0.5f, 0.42f},
-                                                    {0, static_cast<float>(i) * 70.0f}, {360, 64});
+                                                    {0, static_cast<float>(i) * 70.0f}, {460, 64});
         Panel& back = banner.AddComponent<Panel>();
         back.color = color;
         back.cornerRadius = 32;
         back.raycastTarget = false;
-        Text& title = MakeLabel(banner, "Caption", caption, 22, colors::BAR, FontStyle::Bold);
-        title.rect().Stretch(24, 0, 150, 0);
+        Text& title = MakeLabel(banner, "Caption", caption, 21, colors::BAR, FontStyle::Bold);
+        title.settings.wrap = false;
+        title.settings.overflow = TextOverflow::Ellipsis;
+        title.rect().Stretch(24, 0, 176, 0);
         Image& coin = MakePicture(banner, "Coin", MONEY_SPRITE);
-        coin.rect().Place({1, 0.5f}, {-120, 0}, {40, 40});
-        Text& amount = MakeLabel(banner, "Amount", "200", 26, colors::BAR, FontStyle::Bold);
+        coin.rect().Place({1, 0.5f}, {-146, 0}, {40, 40});
+        Text& amount = MakeLabel(banner, "Amount", "", 26, colors::BAR, FontStyle::Bold);
         amount.settings.horizontal = HorizontalAlign::Right;
-        amount.rect().Stretch(244, 0, 24, 0);
-        banner.AddComponent<SingleRentAnimController>().amountText = amount;
+        amount.rect().Stretch(330, 0, 24, 0);
+        auto& single = banner.AddComponent<SingleRentAnimController>();
+        single.amountText = amount;
+        single.captionText = title;
         banner.SetActive(false);
         controller.animObjs.emplace_back(banner);
     }
@@ -241,12 +247,14 @@ Hud BuildHud(BoardUi& ui, views::PopupManager& popups, View* tutorialView) {
     auto& bannerCanvas = banners.AddComponent<Canvas>();
     bannerCanvas.overrideSorting = true;
     bannerCanvas.sortingOrder = 120;
-    hud.collectGoAnimView = &BuildBannerPool(banners, "Collect GO", "Passed GO!", colors::GOLD);
-    hud.collectPlainAnimView = &BuildBannerPool(banners, "Collect Plain", "Rent", colors::GOLD);
+    hud.collectGoAnimView =
+        &BuildBannerPool(banners, "Collect GO", "Passed GO!", "Passed {0}!", colors::GOLD);
+    hud.collectPlainAnimView =
+        &BuildBannerPool(banners, "Collect Plain", "Rent", "Rent: {0}", colors::GOLD);
     hud.collectHouseAnimView =
-        &BuildBannerPool(banners, "Collect House", "House rent", colors::GOLD);
+        &BuildBannerPool(banners, "Collect House", "House rent", "House rent: {0}", colors::GOLD);
     hud.collectHotelAnimView =
-        &BuildBannerPool(banners, "Collect Hotel", "Hotel rent", colors::GOLD);
+        &BuildBannerPool(banners, "Collect Hotel", "Hotel rent", "Hotel rent: {0}", colors::GOLD);
 
     GameObject& hudObject = ui.canvas->scene().CreateObject("Main Board UI Controller");
     hudObject.SetActive(false);

@@ -91,13 +91,14 @@ void ScreensFrontEnd::PlaySound(const std::string& group, const std::string& nam
     engine::views::SoundPlayer::Play(group, name);
 }
 
-void ScreensFrontEnd::PlayCollectAnim(CollectAnim kind, int amount, std::function<void()> onEnd) {
+void ScreensFrontEnd::PlayCollectAnim(CollectAnim kind, int amount, const std::string& tileName,
+                                      std::function<void()> onEnd) {
     CollectRentAnimController* pool = kind == CollectAnim::GO      ? goBanners.Get()
                                       : kind == CollectAnim::PLAIN ? plainBanners.Get()
                                       : kind == CollectAnim::HOUSE ? houseBanners.Get()
                                                                    : hotelBanners.Get();
     // With no banner free the money is still credited: it is the player's either way.
-    if (pool == nullptr || !pool->PlayAnim(onEnd, amount)) {
+    if (pool == nullptr || !pool->PlayAnim(onEnd, amount, tileName)) {
         if (onEnd) {
             onEnd();
         }

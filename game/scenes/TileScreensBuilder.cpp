@@ -223,7 +223,7 @@ void RegisterTilePopups(views::PopupManager& popups) {
                         true);
     RegisterNoticePopup(popups, "Chance Prize", {"You've won {0}!", "", "", {"Claim"}, true});
     RegisterNoticePopup(popups, "Passed GO",
-                        {"Passed GO", "You collect your pass-GO money.", "", {"OK"}}, true);
+                        {"Passed GO", "You collect your pass-GO money.", "+Q$", {"OK"}}, true);
     RegisterNoticePopup(popups, "Ride Added",
                         {"Ride added", "A transport tile gave you a ride.", "", {"OK"}}, true);
     RegisterNoticePopup(popups, "Chance Landed",

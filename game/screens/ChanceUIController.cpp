@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/minigames/framework/EaseFunctions.h"
 
 namespace {
 
@@ -105,8 +106,7 @@ void ChanceUIController::Update() {
         elapsed_ += static_cast<float>(time().deltaTime());
         if (elapsed_ < duration_) {
             const float f = std::clamp(elapsed_ / duration_, 0.0f, 1.0f);
-            const float eased = 1 - (1 - f) * (1 - f) * (1 - f);
-            SetAngle((endRotation_ + 1080.0f) * eased);
+            SetAngle((endRotation_ + 1080.0f) * framework::EaseFunctions::easeOutCubic(f));
             ChangeText();
         } else {
             // The last frame's turn still passes the pointer.

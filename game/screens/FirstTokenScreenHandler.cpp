@@ -7,22 +7,12 @@
 #include "engine/views/PopupManager.h"
 #include "engine/views/View.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
 #include "game/play/MainBoardUIController.h"
+#include "game/play/TokenPicture.h"
 #include "game/screens/NavigationManager.h"
 
 using Enumerations::ResourceType;
-
-engine::SpriteRef TokenPicture(const TokenData& td) {
-    // The atlas names its pictures by the record's sprite name without the "token_" prefix.
-    std::string name = td.spriteName;
-    if (name.rfind("token_", 0) == 0) {
-        name.erase(0, 6);
-    }
-    if (name.empty()) {
-        name = td.tokenSlug;
-    }
-    return {"tokens", name};
-}
 
 namespace {
 
@@ -186,6 +176,9 @@ void FirstTokenScreenHandler::SelectToken(const TokenData& td) {
             }
             UseToken(slug);
             if (first) {
+                if (GameManager* gm = GameManager::instance.Get()) {
+                    GameStartupHandler::FirstChoiceMade(gm->prefs);
+                }
                 if (MainBoardUIController* h = hud.Get()) {
                     h->OpenTutorial();
                 }

@@ -31,9 +31,6 @@ class PopupManager;
 class FirstTokenScreenHandler;
 class MainBoardUIController;
 
-// The picture of a token in the "tokens" atlas.
-engine::SpriteRef TokenPicture(const TokenData& td);
-
 class TokenSelectUIItem : public engine::Component {
 public:
     engine::Handle<engine::ui::Image> tokenImg;

@@ -87,9 +87,12 @@ void NavigationManager::OnDestroy() {
 }
 
 void NavigationManager::Update() {
-    // Visible popups that close on the back key have taken it already (input stage).
+    // Visible popups that close on the back key have taken it already (input stage). While
+    // the navigation's input is blocked (a turn, the tutorial) its back does nothing either:
+    // the key is left to whatever holds the screen.
     engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
-    if (ui == nullptr || !isBackEnabled) {
+    const engine::GameObject* blocker = inputBlocker.Get();
+    if (ui == nullptr || !isBackEnabled || (blocker != nullptr && blocker->activeSelf())) {
         return;
     }
     if (ui->input().ConsumeKeyPress(engine::InputQueue::BACK_KEY)) {

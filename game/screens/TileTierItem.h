@@ -6,6 +6,7 @@
 // completed first. It lives on its row of the journey view and owns nothing.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -42,4 +43,15 @@ public:
     void SetText(const std::string& s);
     // Sub-tiers with variable content: "ACQUIRE Q$" or "UPGRADE Q$" and the price.
     void SetContent(const GameVariables& gv);
+    // A tap on a step not reached yet: the lock jumps and the caption says what opens the
+    // step, then goes back to what it was.
+    void ShowLockedHint(const std::string& hint);
+
+    static constexpr double HINT_SECONDS = 2.5;
+
+private:
+    engine::Routine RestoreCaption(std::string caption);
+
+    engine::RoutineHandle hintRoutine_;
+    std::string captionBeforeHint_;
 };

@@ -1,9 +1,11 @@
 #include "game/screens/TutorialController.h"
 
 #include "engine/core/Transform.h"
+#include "engine/input/InputQueue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/views/View.h"
 #include "game/core/GameManager.h"
 
@@ -29,6 +31,20 @@ void TutorialController::Awake() {
         showToken_ = view->onShowStart.Subscribe([this] { GoToFirstPage(); });
     }
     GoToPage(0);
+}
+
+void TutorialController::Update() {
+    const auto* view = gameObject().GetComponent<engine::views::View>();
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    if (view == nullptr || !view->visible() || ui == nullptr ||
+        !ui->input().ConsumeKeyPress(engine::InputQueue::BACK_KEY)) {
+        return;
+    }
+    if (currentPage > 0) {
+        GoToPrevPage();
+    } else {
+        CloseTutorial();
+    }
 }
 
 void TutorialController::OnDestroy() {

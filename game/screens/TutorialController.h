@@ -1,8 +1,9 @@
 #pragma once
 // The tutorial: a view of a few pages that a new player sees after choosing a first token and
 // that the HUD's tutorial button opens again; the game is in TUTORIAL while it is open. Page
-// markers jump to a page, the big button goes to the next page or, on the last, closes. Every
-// showing starts again at the first page.
+// markers jump to a page, the big button goes to the next page or, on the last, closes; the
+// back key goes to the previous page or, on the first, closes. Every showing starts again at
+// the first page.
 //
 // It lives on the tutorial view's object and does not own the pages or buttons. Closing hands
 // the state back through `goToState` (the state machine's; until one is wired the game
@@ -50,6 +51,8 @@ public:
 
 protected:
     void Awake() override;
+    // The back key turns back a page; on the first page it closes the tutorial.
+    void Update() override;
     void OnDestroy() override;
 
 private:

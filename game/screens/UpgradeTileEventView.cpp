@@ -243,7 +243,10 @@ void UpgradeTileEventView::UpdateJourneyProgress() {
         }
     }
     HideAllSubTiers();
-    if (tile != nullptr && (tile->currentLevel == 0 || tile->isL1QuizDone || tile->isL2QuizDone)) {
+    // The steps of the current level show once its content has been read (ShowSubTiers
+    // checks), not only after a quiz: a player who has read level 1 and comes back must see
+    // its quiz and upgrade.
+    if (tile != nullptr) {
         ShowSubTiers();
     }
 }
@@ -279,6 +282,23 @@ void UpgradeTileEventView::ShowSubTiers() {
         SetItemVisible(i, show);
     }
     UpdateJourneyLine();
+}
+
+void UpgradeTileEventView::ShowLockedHint(int item, std::int32_t level) {
+    TileTierItem* row = Item(item);
+    const CategoryTile* tile = currentTile.Get();
+    if (row == nullptr || tile == nullptr) {
+        return;
+    }
+    std::string hint = "Unlocks at level " + std::to_string(level) + ": ";
+    if (tile->currentLevel == 1 && !tile->isL1ContentSeen) {
+        hint += "read level 1 first";
+    } else if (tile->currentLevel == 2 && !tile->isL2ContentSeen) {
+        hint += "read level 2 first";
+    } else {
+        hint += "upgrade this tile";
+    }
+    row->ShowLockedHint(hint);
 }
 
 void UpgradeTileEventView::HideAllSubTiers() {
@@ -400,8 +420,11 @@ void UpgradeTileEventView::ShowTileL1Content() {
     OpenContent(l1_content.Get(), "L1", true);
     tile->isL1ContentSeen = true;
     if (TileContentView* v = l1_content.Get()) {
-        contentToken_ =
-            v->onContentDone.Subscribe([this, v] { v->onContentDone.Unsubscribe(contentToken_); });
+        // Read: level 1's quiz and the upgrade are the next steps, shown without a search.
+        contentToken_ = v->onContentDone.Subscribe([this, v] {
+            ShowSubTiers();
+            v->onContentDone.Unsubscribe(contentToken_);
+        });
     }
     Report(CustomEventEnum::READ_TILE_INFO,
            {{"TileID", tile->tileData.code}, {"LEVEL", std::string("L1")}});
@@ -414,6 +437,7 @@ void UpgradeTileEventView::ShowTileL2Content() {
     }
     if (tile->currentLevel <= 1) {
         ShowSubTiers();
+        ShowLockedHint(4, 2);
         return;
     }
     OpenContent(l2_content.Get(), "L2", true);
@@ -442,6 +466,7 @@ void UpgradeTileEventView::ShowTileL3Content() {
     }
     if (tile->currentLevel <= 2) {
         ShowSubTiers();
+        ShowLockedHint(L3_TIER, 3);
         return;
     }
     OpenContent(l3_content.Get(), "L3", true);

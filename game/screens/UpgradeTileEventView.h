@@ -82,6 +82,8 @@ public:
     void UpdateView();
     void ShowSubTiers();
     void HideAllSubTiers();
+    // A tap on a level not reached: its row says what opens it.
+    void ShowLockedHint(int item, std::int32_t level);
     void UpdateTierCompletion();
     void UpdateJourneyProgress();
     void SetJourneyTierAssets();

@@ -37,8 +37,10 @@ public:
     // Queues the popup; `onHidden` (may be empty) runs once its hide animation has finished.
     virtual void QueuePopup(PopupRequest popup, std::function<void()> onHidden) = 0;
     virtual void PlaySound(const std::string& group, const std::string& name) = 0;
-    // Plays one banner with `amount` (negative: the laid-out text); `onEnd` runs at its end.
-    virtual void PlayCollectAnim(CollectAnim kind, int amount, std::function<void()> onEnd) = 0;
+    // Plays one banner naming the tile it pays for and `amount` (negative: the laid-out
+    // text); `onEnd` runs at its end.
+    virtual void PlayCollectAnim(CollectAnim kind, int amount, const std::string& tileName,
+                                 std::function<void()> onEnd) = 0;
 
     // Views found by group and name, shown or hidden outside the navigation stack.
     virtual void ShowView(const std::string& group, const std::string& name) = 0;

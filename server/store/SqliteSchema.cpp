@@ -155,6 +155,10 @@ int UserVersion(sqlite3* db) {
 
 }  // namespace
 
+int CurrentSchemaVersion() {
+    return MIGRATION_COUNT;
+}
+
 int MigrateSchema(sqlite3* db) {
     Exec(db, "BEGIN IMMEDIATE");
     try {

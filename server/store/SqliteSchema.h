@@ -10,4 +10,7 @@ namespace server::store {
 // Applies the missing migrations and answers the resulting version; throws StoreError.
 int MigrateSchema(sqlite3* db);
 
+// The version this build migrates to.
+int CurrentSchemaVersion();
+
 }  // namespace server::store

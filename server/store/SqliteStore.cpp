@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <unordered_map>
 
 #include "server/store/SqliteSchema.h"
@@ -515,6 +517,25 @@ public:
         s.Run();
     }
 
+    PushedCounts CountPushed() override {
+        auto s = Prepare("SELECT state, COUNT(*) FROM pushed_changes GROUP BY state");
+        PushedCounts counts;
+        while (s.Step()) {
+            switch (s.Int(0)) {
+                case 0:
+                    counts.queued = s.Int(1);
+                    break;
+                case 1:
+                    counts.sent = s.Int(1);
+                    break;
+                default:
+                    counts.acknowledged += s.Int(1);
+                    break;
+            }
+        }
+        return counts;
+    }
+
     std::optional<std::string> IssuedReward(const std::string& playerId,
                                             const std::string& slot) override {
         auto s = Prepare("SELECT reward_json FROM issued_rewards WHERE player_id = ? AND slot = ?");
@@ -690,6 +711,21 @@ void SqliteStore::Read(const std::function<void(Transaction&)>& work) {
 // as before; what is saved is the commit and WAL append per write, the cost that bounds a
 // single SQLite writer.
 void SqliteStore::RunBatch(std::vector<PendingWrite*>& batch) {
+    auto begun = std::chrono::steady_clock::now();
+    RunBatchWork(batch);
+    if (options_.onGroupCommit) {
+        auto end = std::chrono::steady_clock::now();
+        auto oldest = begun;
+        for (auto* pending : batch) {
+            oldest = std::min(oldest, pending->queued);
+        }
+        options_.onGroupCommit(batch.size(), std::chrono::duration<double>(end - begun).count(),
+                               std::chrono::duration<double>(end - oldest).count());
+    }
+}
+
+// Answers every write of the batch through its entry (error or none); never throws.
+void SqliteStore::RunBatchWork(std::vector<PendingWrite*>& batch) {
     auto connection = Borrow();
     auto failAll = [&batch](std::exception_ptr error) {
         for (auto* pending : batch) {
@@ -737,7 +773,7 @@ void SqliteStore::RunBatch(std::vector<PendingWrite*>& batch) {
 }
 
 void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
-    PendingWrite me{&work, nullptr, false};
+    PendingWrite me{&work, nullptr, false, std::chrono::steady_clock::now()};
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&me);
     while (!me.done) {
@@ -760,6 +796,49 @@ void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
     if (me.error) {
         std::rethrow_exception(me.error);
     }
+}
+
+}  // namespace server::store
+
+namespace server::store {
+
+StoreStatus SqliteStore::Status() {
+    StoreStatus status;
+    status.expectedVersion = CurrentSchemaVersion();
+    // Read-only and without CREATE: a probe must never make an empty database where the file
+    // went missing.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(options_.path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT (SELECT COUNT(*) FROM sqlite_schema), user_version "
+                                "FROM pragma_user_version",
+                                -1, &stmt, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+            status.answers = true;
+            status.schemaVersion = sqlite3_column_int(stmt, 1);
+        } else {
+            status.problem = sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(stmt);
+    } else {
+        status.problem = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    }
+    sqlite3_close(db);
+    return status;
+}
+
+SqliteStats SqliteStore::Stats() const {
+    SqliteStats stats;
+    std::error_code error;
+    auto size = std::filesystem::file_size(options_.path, error);
+    stats.databaseBytes = error ? 0 : static_cast<std::int64_t>(size);
+    size = std::filesystem::file_size(options_.path + "-wal", error);
+    stats.walBytes = error ? 0 : static_cast<std::int64_t>(size);
+    return stats;
 }
 
 }  // namespace server::store

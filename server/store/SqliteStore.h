@@ -9,8 +9,10 @@
 // the busy timeout. A background thread checkpoints the WAL once it passes about 1000 pages.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +29,16 @@ struct SqliteOptions {
     bool fullSync = false;
     int busyTimeoutMs = 5000;
     std::size_t connections = 8;
+    // Told after every group commit, on the committing thread: how many writes it held, its
+    // time from BEGIN to COMMIT, and the longest any of its writes waited, queue included.
+    std::function<void(std::size_t writes, double runSeconds, double longestWaitSeconds)>
+        onGroupCommit;
+};
+
+// The files' sizes, for the operator's metrics.
+struct SqliteStats {
+    std::int64_t databaseBytes = 0;
+    std::int64_t walBytes = 0;
 };
 
 class StoreError : public std::runtime_error {
@@ -45,6 +57,9 @@ public:
     // A work must not call the store itself: it runs inside the store's transaction.
     void Write(const std::function<void(Transaction&)>& work) override;
     void Read(const std::function<void(Transaction&)>& work) override;
+    StoreStatus Status() override;
+    SqliteStats Stats() const;
+    const std::string& Path() const { return options_.path; }
 
     // The schema version after opening (the number of migrations applied).
     int SchemaVersion() const { return schemaVersion_; }
@@ -56,11 +71,13 @@ private:
         const std::function<void(Transaction&)>* work;
         std::exception_ptr error;
         bool done;
+        std::chrono::steady_clock::time_point queued;
     };
 
     std::unique_ptr<Connection> Borrow();
     void Return(std::unique_ptr<Connection> connection);
     void RunBatch(std::vector<PendingWrite*>& batch);
+    void RunBatchWork(std::vector<PendingWrite*>& batch);
     void Checkpoints();
 
     SqliteOptions options_;

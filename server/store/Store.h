@@ -66,6 +66,23 @@ struct OutboxMail {
     std::int64_t time = 0;
 };
 
+// How many pushed changes the database holds in each state.
+struct PushedCounts {
+    std::int64_t queued = 0;        // waiting for the player's next load
+    std::int64_t sent = 0;          // delivered, not yet acknowledged by the game
+    std::int64_t acknowledged = 0;  // the game applied them
+};
+
+// What a readiness probe learns of a store: whether the database answers a query, and whether
+// its schema is the one this build migrates to.
+struct StoreStatus {
+    bool answers = false;
+    int schemaVersion = 0;
+    int expectedVersion = 0;
+    std::string problem;  // why it does not answer
+    bool Ready() const { return answers && schemaVersion == expectedVersion; }
+};
+
 struct Friend {
     std::string playerId;
     std::string username;
@@ -143,6 +160,7 @@ public:
                              std::int64_t now) = 0;
     virtual Balances DeliverPushed(const std::string& playerId) = 0;
     virtual void CompletePushed(const std::string& playerId, std::int64_t now) = 0;
+    virtual PushedCounts CountPushed() = 0;
 
     // Rewards issued to a player by slot (a reward due once has one slot per player).
     virtual std::optional<std::string> IssuedReward(const std::string& playerId,
@@ -166,6 +184,9 @@ public:
     virtual ~Store() = default;
     virtual void Write(const std::function<void(Transaction&)>& work) = 0;
     virtual void Read(const std::function<void(Transaction&)>& work) = 0;
+    // Asks the database directly, outside the pool, so a probe answers while every connection
+    // is busy; never throws.
+    virtual StoreStatus Status() = 0;
 };
 
 }  // namespace server::store

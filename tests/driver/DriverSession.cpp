@@ -12,7 +12,7 @@
 namespace driver_tests {
 
 DriverSession::DriverSession(const std::string& scene, const std::filesystem::path& folder,
-                             int seed) {
+                             int seed, const std::string& binary) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
@@ -35,15 +35,15 @@ DriverSession::DriverSession(const std::string& scene, const std::filesystem::pa
         close(in[1]);
         close(out[0]);
         close(out[1]);
-        std::vector<std::string> args = {QUORVALE_BINARY, "--headless", "--drive",
-                                         "--scene",       scene,        "--data-dir",
-                                         dataDir,         "--seed",     std::to_string(seed)};
+        std::vector<std::string> args = {binary,    "--headless", "--drive",
+                                         "--scene", scene,        "--data-dir",
+                                         dataDir,   "--seed",     std::to_string(seed)};
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        execv(QUORVALE_BINARY, argv.data());
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     close(in[0]);

@@ -16,8 +16,10 @@ namespace driver_tests {
 
 class DriverSession {
 public:
-    // `seed` seeds the game's random source, so a seed replays the same dice.
-    DriverSession(const std::string& scene, const std::filesystem::path& folder, int seed = 7);
+    // `seed` seeds the game's random source, so a seed replays the same dice. `binary` is the
+    // game program to run: the game itself unless a test names a program of its own.
+    DriverSession(const std::string& scene, const std::filesystem::path& folder, int seed = 7,
+                  const std::string& binary = QUORVALE_BINARY);
     ~DriverSession();
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;
@@ -35,6 +37,8 @@ public:
     nlohmann::json FindName(const std::string& name);  // the first node of that name
     std::vector<std::string> Popups();
     int ExitCode();
+    // The game's process id, while the session runs (for benchmarks that read its figures).
+    pid_t pid() const { return child_; }
 
 private:
     pid_t child_ = -1;

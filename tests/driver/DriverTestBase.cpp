@@ -26,8 +26,8 @@ DriverTestBase::~DriverTestBase() {
     std::filesystem::remove_all(folder_);
 }
 
-void DriverTestBase::Open(const std::string& scene, int seed) {
-    session_ = std::make_unique<DriverSession>(scene, folder_, seed);
+void DriverTestBase::Open(const std::string& scene, int seed, const std::string& binary) {
+    session_ = std::make_unique<DriverSession>(scene, folder_, seed, binary);
 }
 
 void DriverTestBase::StartNewPlayer(int seed) {

@@ -20,7 +20,7 @@ protected:
     explicit DriverTestBase(const std::string& prefix);
     ~DriverTestBase() override;
 
-    void Open(const std::string& scene, int seed = 7);
+    void Open(const std::string& scene, int seed = 7, const std::string& binary = QUORVALE_BINARY);
     // Opens the board with `seed` for a new player, who chooses the dog and closes the
     // tutorial; the board is then at rest.
     void StartNewPlayer(int seed);

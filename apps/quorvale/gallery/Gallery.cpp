@@ -5,9 +5,11 @@
 
 #include "apps/quorvale/gallery/GalleryNavigator.h"
 #include "apps/quorvale/gallery/GalleryPopups.h"
+#include "apps/quorvale/gallery/GalleryState.h"
 #include "apps/quorvale/gallery/GalleryWidgets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneHooks.h"
 #include "engine/render/art/BuiltinArt.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
@@ -418,6 +420,8 @@ void BuildGallery(Scene& scene, views::PopupManager& popups) {
     RegisterGalleryPopups(popups);
     GameObject& root = scene.CreateObject("Canvas");
     CreateCanvas(root, 0);
+    // The gallery draws no world; the driver's `state` answers its own view stack.
+    root.AddComponent<engine::SceneHooks>().state = std::make_shared<GalleryState>(scene.engine());
     Panel& background = root.AddComponent<Panel>();
     background.color = colors::BACKGROUND;
     background.raycastTarget = false;

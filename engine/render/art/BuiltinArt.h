@@ -7,7 +7,7 @@
 //   "tokens" one silhouette per token slug: durian, chess, chair, towel, orchid, shiok,
 //            chope, car, dog, ship, hat
 //   "icons"  category_spaces, category_faces, category_food, category_goods, chance, jail,
-//            go, transport
+//            go_to_jail, corner (a corner where nothing happens), go, transport
 // Controls are white so the UI tints them; button, panel, pill, checkbox and the slider
 // shapes carry nine-slice borders.
 

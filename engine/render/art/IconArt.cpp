@@ -73,6 +73,28 @@ void Jail(Painter& p) {
     p.FillRect({30, 58, 68, 6}, CREAM);
 }
 
+void GoToJail(Painter& p) {
+    // A police cap over a pointing arrow: this corner sends the token away.
+    Badge(p, CORAL);
+    p.FillRoundedRect({30, 50, 68, 16}, 6, NAVY);
+    p.FillPolygon({{34, 50}, {94, 50}, {84, 26}, {44, 26}}, NAVY);
+    p.FillCircle({64, 38}, 7, GOLD);
+    p.FillRoundedRect({26, 62, 76, 8}, 4, INK);
+    p.FillPolygon({{34, 82}, {78, 82}, {78, 74}, {98, 88}, {78, 102}, {78, 94}, {34, 94}}, WHITE);
+}
+
+void Square(Painter& p) {
+    // A tree and a bench: the corner where nothing happens.
+    Badge(p, LEAF);
+    p.FillRect({60, 56, 8, 34}, Color::Hex(0x8a5a2b));
+    p.FillCircle({64, 44}, 24, Color::Hex(0x2f7d3a));
+    p.FillCircle({50, 52}, 14, Color::Hex(0x3c9447));
+    p.FillCircle({78, 52}, 14, Color::Hex(0x3c9447));
+    p.FillRoundedRect({28, 86, 72, 8}, 3, CREAM);
+    p.FillRect({34, 94, 6, 10}, CREAM);
+    p.FillRect({88, 94, 6, 10}, CREAM);
+}
+
 void Go(Painter& p) {
     Badge(p, LEAF);
     p.Text("GO", {60, 60}, 44, FontStyle::Bold, WHITE);
@@ -94,13 +116,9 @@ void Transport(Painter& p) {
 
 void BuildIconAtlas(SpriteAtlas& atlas, const GlyphRasterizer* glyphs) {
     const std::vector<std::pair<const char*, void (*)(Painter&)>> icons = {
-        {"category_spaces", Spaces},
-        {"category_faces", Faces},
-        {"category_food", Food},
-        {"category_goods", Goods},
-        {"chance", Chance},
-        {"jail", Jail},
-        {"go", Go},
+        {"category_spaces", Spaces}, {"category_faces", Faces}, {"category_food", Food},
+        {"category_goods", Goods},   {"chance", Chance},        {"jail", Jail},
+        {"go_to_jail", GoToJail},    {"corner", Square},        {"go", Go},
         {"transport", Transport},
     };
     for (const auto& [name, draw] : icons) {

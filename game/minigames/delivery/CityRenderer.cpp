@@ -14,8 +14,6 @@
 
 namespace delivery {
 
-engine::Handle<CityRenderer> CityRenderer::instance;
-
 namespace {
 
 using engine::Color;
@@ -49,18 +47,6 @@ void Collect(const engine::GameObject& object, std::vector<const CitySprite*>& o
 
 }  // namespace
 
-void CityRenderer::Awake() {
-    if (!instance) {
-        instance = this;
-    }
-}
-
-void CityRenderer::OnDestroy() {
-    if (instance.Get() == this) {
-        instance = nullptr;
-    }
-}
-
 engine::Vec2 CityRenderer::cameraCentre() const {
     if (const Bike_Camera* cam = camera.Get()) {
         const engine::Vec3 p = cam->transform().position();
@@ -77,15 +63,6 @@ engine::Vec2 CityRenderer::WorldToScreen(engine::Vec3 world) const {
 engine::Vec3 CityRenderer::ScreenToWorld(engine::Vec2 screen) const {
     const engine::Vec2 c = cameraCentre();
     return {screen.x - viewSize.x / 2 + c.x, viewSize.y / 2 - screen.y + c.y, 0};
-}
-
-bool CityRenderer::RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts) {
-    const CityRenderer* r = instance.Get();
-    if (r == nullptr || !r->isActiveAndEnabled()) {
-        return false;
-    }
-    r->Render(list, fonts);
-    return true;
 }
 
 void CityRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fonts) const {

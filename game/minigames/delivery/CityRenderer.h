@@ -4,8 +4,8 @@
 // minigame in draw order (buildings, cars, the rider, icons, captions), culled to the view.
 // One world unit is one logical pixel; the camera's position is the view's centre.
 //
-// The first one made is `instance`; while its object is active the app draws it in place of
-// the board. It holds the city's data (shared) and a handle to the camera.
+// The minigame's root draws it through its scene hooks while it is shown in place of the board.
+// It holds the city's data (shared) and a handle to the camera.
 
 #include <memory>
 
@@ -25,8 +25,6 @@ struct CityData;
 
 class CityRenderer : public engine::Component {
 public:
-    static engine::Handle<CityRenderer> instance;
-
     std::shared_ptr<const CityData> city;
     engine::Handle<Bike_Camera> camera;
     engine::Vec2 viewSize{540, 960};
@@ -34,12 +32,6 @@ public:
     engine::Vec2 WorldToScreen(engine::Vec3 world) const;
     engine::Vec3 ScreenToWorld(engine::Vec2 screen) const;
     void Render(engine::DrawList& list, const engine::FontMetrics& fonts) const;
-    // Draws the current instance if its object is active; answers whether it drew.
-    static bool RenderCurrent(engine::DrawList& list, const engine::FontMetrics& fonts);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     engine::Vec2 cameraCentre() const;

@@ -405,4 +405,69 @@ TEST_F(RenderTest, TextCacheReusesRunsAndStaysBoundedWhenTextKeepsChanging) {
 }
 
 }  // namespace
+// A popup scaling in draws its rounded panels and sliced sprites at every fractional size on
+// the way. Wherever the pieces of one shape meet, the inside must stay one colour: a seam of
+// background showing through (or of a translucent colour laid twice) is what players saw as
+// thin lines crossing the popup.
+TEST_F(RenderTest, ScalingRoundedShapesShowNoSeamsAtFractionalSizes) {
+    struct Output {
+        int width, height;
+    };
+    const Output outputs[] = {{540, 960}, {720, 1280}, {810, 1440}};
+    const Color panel = Color::Hex(0xf5efe2);
+    for (const Output& out : outputs) {
+        auto canvas = Canvas(out.width, out.height);
+        const float pixels = static_cast<float>(out.width) / 540.0f;
+        for (int step = 0; step < 24; ++step) {
+            const float s = 0.3f + 0.0291f * static_cast<float>(step);
+            const Rect r{270 - 230 * s, 480 - 150 * s, 460 * s, 300 * s};
+            const float radius = 20 * s;
+            struct Shape {
+                const char* what;
+                Color color;
+                bool sprite;
+            };
+            const Shape shapes[] = {{"opaque panel", panel, false},
+                                    {"translucent panel", Color::Hex(0x2040e0, 0.5f), false},
+                                    {"sliced sprite", panel, true}};
+            for (const Shape& shape : shapes) {
+                SCOPED_TRACE(std::string(shape.what) + " at scale " + std::to_string(s) + " on " +
+                             std::to_string(out.width) + " px");
+                DrawList list = Frame();
+                list.clearColor = Color::Hex(0x000000);
+                if (shape.sprite) {
+                    list.Add(DrawImage{r, {"ui", "panel"}, shape.color});
+                } else {
+                    list.Add(DrawRect{r, shape.color, radius});
+                }
+                canvas->Render(list);
+                // The inside away from the edges and the corners' arcs (sprite borders reach
+                // 24 logical px at most).
+                const float inset = (shape.sprite ? 26.0f : radius + 2.0f);
+                const int x0 = static_cast<int>(std::ceil((r.x + 2) * pixels));
+                const int x1 = static_cast<int>(std::floor((r.x + r.w - 2) * pixels));
+                const int y0 = static_cast<int>(std::ceil((r.y + 2) * pixels));
+                const int y1 = static_cast<int>(std::floor((r.y + r.h - 2) * pixels));
+                const int ix0 = static_cast<int>(std::ceil((r.x + inset) * pixels));
+                const int ix1 = static_cast<int>(std::floor((r.x + r.w - inset) * pixels));
+                const int iy0 = static_cast<int>(std::ceil((r.y + inset) * pixels));
+                const int iy1 = static_cast<int>(std::floor((r.y + r.h - inset) * pixels));
+                const Rgba8 inside = canvas->PixelAt((x0 + x1) / 2, (y0 + y1) / 2);
+                int seams = 0;
+                for (int y = y0; y < y1; ++y) {
+                    for (int x = x0; x < x1; ++x) {
+                        const bool band = (x >= ix0 && x < ix1) || (y >= iy0 && y < iy1);
+                        if (band && !Near(canvas->PixelAt(x, y), inside, 4)) {
+                            if (++seams == 1) {
+                                ADD_FAILURE() << "pixel " << x << ", " << y << " differs";
+                            }
+                        }
+                    }
+                }
+                EXPECT_EQ(seams, 0);
+            }
+        }
+    }
+}
+
 }  // namespace engine::sdl::testing

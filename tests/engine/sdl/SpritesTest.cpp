@@ -126,7 +126,7 @@ TEST_F(RenderTest, EveryBuiltinSpriteIsDrawn) {
           "chess_table", "red_plastic_chair", "chope_tissue"}},
         {"icons",
          {"category_spaces", "category_faces", "category_food", "category_goods", "chance", "jail",
-          "go", "transport"}},
+          "go_to_jail", "corner", "go", "transport"}},
     };
     for (const auto& [atlas, names] : expected) {
         EXPECT_EQ(sprites_.Atlas(atlas).size(), names.size()) << atlas;

@@ -116,12 +116,17 @@ TEST_P(PassGoTest, StartTilePaysAfterItsPopupUnlessInJail) {
         // The walk waits on the start tile until its popup has hidden.
         EXPECT_EQ(token().currentTile.Get(), &MainTile(0));
         EXPECT_EQ(front.VisiblePopup(), "Passed GO");
+        // It names the tile and the amount that is credited.
+        EXPECT_EQ(front.popupQueue().front().popup.labels,
+                  (std::vector<std::string>{"", "You passed Start.", "+Q$2000"}));
         ASSERT_TRUE(front.HidePopup());
         EXPECT_EQ(front.ReportsOf(CustomEventEnum::PASS_GO, false).back(),
                   (EventData{{"rent_amt", std::int64_t{2000}}, {"zone_slug", "main"}}));
         ASSERT_EQ(front.banners().size(), 1u);
         EXPECT_EQ(front.banners()[0].kind, CollectAnim::GO);
-        EXPECT_EQ(front.banners()[0].amount, -1);
+        // The banner shows what the player gets, not a laid-out figure.
+        EXPECT_EQ(front.banners()[0].amount, 2000);
+        EXPECT_EQ(front.banners()[0].tileName, "Start");
         // Money comes at the banner's end; the walk has gone on meanwhile.
         EXPECT_EQ(inv().moneyBalance(), 5000);
         Advance(1.0);

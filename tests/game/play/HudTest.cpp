@@ -222,7 +222,7 @@ TEST_F(BannerTest, BannersUseTheFirstFreeObjectsAndReportTheirEnd) {
     CollectRentAnimController& pool = *hud.collectPlainAnimView;
     ASSERT_EQ(pool.animObjs.size(), 3u);
     std::vector<int> ended;
-    EXPECT_TRUE(pool.PlayAnim([&ended] { ended.push_back(1); }, 120));
+    EXPECT_TRUE(pool.PlayAnim([&ended] { ended.push_back(1); }, 120, "Copper Pot Bakery"));
     EXPECT_TRUE(pool.PlayAnim([&ended] { ended.push_back(2); }, 480));
     EXPECT_TRUE(pool.animObjs[0]->activeSelf());
     EXPECT_TRUE(pool.animObjs[1]->activeSelf());
@@ -237,6 +237,16 @@ TEST_F(BannerTest, BannersUseTheFirstFreeObjectsAndReportTheirEnd) {
     };
     EXPECT_EQ(amount(0), "120");
     EXPECT_EQ(amount(1), "480");
+    const auto caption = [&pool](std::size_t i) {
+        return pool.animObjs[i]
+            ->transform()
+            .Find("Caption")
+            ->gameObject()
+            .GetComponent<engine::ui::Text>()
+            ->text();
+    };
+    EXPECT_EQ(caption(0), "Rent: Copper Pot Bakery");
+    EXPECT_EQ(caption(1), "Rent") << "without a tile name the laid-out caption stays";
     Advance(SingleRentAnimController::ANIM_SECONDS + 0.1);
     EXPECT_EQ(ended, (std::vector<int>{1, 2}));
     EXPECT_FALSE(pool.animObjs[0]->activeSelf());

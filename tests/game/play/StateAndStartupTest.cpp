@@ -114,6 +114,34 @@ TEST_F(StartupTest, ANewGameStartsFromTheStartingResourcesOnTileZeroOfMain) {
     EXPECT_EQ(shown, 1);
 }
 
+TEST_F(StartupTest, TheFirstTokenChoiceIsOfferedAgainUntilItIsMade) {
+    gm->currentPD.reset();
+    prefs->DeleteAll();
+    objects.startup->StartNewGame();
+    ASSERT_EQ(front.Count("token choice first"), 1u);
+
+    // The player quits with the choice open; the next session loads the saved record.
+    const auto nextSession = [this] {
+        engine::GameObject& object = scene->CreateObject("Next Session Startup");
+        object.AddComponent<GameStartupHandler>();
+        RunFrame();
+        front.ClearRequests();
+        GameManager::onPlayerDataLoaded.Raise();
+        const std::size_t offers = front.Count("token choice first");
+        object.Destroy();
+        RunFrame();
+        return offers;
+    };
+    EXPECT_EQ(nextSession(), 1u) << "the choice comes back";
+    EXPECT_EQ(nextSession(), 1u) << "and again, until it is made";
+
+    GameStartupHandler::FirstChoiceMade(prefs.get());
+    EXPECT_FALSE(prefs->HasKey(GameStartupHandler::FIRST_CHOICE_PENDING_KEY));
+    EXPECT_EQ(nextSession(), 0u);
+    // A returning player of old, without the mark, is not asked either.
+    EXPECT_EQ(nextSession(), 0u);
+}
+
 TEST_F(StartupTest, ARecordOnHeritageActivatesItAndPlacesTheTokenThere) {
     record().cBrd = "heritage";
     record().bLoc[2] = 7;

@@ -5,6 +5,7 @@
 // the roll button; from the first frame that reports IDLE, the roll button takes the press.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "game/backend/FrontBackInterface.h"
 #include "game/board/GameBoards.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
@@ -41,10 +43,12 @@ constexpr int MAX_START_FRAMES = 60;
 
 // One run of the game on the shared backend and data folder: its own engine, UI, client and
 // board scene, as one process start would have. The UI platform outlives the engine, so the
-// scene's last frame still runs the platform's systems.
+// scene's last frame still runs the platform's systems. `beforeBoard` runs with the client
+// before the board's scene loads, as an earlier scene of the run would.
 class GameRun {
 public:
-    GameRun(BackendComms::EmbeddedBackend& backend, const std::filesystem::path& deviceFolder)
+    GameRun(BackendComms::EmbeddedBackend& backend, const std::filesystem::path& deviceFolder,
+            const std::function<void(GameRun&)>& beforeBoard = {})
         : platform(platformSlot_.emplace(engine, fonts_)), prefs(deviceFolder) {
         client = std::make_unique<BackendComms::BackendClient>(
             std::make_unique<BackendComms::InProcessBackendTransport>(engine.dispatcher(),
@@ -57,6 +61,9 @@ public:
         settings.client = client.get();
         settings.deviceId = DEVICE_ID;
         scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
+        if (beforeBoard) {
+            beforeBoard(*this);
+        }
         engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
     }
     ~GameRun() {
@@ -138,6 +145,9 @@ protected:
         for (int i = 0; i < 5; ++i) {
             first.Frame();
         }
+        // A returning player made the first token choice (a player who left it open is
+        // offered it again, which covers the board).
+        GameStartupHandler::FirstChoiceMade(&first.prefs);
         firstRunState = first.State();
     }
     ~BoardStartupSceneTest() override { engine::Log::SetStderrEnabled(true); }
@@ -213,6 +223,40 @@ TEST_F(BoardStartupSceneTest, ATapOnTheRollButtonWhileLoadingNeitherRollsNorSays
     EXPECT_EQ(state["playerId"], firstRunState["playerId"]);
     EXPECT_EQ(state["rolls"], firstRunState["rolls"]) << "no roll was taken while loading";
     EXPECT_EQ(state["location"], firstRunState["location"]);
+}
+
+// A scene before the board (the landing page) signs the player in; the board plays on as that
+// player with the same session, without a sign-in of its own.
+TEST_F(BoardStartupSceneTest, ABoardLoadedAfterASignInPlaysAsThatPlayerWithoutSigningInAgain) {
+    std::string signedIn;
+    std::filesystem::create_directories(folder.path() / "other-device");
+    GameRun run(*backend, folder.path() / "other-device", [&](GameRun& r) {
+        bool done = false;
+        r.client->RegisterPlayFabUser(
+            "landing@example.com", "landing-pass", "landing_player",
+            [&](const BackendComms::RegisterResult& result) {
+                signedIn = result.playFabId;
+                done = true;
+            },
+            [&](const BackendComms::BackendError& e) {
+                ADD_FAILURE() << e.GenerateErrorReport();
+                done = true;
+            });
+        for (int i = 0; i < MAX_START_FRAMES && !done; ++i) {
+            r.Frame();
+        }
+    });
+    ASSERT_FALSE(signedIn.empty());
+    ASSERT_TRUE(run.client->isSignedIn());
+    for (int i = 0; i < MAX_START_FRAMES && !IsReady(); ++i) {
+        run.Frame();
+    }
+    ASSERT_TRUE(IsReady()) << run.State().dump();
+    EXPECT_EQ(run.State()["playerId"], signedIn);
+    EXPECT_EQ(GameRun::Manager()->loggedInPId, signedIn);
+    EXPECT_EQ(run.client->playFabId(), signedIn);
+    EXPECT_NE(signedIn, firstRunState["playerId"]) << "the device's own account was used";
+    EXPECT_FALSE(log.Sink().Contains("Device sign-in failed"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/views/Popup.h"
 #include "engine/views/View.h"
+#include "game/core/GameStartupHandler.h"
 #include "game/play/MainBoardUIController.h"
 #include "game/scenes/TokenSelectBuilder.h"
 #include "game/screens/FirstTokenScreenHandler.h"
@@ -49,6 +50,7 @@ protected:
 };
 
 TEST_F(TokenSelectTest, ANewPlayerConfirmsAFreeTokenAndGetsTheTutorial) {
+    prefs.SetBool(GameStartupHandler::FIRST_CHOICE_PENDING_KEY, true);
     handler->OpenSelectTokenView(true);
     Advance(0.5);
     EXPECT_TRUE(view->visible());
@@ -64,6 +66,8 @@ TEST_F(TokenSelectTest, ANewPlayerConfirmsAFreeTokenAndGetsTheTutorial) {
     PlayerData saved;
     saved.UnwrapAndLoadFromJson(prefs.GetString("pd"));
     EXPECT_EQ(saved.activeTok, "dog");
+    EXPECT_FALSE(prefs.HasKey(GameStartupHandler::FIRST_CHOICE_PENDING_KEY))
+        << "the first choice is made: the next start does not offer it again";
     EXPECT_FALSE(view->visible());
     EXPECT_TRUE(hud.controller->tutorialView->visible());
     EXPECT_EQ(states, std::vector<GameState>{GameState::TUTORIAL});

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/views/View.h"
+#include "game/screens/NavigationManager.h"
 #include "game/screens/TutorialController.h"
 #include "tests/game/support/ScreensFixture.h"
 
@@ -66,6 +67,27 @@ TEST_F(TutorialTest, ShowingAgainStartsOnTheFirstPage) {
     EXPECT_EQ(tutorial->currentPage, 0);
     EXPECT_TRUE(PageShown(0));
     EXPECT_FALSE(PageShown(2));
+}
+
+TEST_F(TutorialTest, TheBackKeyTurnsBackAPageAndClosesFromTheFirst) {
+    // As in play: the tutorial state blocks the navigation, whose back would pop its views.
+    gm->currentState = GameState::TUTORIAL;
+    ASSERT_TRUE(NavigationManager::instance);
+    NavigationManager::instance->BlockInput(true);
+    const std::size_t stackBefore = NavigationManager::instance->StackNames().size();
+    Click(tutorial->btn_3->gameObject());
+    ASSERT_EQ(tutorial->currentPage, 2);
+    PressBackKey();
+    EXPECT_EQ(tutorial->currentPage, 1);
+    EXPECT_TRUE(PageShown(1));
+    PressBackKey();
+    EXPECT_EQ(tutorial->currentPage, 0);
+    EXPECT_TRUE(view->visible());
+    EXPECT_TRUE(states.empty());
+    PressBackKey();
+    EXPECT_FALSE(view->visible());
+    EXPECT_EQ(states, std::vector<GameState>{GameState::IDLE});
+    EXPECT_EQ(NavigationManager::instance->StackNames().size(), stackBefore);
 }
 
 }  // namespace

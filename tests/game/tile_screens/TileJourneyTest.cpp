@@ -140,6 +140,41 @@ TEST_F(TileJourneyTest, TheLevelTwoTierShowsTheStepsOnlyOnceLevelOneHasBeenRead)
     EXPECT_FALSE(ItemAt(3).button->interactable()) << "the upgrade waits for the quiz";
 }
 
+TEST_F(TileJourneyTest, ReadingLevelOneShowsItsQuizAndUpgradeWithoutASearch) {
+    CategoryTile& tile = MakeTile("main", "F1", 1);
+    Open(tile);
+    ASSERT_EQ(Visible(), (std::vector<int>{1, 4, 7}));
+    Click(ItemAt(1).gameObject());
+    Advance(0.6);
+    Click(journey->l1_content->closeButton->gameObject());
+    Advance(0.6);
+    ASSERT_EQ(ui.navigation->GetTopStackViewName(), "Tile Journey");
+    EXPECT_EQ(Visible(), (std::vector<int>{1, 2, 3, 4, 7})) << "back from level 1's content";
+    EXPECT_TRUE(ItemAt(2).button->interactable()) << "the quiz is the next step";
+
+    // The journey opened again later still shows them.
+    ui.navigation->GoToPreviousScreen();
+    Advance(0.7);
+    Open(tile);
+    EXPECT_EQ(Visible(), (std::vector<int>{1, 2, 3, 4, 7}));
+}
+
+TEST_F(TileJourneyTest, ATapOnALockedLevelSaysWhatOpensItThenTheCaptionComesBack) {
+    CategoryTile& tile = MakeTile("main", "F1", 1);
+    Open(tile);
+    const std::string level2 = ItemAt(4).mainText->text();
+    const std::string level3 = ItemAt(7).mainText->text();
+    Click(ItemAt(4).gameObject());
+    EXPECT_EQ(ItemAt(4).mainText->text(), "Unlocks at level 2: read level 1 first");
+    EXPECT_EQ(ui.navigation->GetTopStackViewName(), "Tile Journey") << "nothing opens";
+    tile.isL1ContentSeen = true;
+    Click(ItemAt(7).gameObject());
+    EXPECT_EQ(ItemAt(7).mainText->text(), "Unlocks at level 3: upgrade this tile");
+    Advance(TileTierItem::HINT_SECONDS + 0.1);
+    EXPECT_EQ(ItemAt(4).mainText->text(), level2);
+    EXPECT_EQ(ItemAt(7).mainText->text(), level3);
+}
+
 TEST_F(TileJourneyTest, TheAcquisitionPopupNamesThePriceAndTheCurrency) {
     CategoryTile& tile = MakeTile("main", "F1", 0);
     Open(tile);

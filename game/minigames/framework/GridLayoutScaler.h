@@ -1,0 +1,45 @@
+#pragma once
+// Scales a grid so that it spans the canvas's width in pixels: scale = canvas pixel width /
+// the grid's width / the canvas's scale factor, on x and y. It rescales whenever a view above
+// it starts or finishes showing, and, with `rebuildThis`, when its rectangle's size changes
+// (then it also lays the grid out at once).
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine::ui {
+class Canvas;
+class GridLayoutGroup;
+class RectTransform;
+}  // namespace engine::ui
+namespace engine::views {
+class View;
+}
+
+namespace framework {
+
+class GridLayoutScaler : public engine::Component {
+public:
+    engine::Handle<engine::ui::GridLayoutGroup> gridLayoutGroup;
+    engine::Handle<engine::ui::RectTransform> gridRect;
+    engine::Handle<engine::ui::Canvas> parentCanvas;
+    std::vector<engine::Handle<engine::views::View>> parentUIViews;
+    bool rebuildThis = false;
+
+    void ScaleAccordingly();
+
+protected:
+    void Start() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    std::vector<engine::ScopedSubscription<>> viewEvents_;
+    engine::Vec2 lastSize_;
+};
+
+}  // namespace framework

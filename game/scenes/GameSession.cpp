@@ -1,0 +1,33 @@
+#include "game/scenes/GameSession.h"
+
+#include "game/board/CloudScriptTileBackend.h"
+#include "game/core/AnalyticsManager.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
+
+namespace scenes {
+
+GameSession::GameSession(const GameSessionSettings& settings)
+    : reports_(std::make_unique<AnalyticsManager>()),
+      screens_(std::make_unique<ScreensFrontEnd>()),
+      tileScreens_(std::make_unique<TileJourneyScreens>()) {
+    reports_->analytics = settings.analytics;
+    reports_->client = settings.client;
+    reports_->events = settings.events;
+    if (settings.client != nullptr) {
+        tileBackend_ = std::make_unique<CloudScriptTileBackend>(*settings.client);
+    }
+    board_.assetFolder = settings.assetFolder;
+    board_.prefs = settings.prefs;
+    board_.front = screens_.get();
+    board_.tileScreens = tileScreens_.get();
+    board_.reports = reports_.get();
+    board_.tileBackend = tileBackend_.get();
+    board_.urlOpener = settings.urlOpener;
+    board_.client = settings.client;
+    board_.deviceId = settings.deviceId;
+}
+
+GameSession::~GameSession() = default;
+
+}  // namespace scenes

@@ -1,0 +1,62 @@
+#pragma once
+// What outlives every scene change of one run of the game, built once by the app and handed to
+// every scene through `RegisterGameScenes`:
+//   - the signed-in session: the backend client, which keeps the session ticket and the player
+//     id of the last sign-in (a scene that finds the client signed in plays on as that player
+//     without signing in again);
+//   - the preference store, the analytics reports and the device id;
+//   - the services the board's scene is wired to: its screens' front end, the tile journey's
+//     screens and the tile rules' backend.
+// The data core itself (the game manager and the backend interface) belongs to the board's
+// scene, which the minigames never leave: they live as roots inside it.
+//
+// Nothing here is a scene object, so nothing here is destroyed by a load. The session does not
+// own what its settings name; they must outlive it.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/scenes/BoardScreensScene.h"
+
+namespace engine {
+class Analytics;
+}
+namespace engine::driver {
+class EventLog;
+}
+class AnalyticsManager;
+class CloudScriptTileBackend;
+
+namespace scenes {
+
+struct GameSessionSettings {
+    std::filesystem::path assetFolder;
+    // Not owned; all must outlive the session.
+    BackendComms::BackendClient* client = nullptr;
+    engine::PreferenceStore* prefs = nullptr;
+    engine::Analytics* analytics = nullptr;
+    engine::driver::EventLog* events = nullptr;
+    engine::UrlOpener* urlOpener = nullptr;
+    std::string deviceId;
+};
+
+class GameSession {
+public:
+    explicit GameSession(const GameSessionSettings& settings);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // The board's scene's wiring; it names this session's services.
+    const BoardSceneSettings& boardSettings() const { return board_; }
+
+private:
+    std::unique_ptr<AnalyticsManager> reports_;
+    std::unique_ptr<CloudScriptTileBackend> tileBackend_;
+    std::unique_ptr<ScreensFrontEnd> screens_;
+    std::unique_ptr<TileJourneyScreens> tileScreens_;
+    BoardSceneSettings board_;
+};
+
+}  // namespace scenes
