@@ -20,6 +20,9 @@
 //   lines, next; events {since} -> events, next; screenshot {file};
 //   load {scene} -> scene, time: loads a registered scene in place of the loaded ones (one
 //   frame); quit
+// `log` and `events` hold only the newest lines and events (LOG_CAPACITY lines, the event
+// log's capacity); their indices count everything ever logged, and an answer that could not
+// give all it was asked for says how many it `missed`.
 // `state` and `click` ask the shown scene's hooks (engine/core/SceneHooks.h) unless the host
 // program set its own provider or view.
 // Commands that touch or press run the frames they need (a press and a release are a frame
@@ -28,6 +31,7 @@
 // The driver does not own what its host names; all of it must outlive the driver. It adds a
 // capturing log sink for the `log` command for its own lifetime.
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -66,6 +70,8 @@ struct DriverHost {
 
 class Driver {
 public:
+    static constexpr std::size_t LOG_CAPACITY = 2000;
+
     explicit Driver(DriverHost host);
     ~Driver();
     Driver(const Driver&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -58,6 +59,13 @@ void ShowCategoryPicture(const engine::Handle<engine::ui::Image>& image, std::st
     }
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 std::string OrPlaceholder(const std::string& text, const char* fallback) {
     return text.empty() ? std::string(fallback) : text;
 }
@@ -98,11 +106,16 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
             engine::GameObject* root = code == "F3"   ? tb_MiniGame.Get()
                                        : code == "F5" ? fp_MiniGame.Get()
                                                       : nullptr;
+            // A tile whose minigame is not in the game reads its level 2 as a page, and
+            // reading it completes the level as playing would.
+            playsMinigame_ = root != nullptr;
             currentMiniGame = root != nullptr ? root->GetComponent<TypeCMiniGame>() : nullptr;
             if (TypeCMiniGame* game = currentMiniGame.Get()) {
                 game->typeCContentUI = this;
             }
-            StartL2Content();
+            if (playsMinigame_) {
+                StartL2Content();
+            }
             break;
         }
         case Kind::L3: {
@@ -115,15 +128,28 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
             break;
         }
         case Kind::GOODS:
-            Set(titleText, tile.tileData.name);
-            Set(bodyText, OrPlaceholder(tile.tileData.item, "Goods of the city."));
+            Set(titleText, OrPlaceholder(pd.lvl1_jHeader, tile.tileData.name.c_str()));
+            Set(bodyText, OrPlaceholder(pd.lvl1_WriteUp.empty() ? pd.brandDesc : pd.lvl1_WriteUp,
+                                        tile.tileData.item.empty() ? "Goods of the city."
+                                                                   : tile.tileData.item.c_str()));
             break;
     }
 }
 
 void TileContentView::InitializeWithRewardOnly(const Reward& reward) {
     currentTile = nullptr;
-    Set(headerText, reward.rwdTag.empty() ? std::string("Your reward") : reward.rwdTag);
+    // The header names the brand behind the reward; a zone's reward names its zone on the top
+    // bar, every other source leaves the bar bland.
+    Set(headerText, !reward.brandName.empty() ? reward.brandName
+                    : !reward.rwdTag.empty()  ? reward.rwdTag
+                                              : std::string("Your reward"));
+    if (NavigationManager* nav = NavigationManager::instance.Get()) {
+        if (EqualsIgnoringCase(reward.source, "zone")) {
+            nav->SetTopBarContentType(Enumerations::NavHeaderType::CONTENT, reward.rwdTag);
+        } else {
+            nav->SetTopBarContentType(Enumerations::NavHeaderType::BLAND, "");
+        }
+    }
     Set(titleText, reward.rewardName);
     Set(bodyText, reward.rewardDesc);
     ShowCode(&reward);
@@ -228,6 +254,9 @@ void TileContentView::SetTileContentSeen() {
 }
 
 void TileContentView::SignalContentDone() {
+    if (kind == Kind::L2C && !playsMinigame_) {
+        SetTileContentSeen();
+    }
     if (NavigationManager* nav = NavigationManager::instance.Get()) {
         nav->GoToPreviousScreen();
     }

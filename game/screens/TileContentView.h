@@ -9,8 +9,9 @@
 // with the fader, hides the board and its canvases, shows the tile's minigame root and reports
 // MINIGAME_START; the minigame marks the content seen (`SetTileContentSeen`) and leaves through
 // `DeactivateMinigame`, which restores the board behind the fader, restarts the board's music,
-// sets the time scale back to 1 and returns to the journey. It lives on its view's object and
-// owns nothing.
+// sets the time scale back to 1 and returns to the journey. The type-C level 2 of a tile whose
+// minigame is not in the game is read as a page: leaving it marks the level's content seen, as
+// playing the minigame would. It lives on its view's object and owns nothing.
 
 #include <cstdint>
 #include <functional>
@@ -73,12 +74,13 @@ public:
     // The level-3 screen on a reward alone (a chance prize, a store order).
     void InitializeWithRewardOnly(const Reward& reward);
     void SignalContentDone();
+    // Type C: the level-2 content counts as seen (the minigame calls it once played).
+    void SetTileContentSeen();
 
-    // Type C.
+    // Type C: the tile's minigame shown in place of the board behind the fader, and left.
     void StartL2Content();
     void ActivateMinigame();
     void DeactivateMinigame();
-    void SetTileContentSeen();
 
 protected:
     void Awake() override;
@@ -87,6 +89,9 @@ private:
     // Runs `then` once the fader has covered the screen (at once without a fader).
     void BehindFader(std::function<void()> then);
     void ShowBoard(bool on);
+    // Type C: whether the shown tile's level 2 is a minigame the player plays; without one the
+    // page itself completes the level when the player leaves it.
+    bool playsMinigame_ = false;
     // The code of `reward` in the code panel; no reward or no code hides the panel.
     void ShowCode(const Reward* reward);
 };
