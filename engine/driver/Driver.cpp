@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -72,6 +73,10 @@ json NodeJson(GameObject& o, bool withChildren) {
         node["position"] = Vec3Json(o.transform().position());
         node["rotation"] = Vec3Json(o.transform().eulerAngles());
         node["scale"] = Vec3Json(o.transform().lossyScale());
+    }
+    if (auto* animator = o.GetComponent<Animator>()) {
+        node["animator"] = {{"state", animator->currentState()},
+                            {"playing", animator->isPlaying()}};
     }
     if (withChildren) {
         json children = json::array();

@@ -9,7 +9,8 @@
 // Commands and their answers:
 //   advance {seconds} -> time          frames {n} -> time
 //   tree -> scenes (each node: name, path, active, text, interactable, value, isOn, visible,
-//           rect for UI, or position/rotation/scale for scene objects; children)
+//           rect for UI, or position/rotation/scale for scene objects; animator {state,
+//           playing} for an object that plays animation states; children)
 //   find {path} -> node | {name} -> nodes
 //   click {path|name} or {popup, button} -> node (took the press), hit, x, y, time; a scene
 //           object that is not a UI element is pressed where the game's WorldView draws it
