@@ -27,21 +27,30 @@ enum class Access {
     Session,  // a valid session ticket; the operation acts on its player
 };
 
+// What an operation costs beyond its transactions: a password hash (Argon2id, tens of
+// milliseconds and 64 MiB at the production cost) sends the request to the front's own bounded
+// lane instead of a request thread.
+enum class Cost { Plain, PasswordHash };
+
 struct OperationEntry {
     Operation run;
     Access access;
+    Cost cost = Cost::Plain;
 };
 
 const std::unordered_map<std::string, OperationEntry>& Operations() {
     static const std::unordered_map<std::string, OperationEntry> table = {
-        {api::LoginWithEmailAddress::OPERATION, {LoginWithEmailAddress, Access::SignIn}},
-        {api::RegisterPlayFabUser::OPERATION, {RegisterPlayFabUser, Access::SignIn}},
+        {api::LoginWithEmailAddress::OPERATION,
+         {LoginWithEmailAddress, Access::SignIn, Cost::PasswordHash}},
+        {api::RegisterPlayFabUser::OPERATION,
+         {RegisterPlayFabUser, Access::SignIn, Cost::PasswordHash}},
         {api::LoginWithCustomID::OPERATION, {LoginWithCustomID, Access::SignIn}},
         {api::LoginWithAndroidDeviceID::OPERATION, {LoginWithAndroidDeviceID, Access::SignIn}},
         {api::LoginWithFacebook::OPERATION, {LoginWithFacebook, Access::SignIn}},
         {api::SendAccountRecoveryEmail::OPERATION, {SendAccountRecoveryEmail, Access::SignIn}},
-        {api::ResetPassword::OPERATION, {ResetPassword, Access::Token}},
-        {api::AddUsernamePassword::OPERATION, {AddUsernamePassword, Access::Session}},
+        {api::ResetPassword::OPERATION, {ResetPassword, Access::Token, Cost::PasswordHash}},
+        {api::AddUsernamePassword::OPERATION,
+         {AddUsernamePassword, Access::Session, Cost::PasswordHash}},
         {api::GetAccountInfo::OPERATION, {GetAccountInfo, Access::Session}},
         {api::GetPlayerProfile::OPERATION, {GetPlayerProfile, Access::Session}},
         {api::AddOrUpdateContactEmail::OPERATION, {AddOrUpdateContactEmail, Access::Session}},
@@ -72,6 +81,8 @@ const char* StatusText(int status) {
             return "NotFound";
         case 413:
             return "PayloadTooLarge";
+        case 431:
+            return "RequestHeaderFieldsTooLarge";
         case 503:
             return "ServiceUnavailable";
         default:
@@ -171,6 +182,11 @@ Service::Service(store::Store& store, Settings settings)
 
 Service::~Service() = default;
 
+bool Service::HashesPassword(const std::string& operation) {
+    auto entry = Operations().find(operation);
+    return entry != Operations().end() && entry->second.cost == Cost::PasswordHash;
+}
+
 const Settings& Service::GetSettings() const {
     return impl_->settings;
 }
@@ -184,13 +200,17 @@ std::vector<std::string> Service::OperationNames() {
     return names;
 }
 
-Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg) {
+Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg,
+                            int retryAfterSeconds) {
     Json body = {{api::Envelope::CODE, httpStatus},
                  {api::Envelope::STATUS, StatusText(httpStatus)},
                  {api::Envelope::ERROR, name},
                  {api::Envelope::ERROR_CODE, code},
                  {api::Envelope::ERROR_MESSAGE, msg}};
-    return {httpStatus, body.dump(), name};
+    if (retryAfterSeconds > 0) {
+        body["retryAfterSeconds"] = retryAfterSeconds;
+    }
+    return {httpStatus, body.dump(), name, retryAfterSeconds};
 }
 
 Answer Service::Reachability() const {

@@ -26,6 +26,9 @@ struct Answer {
     int httpStatus = 200;
     std::string body;
     const char* error = "";  // the refusal's error name, for the log and the metrics
+    // Above 0: the caller may try again after this many seconds (the HTTP front sends it as
+    // `Retry-After`; the envelope carries it as `retryAfterSeconds`).
+    int retryAfterSeconds = 0;
 };
 
 class Service {
@@ -43,7 +46,12 @@ public:
     Answer Reachability() const;
 
     // An error envelope for failures found before the service is reached (e.g. body size).
-    static Answer ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg);
+    static Answer ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg,
+                              int retryAfterSeconds = 0);
+
+    // Whether the operation hashes a password (sign-in by e-mail, registration, a reset, adding
+    // a password): work that a front runs apart from the other requests, behind a bounded queue.
+    static bool HashesPassword(const std::string& operation);
 
     const Settings& GetSettings() const;
 

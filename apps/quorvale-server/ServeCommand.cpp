@@ -20,7 +20,13 @@ struct ServeOptions {
     std::string tlsCert;
     std::string tlsKey;
     std::size_t threads = 0;
+    std::size_t ioThreads = 0;
     std::size_t maxBody = 256 * 1024;
+    std::size_t maxConnections = 10000;
+    std::size_t maxConnectionsPerAddress = 256;
+    std::size_t passwordQueue = 64;
+    double idleTimeout = 60;
+    double requestTimeout = 20;
     std::string passwordCost = "interactive";
 };
 
@@ -78,8 +84,21 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
         settings.passwordCost = server::crypto::PasswordCost::Minimum();
     }
     server::Service service(store, settings);
-    server::http::HttpOptions httpOptions{options.maxBody, options.threads, options.tlsCert,
-                                          options.tlsKey};
+    auto milliseconds = [](double seconds) {
+        return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    };
+    server::http::HttpOptions httpOptions;
+    httpOptions.maxBodyBytes = options.maxBody;
+    httpOptions.threads = options.threads;
+    httpOptions.tlsCertFile = options.tlsCert;
+    httpOptions.tlsKeyFile = options.tlsKey;
+    httpOptions.ioThreads = options.ioThreads;
+    httpOptions.maxConnections = options.maxConnections;
+    httpOptions.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    httpOptions.passwordQueue = options.passwordQueue;
+    httpOptions.idleTimeout = milliseconds(options.idleTimeout);
+    httpOptions.requestTimeout = milliseconds(options.requestTimeout);
+    httpOptions.writeTimeout = milliseconds(options.requestTimeout);
     server::http::HttpServer http(service, httpOptions);
     int bound = http.Bind(host, port);
     std::cout << "listening on " << host << ":" << bound << std::endl;
@@ -111,7 +130,23 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
     serve->add_option("--tls-cert", options->tlsCert, "TLS certificate (PEM)");
     serve->add_option("--tls-key", options->tlsKey, "TLS private key (PEM)");
     serve->add_option("--threads", options->threads, "Request threads (0: automatic)");
+    serve->add_option("--io-threads", options->ioThreads,
+                      "Threads that own the connections (0: automatic)");
     serve->add_option("--max-body", options->maxBody, "Largest request body in bytes");
+    serve->add_option("--max-connections", options->maxConnections,
+                      "Open connections in all (past it: 503, try later)");
+    serve->add_option("--max-connections-per-address", options->maxConnectionsPerAddress,
+                      "Open connections from one address (0: no cap)");
+    serve->add_option("--password-queue", options->passwordQueue,
+                      "Password-hashing requests that may wait (past it: 503, try later)");
+    serve
+        ->add_option("--idle-timeout", options->idleTimeout,
+                     "Seconds a kept-alive connection may wait for its next request")
+        ->check(CLI::PositiveNumber);
+    serve
+        ->add_option("--request-timeout", options->requestTimeout,
+                     "Seconds to receive a request, and to send its answer")
+        ->check(CLI::PositiveNumber);
     serve
         ->add_option("--password-cost", options->passwordCost,
                      "Argon2id cost: interactive, or min (tests only)")

@@ -1,111 +1,676 @@
 #include "server/http/HttpServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-#include <unistd.h>
+// Asio 1.18's awaitable.hpp uses std::exchange without including <utility>.
+#include <utility>
+
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include "common/api/BackendCalls.h"
+#include "server/http/BodyDecoding.h"
+#include "server/http/ConnectionLimits.h"
+#include "server/http/WorkLane.h"
 
 namespace server::http {
-
-struct HttpServer::Impl {
-    Impl(Service& s, const HttpOptions& o) : service(s), options(o) {}
-    Service& service;
-    HttpOptions options;
-    std::unique_ptr<httplib::Server> server;
-    int listenSocket = -1;
-    // The library's stop() only ends a loop that is already running; a stop that comes
-    // before (a signal right after start-up) would be lost and Run would serve for ever.
-    // `runMutex` orders Stop against Run's start: either Run sees the request and never
-    // listens, or Stop knows the loop is on its way and waits for it to begin.
-    std::mutex runMutex;
-    bool stopRequested = false;
-    bool loopEntered = false;
-    std::atomic<bool> loopEnded{false};
-};
-
 namespace {
 
-void Send(httplib::Response& res, const Answer& answer) {
-    res.status = answer.httpStatus;
-    res.set_content(answer.body, "application/json");
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+// A connection told to close is read from (and the bytes dropped) for this long after the
+// answer, so that closing it with bytes unread does not reset the answer away at the client.
+constexpr std::chrono::seconds DRAIN_TIME{2};
+// Connections past a cap that are being told so at once; past this they are closed unanswered.
+constexpr std::size_t MAX_REFUSING = 256;
+constexpr std::size_t ADMIN_CONNECTIONS = 64;
+constexpr int PASSWORD_NICENESS = 10;
+
+std::string_view View(beast::string_view text) {
+    return {text.data(), text.size()};
+}
+
+std::size_t Cores() {
+    return std::max<std::size_t>(1, std::thread::hardware_concurrency());
+}
+
+bool ValidOperationName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+Answer Refusal(int status, const std::string& message) {
+    switch (status) {
+        case 413:
+            return Service::ErrorAnswer(413, "BodyTooLarge", 1068, message);
+        case 404:
+            return Service::ErrorAnswer(404, "InvalidAPIEndpoint", 1131, message);
+        default:
+            return Service::ErrorAnswer(status, "InvalidRequest", 1071, message);
+    }
+}
+
+// Each connection is a descriptor: the soft limit (often 1,024) is raised toward the hard one,
+// as far as the caps need, so that the caps and not the limit decide who is refused.
+void RaiseOpenFileLimit(std::size_t connections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return;
+    }
+    const rlim_t wanted = static_cast<rlim_t>(connections) + ADMIN_CONNECTIONS + MAX_REFUSING + 256;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted) {
+        return;
+    }
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace
 
+// What every connection of one server shares.
+struct Front {
+    Front(Service& s, const HttpOptions& o)
+        : service(s),
+          options(o),
+          apiLimits(o.maxConnections, o.maxConnectionsPerAddress),
+          adminLimits(ADMIN_CONNECTIONS, 0) {
+        std::size_t threads = options.threads;
+        if (threads == 0) {
+            threads = std::max<std::size_t>(32, 4 * Cores());
+        }
+        requests = std::make_unique<WorkLane>(threads, 0);
+        // Hashing yields the CPU to the other requests: a flood of sign-ins slows sign-ins.
+        passwords = std::make_unique<WorkLane>(
+            std::max<std::size_t>(1, service.GetSettings().parallelPasswordHashes),
+            std::max<std::size_t>(1, options.passwordQueue), PASSWORD_NICENESS);
+        std::random_device seed;
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%08x", seed());
+        idPrefix = prefix;
+    }
+
+    Answer Call(const Request& call) {
+        try {
+            return service.Handle(call);
+        } catch (const std::exception&) {
+            return Service::ErrorAnswer(500, "InternalServerError", 1110,
+                                        "The server could not complete the request");
+        }
+    }
+
+    std::string NewRequestId() {
+        char id[40];
+        std::snprintf(id, sizeof id, "%s-%llx", idPrefix.c_str(),
+                      static_cast<unsigned long long>(++nextId));
+        return id;
+    }
+
+    void BeginWork() { ++inFlight; }
+    void EndWork() {
+        if (--inFlight == 0) {
+            std::lock_guard lock(idleMutex);
+            idle.notify_all();
+        }
+    }
+
+    void Notify(ConnectionEvent event) const {
+        if (options.observer.connection) {
+            options.observer.connection(event);
+        }
+    }
+
+    Service& service;
+    HttpOptions options;
+    ConnectionLimits apiLimits;
+    ConnectionLimits adminLimits;
+    std::unique_ptr<WorkLane> requests;
+    std::unique_ptr<WorkLane> passwords;
+    std::unordered_map<std::string, std::function<RouteAnswer()>> adminRoutes;
+    std::unordered_map<std::string, std::function<RouteAnswer()>> apiRoutes;  // on both
+    std::optional<asio::ssl::context> tls;
+    std::atomic<bool> stopping{false};
+    // Requests handed to a lane whose answer has not been written yet; a stop waits for them.
+    std::atomic<std::size_t> inFlight{0};
+    std::mutex idleMutex;
+    std::condition_variable idle;
+    std::atomic<std::size_t> refusing{0};
+    std::string idPrefix;
+    std::atomic<std::uint64_t> nextId{0};
+};
+
+namespace {
+
+// One connection, from its accept to its close. All of its handlers run on the I/O thread that
+// owns its socket; the lanes hand answers back by posting to that thread.
+template <class Stream>
+class Session : public std::enable_shared_from_this<Session<Stream>> {
+public:
+    static constexpr bool TLS = !std::is_same_v<Stream, beast::tcp_stream>;
+
+    Session(Front& front, tcp::socket socket, std::optional<ConnectionLimits::Place> place,
+            std::string peer, bool admin)
+        : front_(front),
+          stream_(MakeStream(front, std::move(socket))),
+          place_(std::move(place)),
+          peer_(std::move(peer)),
+          admin_(admin),
+          buffer_(front.options.maxHeaderBytes + 64 * 1024) {
+        front_.Notify(place_ ? ConnectionEvent::Opened : ConnectionEvent::Refused);
+    }
+
+    ~Session() {
+        if (place_) {
+            front_.Notify(ConnectionEvent::Closed);
+        } else {
+            --front_.refusing;
+        }
+    }
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void Start() {
+        if constexpr (TLS) {
+            Lowest().expires_after(front_.options.requestTimeout);
+            stream_.async_handshake(asio::ssl::stream_base::server,
+                                    [self = this->shared_from_this()](beast::error_code ec) {
+                                        if (ec) {
+                                            self->Lowest().close();
+                                            return;
+                                        }
+                                        self->Begin();
+                                    });
+        } else {
+            Begin();
+        }
+    }
+
+private:
+    static Stream MakeStream(Front& front, tcp::socket socket) {
+        if constexpr (TLS) {
+            return Stream(std::move(socket), *front.tls);
+        } else {
+            return Stream(std::move(socket));
+        }
+    }
+
+    beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
+
+    void Begin() {
+        if (place_) {
+            WaitForRequest();
+            return;
+        }
+        // Past a connection cap: told so at once, whatever it was about to ask.
+        keepAlive_ = false;
+        Send(Service::ErrorAnswer(503, "ServiceUnavailable", 1123,
+                                  "The server has too many connections; try again later",
+                                  front_.options.retryAfterSeconds));
+    }
+
+    // A kept-alive connection waits for the first byte of its next request; a request already
+    // received (pipelined) is read at once.
+    void WaitForRequest() {
+        if (front_.stopping) {
+            GracefulClose();
+            return;
+        }
+        if (buffer_.size() > 0) {
+            BeginRequest();
+            return;
+        }
+        if (buffer_.capacity() > 64 * 1024) {
+            buffer_.shrink_to_fit();  // an idle connection keeps no large buffer
+        }
+        Lowest().expires_after(front_.options.idleTimeout);
+        stream_.async_read_some(buffer_.prepare(4096), [self = this->shared_from_this()](
+                                                           beast::error_code ec, std::size_t n) {
+            if (ec) {
+                self->Lowest().close();
+                return;
+            }
+            self->buffer_.commit(n);
+            self->BeginRequest();
+        });
+    }
+
+    void BeginRequest() {
+        hasRequest_ = true;
+        started_ = Clock::now();
+        requestId_ = front_.NewRequestId();
+        operation_.clear();
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(front_.options.maxHeaderBytes));
+        parser_->body_limit(front_.options.maxBodyBytes);
+        Lowest().expires_after(front_.options.requestTimeout);
+        bhttp::async_read_header(stream_, buffer_, *parser_,
+                                 [self = this->shared_from_this()](
+                                     beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+    }
+
+    void OnHeader(beast::error_code ec) {
+        if (ec) {
+            ReadFailed(ec);
+            return;
+        }
+        const auto& req = parser_->get();
+        if (static_cast<std::size_t>(std::distance(req.begin(), req.end())) >
+            front_.options.maxHeaders) {
+            Refuse(431, "The request has too many header fields");
+            return;
+        }
+        // One length, told one way: anything else lets two readers see two requests.
+        const std::size_t lengths = req.count(bhttp::field::content_length);
+        if (lengths > 1 || (lengths == 1 && req.count(bhttp::field::transfer_encoding) > 0)) {
+            Refuse(400, "The request's length is given more than once");
+            return;
+        }
+        if (beast::iequals(req[bhttp::field::expect], "100-continue")) {
+            interim_.emplace(bhttp::status::continue_, req.version());
+            bhttp::async_write(stream_, *interim_,
+                               [self = this->shared_from_this()](beast::error_code e, std::size_t) {
+                                   if (e) {
+                                       self->Lowest().close();
+                                       return;
+                                   }
+                                   self->ReadBody();
+                               });
+            return;
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
+        bhttp::async_read(stream_, buffer_, *parser_,
+                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec) {
+                                  self->ReadFailed(ec);
+                                  return;
+                              }
+                              self->Dispatch();
+                          });
+    }
+
+    void ReadFailed(beast::error_code ec) {
+        if (ec == bhttp::error::body_limit) {
+            Refuse(413, "The request body is too large");
+        } else if (ec == bhttp::error::header_limit) {
+            Refuse(431, "The request's header is too large");
+        } else if (ec.category() == bhttp::make_error_code(bhttp::error::bad_target).category() &&
+                   ec != bhttp::error::end_of_stream && ec != bhttp::error::partial_message) {
+            Refuse(400, "The request could not be read");
+        } else {
+            // The client went away, or a time-out: nothing to answer to.
+            Lowest().close();
+        }
+    }
+
+    void Dispatch() {
+        Lowest().expires_never();
+        auto req = parser_->release();
+        parser_.reset();
+        keepAlive_ = req.keep_alive();
+        std::string_view target = View(req.target());
+        std::string_view path = target.substr(0, target.find('?'));
+        if (admin_) {
+            DispatchRoute(front_.adminRoutes, req.method(), path);
+            return;
+        }
+        if (front_.apiRoutes.count(std::string(path)) > 0) {
+            DispatchRoute(front_.apiRoutes, req.method(), path);
+            return;
+        }
+        constexpr std::string_view PREFIX = "/Client/";
+        if (path.substr(0, PREFIX.size()) != PREFIX ||
+            !ValidOperationName(path.substr(PREFIX.size()))) {
+            Refuse(404, "No such endpoint", false);
+            return;
+        }
+        operation_ = std::string(path.substr(PREFIX.size()));
+        if (req.method() == bhttp::verb::get && operation_ == "GetTime") {
+            Send(front_.service.Reachability());
+            return;
+        }
+        if (req.method() != bhttp::verb::post) {
+            Refuse(404, "No such endpoint", false);
+            return;
+        }
+        Request call{operation_, std::string(req[common::api::AUTHORIZATION_HEADER]), {}};
+        switch (DecodeBody(View(req[bhttp::field::content_encoding]), std::move(req.body()),
+                           front_.options.maxBodyBytes, call.body)) {
+            case BodyDecodeResult::Ok:
+                break;
+            case BodyDecodeResult::TooLarge:
+                Refuse(413, "The request body is too large");
+                return;
+            case BodyDecodeResult::Malformed:
+                Refuse(400, "The request body could not be decompressed", false);
+                return;
+            case BodyDecodeResult::UnknownEncoding:
+                Refuse(400, "The request body's encoding is not supported", false);
+                return;
+        }
+        const bool hashes = Service::HashesPassword(operation_);
+        WorkLane& lane = hashes ? *front_.passwords : *front_.requests;
+        front_.BeginWork();
+        bool taken = lane.TrySubmit([self = this->shared_from_this(), call = std::move(call)] {
+            Answer answer = self->front_.Call(call);
+            asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->fromLane_ = true;
+                self->Send(std::move(answer));
+            });
+        });
+        if (!taken) {
+            front_.EndWork();
+            Send(Service::ErrorAnswer(503, "ServiceUnavailable", 1123,
+                                      "The server is busy with other sign-ins; try again later",
+                                      front_.options.retryAfterSeconds));
+        }
+    }
+
+    void DispatchRoute(const std::unordered_map<std::string, std::function<RouteAnswer()>>& routes,
+                       bhttp::verb method, std::string_view path) {
+        operation_ = std::string(path);
+        auto route = routes.find(operation_);
+        if (method != bhttp::verb::get || route == routes.end()) {
+            Refuse(404, "No such endpoint", false);
+            return;
+        }
+        front_.BeginWork();
+        bool taken = front_.requests->TrySubmit([self = this->shared_from_this(),
+                                                 run = route->second] {
+            RouteAnswer answer;
+            try {
+                answer = run();
+            } catch (const std::exception&) {
+                answer = {500, "text/plain", "internal error\n"};
+            }
+            asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->fromLane_ = true;
+                self->Write(answer.status, answer.contentType, std::move(answer.body), 0);
+            });
+        });
+        if (!taken) {
+            front_.EndWork();
+            Lowest().close();
+        }
+    }
+
+    // An answer that ends the connection (unless `close` is false: a well-formed request that
+    // is merely refused keeps its connection).
+    void Refuse(int status, const std::string& message, bool close = true) {
+        if (close) {
+            keepAlive_ = false;
+        }
+        Send(Refusal(status, message));
+    }
+
+    void Send(Answer answer) {
+        Write(answer.httpStatus, "application/json", std::move(answer.body),
+              answer.retryAfterSeconds);
+    }
+
+    void Write(int status, const std::string& contentType, std::string body, int retryAfter) {
+        response_.emplace();
+        response_->version(11);
+        response_->result(static_cast<unsigned>(status));
+        response_->set(bhttp::field::content_type, contentType);
+        if (!requestId_.empty()) {
+            response_->set("X-Request-Id", requestId_);
+        }
+        if (retryAfter > 0) {
+            response_->set(bhttp::field::retry_after, std::to_string(retryAfter));
+        }
+        response_->body() = std::move(body);
+        response_->keep_alive(keepAlive_ && !front_.stopping);
+        response_->prepare_payload();
+        status_ = status;
+        Lowest().expires_after(front_.options.writeTimeout);
+        bhttp::async_write(stream_, *response_,
+                           [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                               self->OnWritten(ec);
+                           });
+    }
+
+    void OnWritten(beast::error_code ec) {
+        if (hasRequest_) {
+            Record();
+        }
+        if (fromLane_) {
+            fromLane_ = false;
+            front_.EndWork();
+        }
+        const bool keep = response_->keep_alive();
+        response_.reset();
+        if (ec) {
+            Lowest().close();
+        } else if (!keep) {
+            GracefulClose();
+        } else {
+            WaitForRequest();
+        }
+    }
+
+    void Record() {
+        if (!front_.options.observer.request) {
+            return;
+        }
+        RequestRecord record;
+        record.operation = operation_;
+        record.status = status_;
+        record.latency =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_);
+        record.requestId = requestId_;
+        record.peer = peer_;
+        record.admin = admin_;
+        front_.options.observer.request(record);
+    }
+
+    void GracefulClose() {
+        Lowest().expires_after(DRAIN_TIME);
+        if constexpr (TLS) {
+            stream_.async_shutdown(
+                [self = this->shared_from_this()](beast::error_code) { self->Lowest().close(); });
+        } else {
+            beast::error_code ignored;
+            Lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
+            buffer_.consume(buffer_.size());
+            Drain();
+        }
+    }
+
+    void Drain() {
+        Lowest().async_read_some(buffer_.prepare(4096), [self = this->shared_from_this()](
+                                                            beast::error_code ec, std::size_t n) {
+            if (ec) {
+                self->Lowest().close();
+                return;
+            }
+            self->buffer_.commit(n);
+            self->buffer_.consume(n);
+            self->Drain();
+        });
+    }
+
+    Front& front_;
+    Stream stream_;
+    std::optional<ConnectionLimits::Place> place_;  // none: refused past a cap
+    std::string peer_;
+    bool admin_;
+    beast::flat_buffer buffer_;
+    std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+    std::optional<bhttp::response<bhttp::empty_body>> interim_;
+    std::optional<bhttp::response<bhttp::string_body>> response_;
+    bool keepAlive_ = true;
+    bool fromLane_ = false;
+    bool hasRequest_ = false;
+    Clock::time_point started_;
+    std::string requestId_;
+    std::string operation_;
+    int status_ = 0;
+};
+
+struct Listener {
+    Listener(asio::io_context& context, bool isAdmin)
+        : acceptor(context), retry(context), admin(isAdmin) {}
+    tcp::acceptor acceptor;
+    asio::steady_timer retry;  // after a failed accept (out of descriptors)
+    bool admin;
+};
+
+}  // namespace
+
+struct HttpServer::Impl {
+    Impl(Service& service, const HttpOptions& options) : front(service, options) {
+        std::size_t io = options.ioThreads;
+        if (io == 0) {
+            io = std::clamp<std::size_t>(Cores() / 4, 2, 8);
+        }
+        for (std::size_t i = 0; i < io; ++i) {
+            contexts.push_back(std::make_unique<asio::io_context>(1));
+            guards.push_back(asio::make_work_guard(*contexts.back()));
+        }
+    }
+
+    ~Impl() {
+        // Jobs still queued hold connections, whose sockets belong to the contexts.
+        front.requests->Stop();
+        front.passwords->Stop();
+        listeners.clear();
+        guards.clear();
+        contexts.clear();
+    }
+
+    int Listen(const std::string& host, int port, bool admin) {
+        try {
+            auto listener = std::make_unique<Listener>(*contexts.front(), admin);
+            tcp::endpoint endpoint(asio::ip::make_address(host), static_cast<unsigned short>(port));
+            listener->acceptor.open(endpoint.protocol());
+            listener->acceptor.set_option(tcp::acceptor::reuse_address(true));
+            listener->acceptor.bind(endpoint);
+            listener->acceptor.listen(asio::socket_base::max_listen_connections);
+            int bound = listener->acceptor.local_endpoint().port();
+            listeners.push_back(std::move(listener));
+            return bound;
+        } catch (const std::exception&) {
+            throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+        }
+    }
+
+    void Accept(Listener& listener) {
+        asio::io_context& owner = *contexts[nextContext++ % contexts.size()];
+        listener.acceptor.async_accept(
+            owner, [this, &listener](beast::error_code ec, tcp::socket socket) {
+                if (ec == asio::error::operation_aborted || !listener.acceptor.is_open()) {
+                    return;
+                }
+                if (ec) {
+                    listener.retry.expires_after(std::chrono::milliseconds(50));
+                    listener.retry.async_wait([this, &listener](beast::error_code e) {
+                        if (!e) {
+                            Accept(listener);
+                        }
+                    });
+                    return;
+                }
+                Open(std::move(socket), listener.admin);
+                Accept(listener);
+            });
+    }
+
+    void Open(tcp::socket socket, bool admin) {
+        beast::error_code ec;
+        auto peer = socket.remote_endpoint(ec);
+        if (ec) {
+            return;
+        }
+        socket.set_option(tcp::no_delay(true), ec);
+        std::string key;
+        const auto address = peer.address();
+        if (address.is_v4()) {
+            auto bytes = address.to_v4().to_bytes();
+            key = ConnectionLimits::AddressKey(bytes.data(), bytes.size());
+        } else {
+            auto bytes = address.to_v6().to_bytes();
+            key = ConnectionLimits::AddressKey(bytes.data(), bytes.size());
+        }
+        auto place = (admin ? front.adminLimits : front.apiLimits).TryOpen(key);
+        if (!place) {
+            if (front.refusing >= MAX_REFUSING) {
+                front.Notify(ConnectionEvent::Refused);
+                return;  // closed unanswered: the socket goes out of scope
+            }
+            ++front.refusing;
+        }
+        auto executor = socket.get_executor();
+        const bool tls = front.tls.has_value() && !admin;
+        if (tls) {
+            auto session = std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
+                front, std::move(socket), std::move(place), address.to_string(), admin);
+            asio::post(executor, [session] { session->Start(); });
+        } else {
+            auto session = std::make_shared<Session<beast::tcp_stream>>(
+                front, std::move(socket), std::move(place), address.to_string(), admin);
+            asio::post(executor, [session] { session->Start(); });
+        }
+    }
+
+    void CloseListeners() {
+        for (auto& listener : listeners) {
+            beast::error_code ignored;
+            listener->acceptor.close(ignored);
+            listener->retry.cancel();
+        }
+    }
+
+    Front front;
+    std::vector<std::unique_ptr<asio::io_context>> contexts;  // one per I/O thread
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
+    std::vector<std::unique_ptr<Listener>> listeners;
+    std::size_t nextContext = 0;
+    // Orders Stop against Run's start: either Run sees the stop and never serves, or Stop
+    // knows the contexts are (about to be) running.
+    std::mutex runMutex;
+    bool stopRequested = false;
+    bool running = false;
+};
+
 HttpServer::HttpServer(Service& service, const HttpOptions& options)
     : impl_(std::make_unique<Impl>(service, options)) {
+    RaiseOpenFileLimit(options.maxConnections == 0 ? 65536 : options.maxConnections);
     if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
-        auto tls = std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(),
-                                                        options.tlsKeyFile.c_str());
-        if (!tls->is_valid()) {
+        try {
+            auto& tls = impl_->front.tls.emplace(asio::ssl::context::tls_server);
+            tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                            asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                            asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+            tls.use_certificate_chain_file(options.tlsCertFile);
+            tls.use_private_key_file(options.tlsKeyFile, asio::ssl::context::pem);
+        } catch (const std::exception&) {
             throw std::runtime_error("cannot load the TLS certificate or key");
         }
-        impl_->server = std::move(tls);
-    } else {
-        impl_->server = std::make_unique<httplib::Server>();
     }
-    auto& svr = *impl_->server;
-    std::size_t threads = options.threads;
-    if (threads == 0) {
-        threads = std::max<std::size_t>(32, 2 * std::thread::hardware_concurrency());
-    }
-    svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    svr.set_payload_max_length(options.maxBodyBytes);
-    // The library listens with a backlog of 5, which drops connections of any burst of clients
-    // (16 at once already lose some); the socket is kept to listen again with a real backlog.
-    svr.set_socket_options([this](int sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        impl_->listenSocket = sock;
-    });
-    svr.set_keep_alive_max_count(100000);
-    svr.set_tcp_nodelay(true);
-
-    svr.Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
-        Request call{req.matches[1].str(), req.get_header_value(common::api::AUTHORIZATION_HEADER),
-                     req.body};
-        Send(res, impl_->service.Handle(call));
-    });
-    // A plain GET of the time endpoint is the clients' reachability probe; it needs no ticket.
-    svr.Get("/Client/GetTime", [this](const httplib::Request&, httplib::Response& res) {
-        Send(res, impl_->service.Reachability());
-    });
-    // Every refusal the library makes itself (unknown path, wrong method, body too large,
-    // unreadable request) gets the envelope too; answers of ours already carry it.
-    svr.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
-                                                                  httplib::Response& res) {
-        if (!res.body.empty()) {
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        switch (res.status) {
-            case 413:
-                Send(res, Service::ErrorAnswer(413, "BodyTooLarge", 1068,
-                                               "The request body is too large"));
-                break;
-            case 404:
-            case 405:
-                Send(res,
-                     Service::ErrorAnswer(404, "InvalidAPIEndpoint", 1131, "No such endpoint"));
-                break;
-            default:
-                Send(res, Service::ErrorAnswer(res.status >= 500 ? res.status : 400,
-                                               "InvalidRequest", 1071, "The request is invalid"));
-                break;
-        }
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    svr.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-            Send(res, Service::ErrorAnswer(500, "InternalServerError", 1110,
-                                           "The server could not complete the request"));
-        });
 }
 
 HttpServer::~HttpServer() {
@@ -113,54 +678,68 @@ HttpServer::~HttpServer() {
 }
 
 int HttpServer::Bind(const std::string& host, int port) {
-    bool bound = false;
-    if (port == 0) {
-        port = impl_->server->bind_to_any_port(host);
-        bound = port > 0;
-    } else {
-        bound = impl_->server->bind_to_port(host, port);
+    return impl_->Listen(host, port, false);
+}
+
+int HttpServer::BindAdmin(const std::string& host, int port) {
+    return impl_->Listen(host, port, true);
+}
+
+void HttpServer::AddAdminRoute(const std::string& path, std::function<RouteAnswer()> route,
+                               bool alsoOnApi) {
+    if (alsoOnApi) {
+        impl_->front.apiRoutes[path] = route;
     }
-    if (!bound || ::listen(impl_->listenSocket, SOMAXCONN) != 0) {
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
-    }
-    return port;
+    impl_->front.adminRoutes[path] = std::move(route);
 }
 
 void HttpServer::Run() {
     {
         std::lock_guard lock(impl_->runMutex);
         if (impl_->stopRequested) {
-            // Stopped before serving: the library never takes the socket over, so it is
-            // closed here, as its own stop() would have done.
-            if (impl_->listenSocket >= 0) {
-                ::close(impl_->listenSocket);
-                impl_->listenSocket = -1;
-            }
+            impl_->CloseListeners();
             return;
         }
-        impl_->loopEntered = true;
+        impl_->running = true;
     }
-    impl_->server->listen_after_bind();
-    impl_->loopEnded = true;
+    for (auto& listener : impl_->listeners) {
+        asio::post(*impl_->contexts.front(), [this, l = listener.get()] { impl_->Accept(*l); });
+    }
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < impl_->contexts.size(); ++i) {
+        threads.emplace_back([context = impl_->contexts[i].get()] { context->run(); });
+    }
+    impl_->contexts.front()->run();
+    for (auto& t : threads) {
+        t.join();
+    }
+    impl_->front.requests->Stop();
+    impl_->front.passwords->Stop();
 }
 
 void HttpServer::Stop() {
-    if (!impl_->server) {
-        return;
-    }
     {
         std::lock_guard lock(impl_->runMutex);
+        if (impl_->stopRequested) {
+            return;
+        }
         impl_->stopRequested = true;
-        if (!impl_->loopEntered) {
-            return;  // Run will not start serving
+        if (!impl_->running) {
+            impl_->CloseListeners();
+            return;
         }
     }
-    // Run is entering the loop: only a few instructions stand between it and the point
-    // where the library's stop() takes effect.
-    while (!impl_->server->is_running() && !impl_->loopEnded) {
-        std::this_thread::yield();
+    Front& front = impl_->front;
+    front.stopping = true;
+    asio::post(*impl_->contexts.front(), [this] { impl_->CloseListeners(); });
+    // Requests the service is running are answered before the I/O stops.
+    {
+        std::unique_lock lock(front.idleMutex);
+        front.idle.wait_for(lock, std::chrono::seconds(10), [&] { return front.inFlight == 0; });
     }
-    impl_->server->stop();
+    for (auto& context : impl_->contexts) {
+        context->stop();
+    }
 }
 
 }  // namespace server::http

@@ -26,6 +26,14 @@ void ServerFixture::SetUp() {
     serving_ = std::thread([this] { http_->Run(); });
 }
 
+void ServerFixture::RestartFront(const http::HttpOptions& options) {
+    http_->Stop();
+    serving_.join();
+    http_ = std::make_unique<http::HttpServer>(*service_, options);
+    port_ = http_->Bind("127.0.0.1", 0);
+    serving_ = std::thread([this] { http_->Run(); });
+}
+
 void ServerFixture::TearDown() {
     http_->Stop();
     serving_.join();

@@ -49,6 +49,9 @@ protected:
     json Function(const Player& player, const std::string& name,
                   const json& argument = json::object());
 
+    // Serves the same service again through a front with these options (on a new port).
+    void RestartFront(const http::HttpOptions& options);
+
     Player SignInCustom(const std::string& customId);
     Player Register(const std::string& email, const std::string& password,
                     const std::string& username);

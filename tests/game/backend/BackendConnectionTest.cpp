@@ -102,7 +102,9 @@ TEST_F(BackendConnectionTest, AnAddressTalksToThatServiceAndIsWhatTheWatchProbes
     server::Settings serviceSettings;
     serviceSettings.passwordCost = server::crypto::PasswordCost::Minimum();
     server::Service service(store, serviceSettings);
-    server::http::HttpServer http(service, server::http::HttpOptions{256 * 1024, 4, {}, {}});
+    server::http::HttpOptions front;
+    front.threads = 4;
+    server::http::HttpServer http(service, front);
     const int port = http.Bind("127.0.0.1", 0);
     std::thread serving([&] { http.Run(); });
     const std::string url = "http://127.0.0.1:" + std::to_string(port);
