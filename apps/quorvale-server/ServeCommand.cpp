@@ -10,6 +10,10 @@
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
+#include "server/monitor/AdminRoutes.h"
+#include "server/monitor/HistorySampler.h"
+#include "server/monitor/ServiceMetrics.h"
+#include "server/monitor/StoreCollectors.h"
 #include "server/store/SqliteStore.h"
 
 namespace quorvale_server {
@@ -28,7 +32,24 @@ struct ServeOptions {
     double idleTimeout = 60;
     double requestTimeout = 20;
     std::string passwordCost = "interactive";
+    std::string adminListen;  // empty: no admin listener
+    std::string logFormat = "json";
+    bool noRequestLog = false;
+    double historyInterval = 10;
 };
+
+struct Address {
+    std::string host;
+    int port = 0;
+};
+
+Address ParseAddress(const std::string& text, const char* option) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon + 1 == text.size()) {
+        throw std::runtime_error(std::string(option) + " wants ADDRESS:PORT");
+    }
+    return {text.substr(0, colon), std::stoi(text.substr(colon + 1))};
+}
 
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -37,12 +58,9 @@ std::int64_t Now() {
 }
 
 int Serve(const CommonOptions& common, const ServeOptions& options) {
-    auto colon = options.listen.rfind(':');
-    if (colon == std::string::npos) {
-        throw std::runtime_error("--listen wants ADDRESS:PORT");
-    }
-    std::string host = options.listen.substr(0, colon);
-    int port = std::stoi(options.listen.substr(colon + 1));
+    using server::monitor::LogLevel;
+    Address api = ParseAddress(options.listen, "--listen");
+    server::monitor::ServerLog log(server::monitor::ParseLogFormat(options.logFormat));
 
     // SIGTERM and SIGINT are taken by one watcher thread; every other thread (the pool
     // included, which inherits this mask) keeps running its request to the end.
@@ -52,11 +70,18 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    server::monitor::MetricsRegistry registry;
+    server::monitor::ServiceMetrics metrics(registry, server::Service::OperationNames());
+
     server::store::SqliteOptions storeOptions;
     storeOptions.path = common.db;
     storeOptions.fullSync = common.fullSync;
     storeOptions.connections = 16;
+    storeOptions.onGroupCommit = [&metrics](std::size_t writes, double run, double wait) {
+        metrics.ObserveGroupCommit(writes, run, wait);
+    };
     server::store::SqliteStore store(storeOptions);
+    server::monitor::AddStoreCollectors(registry, metrics, store);
 
     // A new database is seeded from the built-in title data; a server without the assets
     // serves what its database already holds.
@@ -67,14 +92,16 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
                                            : std::optional<std::filesystem::path>(common.assets))
                      .root();
     } catch (const std::runtime_error& e) {
-        std::cerr << "not seeding: " << e.what() << "\n";
+        log.Write(LogLevel::Warning, "not seeding", {{"detail", e.what()}});
     }
     if (!assets.empty()) {
         auto report = server::SeedFromAssets(store, assets, Now(), false);
         if (report.seeded) {
-            std::cerr << "seeded from " << assets << ": " << report.publicKeys << " title keys, "
-                      << report.internalKeys << " internal keys, " << report.stockRows
-                      << " stock rows\n";
+            log.Write(LogLevel::Info, "seeded",
+                      {{"from", assets.string()},
+                       {"title_keys", std::to_string(report.publicKeys)},
+                       {"internal_keys", std::to_string(report.internalKeys)},
+                       {"stock_rows", std::to_string(report.stockRows)}});
         }
     }
 
@@ -83,7 +110,10 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     if (options.passwordCost == "min") {
         settings.passwordCost = server::crypto::PasswordCost::Minimum();
     }
+    settings.metrics = &metrics;
+    settings.log = &log;
     server::Service service(store, settings);
+
     auto milliseconds = [](double seconds) {
         return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
     };
@@ -92,6 +122,34 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     httpOptions.threads = options.threads;
     httpOptions.tlsCertFile = options.tlsCert;
     httpOptions.tlsKeyFile = options.tlsKey;
+    const bool requestLog = !options.noRequestLog;
+    // The operator's own requests (probes, scrapes) are neither counted nor logged: a scrape
+    // every few seconds would drown the players' requests.
+    httpOptions.observer.request = [&metrics, &log,
+                                    requestLog](const server::http::RequestRecord& record) {
+        if (record.admin) {
+            return;
+        }
+        std::string_view operation = metrics.OperationLabel(record.operation);
+        double seconds = std::chrono::duration<double>(record.latency).count();
+        metrics.CountRequest(operation, record.status, seconds);
+        if (requestLog) {
+            log.Request({operation, record.status, seconds, record.requestId, record.error});
+        }
+    };
+    httpOptions.observer.connection = [&metrics](server::http::ConnectionEvent event) {
+        switch (event) {
+            case server::http::ConnectionEvent::Opened:
+                metrics.ConnectionOpened();
+                break;
+            case server::http::ConnectionEvent::Closed:
+                metrics.ConnectionClosed();
+                break;
+            case server::http::ConnectionEvent::Refused:
+                metrics.ConnectionRefused();
+                break;
+        }
+    };
     httpOptions.ioThreads = options.ioThreads;
     httpOptions.maxConnections = options.maxConnections;
     httpOptions.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
@@ -100,20 +158,41 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     httpOptions.requestTimeout = milliseconds(options.requestTimeout);
     httpOptions.writeTimeout = milliseconds(options.requestTimeout);
     server::http::HttpServer http(service, httpOptions);
-    int bound = http.Bind(host, port);
-    std::cout << "listening on " << host << ":" << bound << std::endl;
+    int bound = http.Bind(api.host, api.port);
+    std::cout << "listening on " << api.host << ":" << bound << std::endl;
+
+    server::monitor::MetricsHistory history(registry, 360, options.historyInterval);
+    server::monitor::AdminRoutes routes(registry, history, store, &log);
+    std::unique_ptr<server::monitor::HistorySampler> sampler;
+    if (!options.adminListen.empty()) {
+        Address admin = ParseAddress(options.adminListen, "--admin-listen");
+        for (const auto& path : server::monitor::AdminRoutes::Paths()) {
+            http.AddAdminRoute(path, [&routes, path] {
+                auto reply = routes.Get(path);
+                return server::http::RouteAnswer{reply->status, reply->contentType,
+                                                 std::move(reply->body)};
+            });
+        }
+        int adminBound = http.BindAdmin(admin.host, admin.port);
+        std::cout << "admin listening on " << admin.host << ":" << adminBound << std::endl;
+        sampler = std::make_unique<server::monitor::HistorySampler>(registry, history, &log);
+    }
+    log.Write(LogLevel::Info, "serving",
+              {{"listen", api.host + ":" + std::to_string(bound)},
+               {"admin", options.adminListen.empty() ? "off" : options.adminListen}});
 
     std::thread watcher([&] {
         int received = 0;
         sigwait(&signals, &received);
-        std::cerr << "signal " << received << ": stopping\n";
+        log.Write(LogLevel::Info, "stopping", {{"signal", std::to_string(received)}});
         http.Stop();
     });
     http.Run();
     // Run also ends without a signal (a listen failure): wake the watcher to join it.
     pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();
-    std::cerr << "stopped\n";
+    sampler.reset();
+    log.Write(LogLevel::Info, "stopped");
     return 0;
 }
 
@@ -151,6 +230,17 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         ->add_option("--password-cost", options->passwordCost,
                      "Argon2id cost: interactive, or min (tests only)")
         ->check(CLI::IsMember({"interactive", "min"}));
+    serve->add_option("--admin-listen", options->adminListen,
+                      "ADDRESS:PORT of the operator's listener: /metrics, /healthz, /readyz, "
+                      "the dashboard (default: none; keep it off the players' network)");
+    serve->add_option("--log-format", options->logFormat, "json (one object a line) or text")
+        ->check(CLI::IsMember({"json", "text"}));
+    serve->add_flag("--no-request-log", options->noRequestLog,
+                    "Log no line per request (failures and events still are)");
+    serve
+        ->add_option("--history-interval", options->historyInterval,
+                     "Seconds between the dashboard's samples (it keeps 360)")
+        ->check(CLI::PositiveNumber);
     serve->add_flag("--full-sync", common->fullSync,
                     "fsync every commit (survives power loss; slower)");
     return [common, options] {

@@ -225,6 +225,7 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     // What outlives every scene change: the signed-in session and the services scenes use.
     scenes::GameSessionSettings sessionSettings;
     sessionSettings.assetFolder = engine::BuiltinAssetFolder();
+    sessionSettings.dataFolder = dataFolder.root();
     sessionSettings.client = &connection->client();
     sessionSettings.prefs = &prefs;
     sessionSettings.analytics = &analytics;

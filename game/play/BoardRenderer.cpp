@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PerspectiveCamera.h"
 #include "game/board/CategoryTile.h"
@@ -15,6 +16,7 @@
 #include "game/play/BoardNames.h"
 #include "game/play/BoardPictureCache.h"
 #include "game/play/DiceController.h"
+#include "game/play/DiceView.h"
 #include "game/play/MovingCamera.h"
 #include "game/play/PlayerController.h"
 #include "game/play/PlayerToken.h"
@@ -406,6 +408,86 @@ void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& cam
 
 }  // namespace
 
+void BoardRenderer::DrawToken(engine::DrawList& list, const engine::FontMetrics& fonts,
+                              const engine::PerspectiveCamera& camera, const std::string& board,
+                              int count) const {
+    const GameManager* gm = GameManager::instance.Get();
+    if (gm == nullptr || !gm->currentPD) {
+        return;
+    }
+    // The token stands where the board's token is (on its tile without one); its model holder
+    // carries the hop (height) and the squash (scale) of its Animator.
+    Vec3 at;
+    float hop = 0;
+    Vec3 squash{1, 1, 1};
+    bool resting = true;
+    const Tile* standingOn = nullptr;
+    const PlayerController* player =
+        GameBoards::instance ? GameBoards::instance->playerctl() : nullptr;
+    if (player != nullptr) {
+        const PlayerToken& token = const_cast<PlayerController*>(player)->Token();
+        at = token.transform().position();
+        at.y = 0;
+        standingOn = token.currentTile.Get();
+        if (const engine::GameObject* model = token.modelHolder.Get()) {
+            hop = std::max(0.0f, model->transform().localPosition().y);
+            squash = model->transform().localScale();
+            if (const auto* animator = model->GetComponent<engine::Animator>()) {
+                resting = !animator->isPlaying();
+            }
+        }
+    } else {
+        const int index = PlayerData::BoardIndex(board);
+        int location =
+            index >= 0 ? gm->currentPD->boardLocations()[static_cast<std::size_t>(index)] : 0;
+        at = FrameOf(std::clamp(location, 0, count - 1), count).centre;
+    }
+    const auto foot = camera.Project(at);
+    const auto lifted = camera.Project({at.x, hop, at.z});
+    const float ppu = PixelsPerUnit(camera, at);
+    if (!foot || !lifted || ppu <= 0) {
+        return;
+    }
+    const float size = ppu * 0.7f;
+    // The shadow stays on the board and shrinks as the token rises.
+    const float shadowScale = 1.0f / (1.0f + 1.6f * hop);
+    engine::DrawImage shadow;
+    const float sw = size * 0.8f * shadowScale;
+    shadow.rect = {foot->screen.x - sw / 2, foot->screen.y - size * 0.12f * shadowScale, sw,
+                   size * 0.24f * shadowScale};
+    shadow.sprite = {"ui", "shadow"};
+    shadow.tint = {0, 0, 0, 0.5f * shadowScale};
+    list.Add(std::move(shadow));
+    engine::DrawImage picture;
+    const float w = size * squash.x;
+    const float h = size * squash.y;
+    picture.rect = {lifted->screen.x - w / 2, lifted->screen.y - h, w, h};
+    const std::string slug = gm->currentPD->activeTok.empty() ? "durian" : gm->currentPD->activeTok;
+    TokenData design = gm->gameData().FindTokenDataBySlug(slug);
+    if (design.tokenSlug.empty()) {
+        design.tokenSlug = slug;  // not in the content: the placeholder shows it
+    }
+    picture.sprite = TokenPicture(design);
+    picture.tint = {1, 1, 1, 1};
+    picture.preserveAspect = true;
+    list.Add(std::move(picture));
+
+    // At rest the token stands over its tile's name: a plate above it names the tile.
+    if (resting && standingOn != nullptr && !standingOn->tileData.name.empty()) {
+        constexpr float PLATE_TEXT = 15;
+        const std::string& name = standingOn->tileData.name;
+        const float textWidth = fonts.MeasureWidth(name, PLATE_TEXT, engine::FontStyle::Bold);
+        const float plateW = textWidth + 20;
+        const float plateH = fonts.LineHeight(PLATE_TEXT) + 8;
+        const float plateY = lifted->screen.y - h - plateH - 4;
+        list.Add(engine::DrawRect{{foot->screen.x - plateW / 2, plateY, plateW, plateH},
+                                  Color::Hex(0x1f2433, 0.88f),
+                                  plateH / 2});
+        CentredText(list, fonts, {foot->screen.x, plateY + plateH / 2}, {name}, PLATE_TEXT,
+                    Color::Hex(0xffffff));
+    }
+}
+
 std::uint64_t BoardRenderer::stillPictureRedraws() const {
     return still_.redraws();
 }
@@ -451,58 +533,11 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
     }
     list.Append(still_.picture());
 
-    // The token stands where the board's token is (on its tile without one).
-    if (gm->currentPD) {
-        Vec3 at;
-        const PlayerController* player =
-            GameBoards::instance ? GameBoards::instance->playerctl() : nullptr;
-        if (player != nullptr) {
-            at = const_cast<PlayerController*>(player)->Token().transform().position();
-            at.y = 0;
-        } else {
-            const int index = PlayerData::BoardIndex(board);
-            int location =
-                index >= 0 ? gm->currentPD->boardLocations()[static_cast<std::size_t>(index)] : 0;
-            at = FrameOf(std::clamp(location, 0, count - 1), count).centre;
-        }
-        const auto foot = camera.Project(at);
-        const float ppu = PixelsPerUnit(camera, at);
-        if (foot && ppu > 0) {
-            const float size = ppu * 0.7f;
-            engine::DrawImage shadow;
-            shadow.rect = {foot->screen.x - size * 0.4f, foot->screen.y - size * 0.12f, size * 0.8f,
-                           size * 0.24f};
-            shadow.sprite = {"ui", "shadow"};
-            shadow.tint = {0, 0, 0, 0.5f};
-            list.Add(std::move(shadow));
-            engine::DrawImage token;
-            token.rect = {foot->screen.x - size / 2, foot->screen.y - size, size, size};
-            const std::string slug =
-                gm->currentPD->activeTok.empty() ? "durian" : gm->currentPD->activeTok;
-            TokenData design = gm->gameData().FindTokenDataBySlug(slug);
-            if (design.tokenSlug.empty()) {
-                design.tokenSlug = slug;  // not in the content: the placeholder shows it
-            }
-            token.sprite = TokenPicture(design);
-            token.tint = {1, 1, 1, 1};
-            token.preserveAspect = true;
-            list.Add(std::move(token));
-        }
-    }
+    DrawToken(list, fonts, camera, board, count);
 
     const DiceController* dc = dice.Get();
     if (showDice && dc != nullptr && dc->d1_currentFace > 0) {
-        const std::array<int, 2> faces{dc->d1_currentFace, dc->d2_currentFace};
-        const int shown = board == "main" && dc->d2_currentFace > 0 ? 2 : 1;
-        const float size = 84;
-        const float total = size * static_cast<float>(shown) + 20 * static_cast<float>(shown - 1);
-        for (int d = 0; d < shown; ++d) {
-            const int face = std::clamp(faces[static_cast<std::size_t>(d)], 1, 6);
-            engine::DrawImage die;
-            die.rect = {270 - total / 2 + static_cast<float>(d) * (size + 20), 430, size, size};
-            die.sprite = {"dice", "dice_" + std::to_string(face)};
-            die.tint = {1, 1, 1, 1};
-            list.Add(std::move(die));
-        }
+        play::DrawDice(list, dc->die1.Get(), dc->die2.Get(),
+                       board == "main" && dc->d2_currentFace > 0);
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Draws the active board in perspective through the main camera: the ring of tiles with the
 // category colour bars, names, pictures of the special tiles, the player's marks, houses and
-// hotels, the centre piece, the token in the active token's design and, while they show, the
-// dice faces. The board is laid out as a square ring of unit tiles around the origin on the
-// ground plane (y = 0), side 1 along the near edge from the start corner.
+// hotels, the centre piece, the token in the active token's design (hopping, with its shadow on
+// the board and, at rest, a plate naming its tile) and, while they roll, the dice in 3D
+// (game/play/DiceView). The board is laid out as a square ring of unit tiles around the origin on
+// the ground plane (y = 0), side 1 along the near edge from the start corner.
 //
 // The first BoardRenderer created is `instance`; the app draws it under the UI each frame.
 // It reads the content and the record from the game manager and the camera from the wired
@@ -21,6 +22,10 @@
 #include "engine/render/DrawList.h"
 #include "game/play/BoardPictureCache.h"
 
+namespace engine {
+class FontMetrics;
+class PerspectiveCamera;
+}  // namespace engine
 class DiceController;
 struct TileData;
 class TouchCameraController;
@@ -56,6 +61,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    void DrawToken(engine::DrawList& list, const engine::FontMetrics& fonts,
+                   const engine::PerspectiveCamera& camera, const std::string& board,
+                   int count) const;
+
     // The board at rest, kept between frames; the token and the dice are drawn over it
     // every frame.
     mutable play::BoardPictureCache still_;

@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "game/board/GameBoards.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
@@ -31,11 +33,27 @@ void DiceController::PlaySound() {
     }
 }
 
+void DiceController::PlayDie(engine::GameObject* die, const std::string& state, float lane) {
+    if (die == nullptr) {
+        return;
+    }
+    die->SetActive(true);
+    die->transform().SetLocalPosition({lane, 0, 0});
+    if (auto* animator = die->GetComponent<engine::Animator>()) {
+        animator->Play(state);
+    }
+}
+
 engine::Routine DiceController::AnimateDice(bool twoDice) {
     die1AnimState = "Dice_00" + std::to_string(d1_currentFace);
+    PlayDie(die1.Get(), die1AnimState, twoDice ? -LANE_OFFSET : 0.0f);
+    if (!twoDice && die2) {
+        die2->SetActive(false);
+    }
     PlaySound();
     if (twoDice) {
         die2AnimState = "Dice_00" + std::to_string(d2_currentFace);
+        PlayDie(die2.Get(), die2AnimState, LANE_OFFSET);
         co_await engine::WaitSeconds(SECOND_SOUND_DELAY);
         PlaySound();
     }

@@ -3,6 +3,11 @@
 // the main board, play their animation and sound, and hand the turn to the token's walk by
 // entering PLAYERMOVE once the animation is over (4.1 s after the roll on partner boards,
 // 4.4 s on the main board). The dice live outside the boards, so travel does not stop them.
+//
+// Each die is an object with an Animator whose states "Dice_001" .. "Dice_006" throw its
+// child "Cube" through the dice tray and bring it to rest with that face up (the tray is
+// drawn through the dice camera, game/play/DiceView). Two dice roll side by side in their
+// lanes; one die rolls in the middle.
 
 #include <cstdint>
 #include <string>
@@ -24,10 +29,15 @@ public:
     // The animation state each die played last ("Dice_00" + face).
     std::string die1AnimState, die2AnimState;
 
+    // Where a die rolls across the tray: beside the other on the main board, alone in the
+    // middle elsewhere.
+    static constexpr float LANE_OFFSET = 0.75f;
+
     // The number of steps. Throws std::logic_error when the player has no roll.
     std::int32_t RollDice();
 
 private:
     engine::Routine AnimateDice(bool twoDice);
+    static void PlayDie(engine::GameObject* die, const std::string& state, float lane);
     void PlaySound();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -89,7 +90,14 @@ engine::Routine PlayerToken::SmoothLerpToNextTile(double time) {
     }
     const engine::Vec3 start = from->transform().position();
     const engine::Vec3 end = to->transform().position();
-    lastAnimState = "PlayerTokenJump";
+    lastAnimState = JUMP_STATE;
+    if (auto* animator = modelHolder ? modelHolder->GetComponent<engine::Animator>() : nullptr) {
+        if (animator->HasState(JUMP_STATE)) {
+            constexpr double TIMED_FOR = NORMAL_STEP_TIME + STEP_PAUSE;
+            animator->speed = static_cast<float>(TIMED_FOR / (time + STEP_PAUSE));
+            animator->Play(JUMP_STATE);
+        }
+    }
     double elapsed = 0.0;
     while (elapsed < time) {
         transform().SetPosition(engine::Vec3::Lerp(start, end, static_cast<float>(elapsed / time)));

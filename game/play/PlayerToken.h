@@ -4,7 +4,8 @@
 // landing rule of the last, and after each step waits until the tile's feedback is over
 // (TileEventsViewController::onTileFeedbackFinished). A fast walk (to the jail or the start
 // tile) skips the passing rules. It also shows the model of the chosen token: the children of
-// `modelHolder` are the models, one per token design.
+// `modelHolder` are the models, one per token design. The token's own object stays on the
+// board; the hop moves the model holder above it, so the shadow stays where the token is.
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,10 @@ public:
     static constexpr double NORMAL_STEP_TIME = 0.35;
     static constexpr double FAST_STEP_TIME = 0.03;
     static constexpr double STEP_PAUSE = 0.05;
+    // The hop of one step, played by the model holder's Animator: it lifts the model in an arc
+    // over the step's move and squashes it on landing, over the step and its pause (the clip
+    // is timed for a normal step and played faster on a fast walk).
+    static constexpr const char* JUMP_STATE = "PlayerTokenJump";
 
     engine::Handle<engine::GameObject> modelHolder;
     bool pauseCoroutine = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/FrameworkDemoScene.h"
 #include "game/scenes/GameSession.h"
 
 namespace scenes {
@@ -9,6 +10,7 @@ namespace scenes {
 void RegisterGameScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
                         const GameSession& session) {
     RegisterBoardScreensScene(scenes, popups, session.boardSettings());
+    RegisterFrameworkDemoScenes(scenes, session.frameworkSettings());
     scenes.Register(EMPTY_SCENE_NAME, [](engine::Scene&) {});
 }
 

@@ -1,8 +1,13 @@
 #include "game/scenes/MainGameBoardScene.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/BuiltinClips.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/ChanceTile.h"
@@ -20,6 +25,19 @@
 #include "game/tile_events/TileEventsViewController.h"
 
 namespace {
+
+// The built-in clips as the animator's states; a clip the assets lack is logged and its state
+// left out (the animator then refuses it by name and the game plays on without the motion).
+void AddAnimatorStates(engine::Animator& animator, const std::vector<std::string>& clips) {
+    const engine::ClipLibrary& library = engine::BuiltinClips();
+    for (const std::string& name : clips) {
+        if (auto clip = library.Find(name)) {
+            animator.AddState(name, std::move(clip));
+        } else {
+            engine::Log::Error("no animation clip \"" + name + "\" among the built-in clips");
+        }
+    }
+}
 
 // A tile object of kind T with the marks its appearance switches.
 template <typename T>
@@ -92,8 +110,16 @@ BoardSceneObjects BuildBoardObjects(engine::Scene& scene, GameManager& manager,
 
     engine::GameObject& diceObject = scene.CreateObject("Dice");
     built.dice = &diceObject.AddComponent<DiceController>();
-    built.dice->die1 = &diceObject.CreateChild("Die1");
-    built.dice->die2 = &diceObject.CreateChild("Die2");
+    const std::vector<std::string> faces = {"Dice_001", "Dice_002", "Dice_003",
+                                            "Dice_004", "Dice_005", "Dice_006"};
+    const auto makeDie = [&diceObject, &faces](const char* name) {
+        engine::GameObject& die = diceObject.CreateChild(name);
+        die.CreateChild("Cube");
+        AddAnimatorStates(die.AddComponent<engine::Animator>(), faces);
+        return &die;
+    };
+    built.dice->die1 = makeDie("Die1");
+    built.dice->die2 = makeDie("Die2");
     built.diceCam = &scene.CreateObject("DiceCam");
     built.diceCam->SetActive(false);
     built.diceBtn = &scene.CreateObject("DiceBtn");
@@ -116,6 +142,7 @@ BoardSceneObjects BuildBoardObjects(engine::Scene& scene, GameManager& manager,
         models.CreateChild(design.objName).SetActive(false);
     }
     token.modelHolder = &models;
+    AddAnimatorStates(models.AddComponent<engine::Animator>(), {PlayerToken::JUMP_STATE});
     built.player = &tokenObject.AddComponent<PlayerController>();
     built.player->token = &token;
     built.player->dice = built.dice;

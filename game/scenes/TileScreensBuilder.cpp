@@ -15,6 +15,7 @@
 #include "engine/views/View.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/GoodTile.h"
+#include "game/core/GameManager.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/ChanceUIController.h"
@@ -408,7 +409,10 @@ void TileJourneyScreens::InitGoodsContent(GoodTile& tile) {
     if (g == nullptr) {
         return;
     }
-    g->LoadContent(tile, PartnerData{});
+    // The page shows the goods partner's own write-up, found by the tile's code.
+    const GameManager* gm = GameManager::instance.Get();
+    g->LoadContent(tile, gm != nullptr ? gm->gameData().FindPartnerDataByCode(tile.tileData.code)
+                                       : PartnerData{});
 }
 
 void TileJourneyScreens::SpinChanceWheel(double seconds, const std::string& prize,

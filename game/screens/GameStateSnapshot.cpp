@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/screens/NavigationManager.h"
@@ -42,6 +43,16 @@ std::string GameStateSnapshot::StateJson() const {
     if (const NavigationManager* nav = NavigationManager::instance.Get()) {
         out["viewStack"] = nav->StackNames();
         out["screen"] = NavigationManager::ScreenName(nav->currScreen);
+    }
+    // The board's music as the player hears it: what plays now, and what waits paused.
+    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) {
+        nlohmann::json music = nlohmann::json::array();
+        for (const engine::SoundController& voice : audio->Playing()) {
+            if (voice.group() == "BGM") {
+                music.push_back(voice.name());
+            }
+        }
+        out["music"] = music;
     }
     return out.dump();
 }

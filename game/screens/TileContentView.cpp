@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/board/CategoryTile.h"
 #include "game/board/Tile.h"
 #include "game/core/GameManager.h"
 #include "game/screens/NavigationManager.h"
@@ -48,6 +50,13 @@ void ShowCategoryPicture(const engine::Handle<engine::ui::Image>& image, std::st
     }
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 std::string OrPlaceholder(const std::string& text, const char* fallback) {
     return text.empty() ? std::string(fallback) : text;
 }
@@ -84,6 +93,9 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
             Set(titleText, OrPlaceholder(pd.lvl2_jHeader, "Level 2"));
             Set(bodyText, OrPlaceholder(pd.lvl2_WriteUp,
                                         "Play this partner's minigame to complete the level."));
+            // A tile whose minigame is not in the game reads its level 2 as a page, and
+            // reading it completes the level as playing would.
+            playsMinigame_ = false;
             break;
         case Kind::L3: {
             Set(titleText, OrPlaceholder(pd.lvl3_jHeader, "Level 3"));
@@ -95,15 +107,28 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
             break;
         }
         case Kind::GOODS:
-            Set(titleText, tile.tileData.name);
-            Set(bodyText, OrPlaceholder(tile.tileData.item, "Goods of the city."));
+            Set(titleText, OrPlaceholder(pd.lvl1_jHeader, tile.tileData.name.c_str()));
+            Set(bodyText, OrPlaceholder(pd.lvl1_WriteUp.empty() ? pd.brandDesc : pd.lvl1_WriteUp,
+                                        tile.tileData.item.empty() ? "Goods of the city."
+                                                                   : tile.tileData.item.c_str()));
             break;
     }
 }
 
 void TileContentView::InitializeWithRewardOnly(const Reward& reward) {
     currentTile = nullptr;
-    Set(headerText, reward.rwdTag.empty() ? std::string("Your reward") : reward.rwdTag);
+    // The header names the brand behind the reward; a zone's reward names its zone on the top
+    // bar, every other source leaves the bar bland.
+    Set(headerText, !reward.brandName.empty() ? reward.brandName
+                    : !reward.rwdTag.empty()  ? reward.rwdTag
+                                              : std::string("Your reward"));
+    if (NavigationManager* nav = NavigationManager::instance.Get()) {
+        if (EqualsIgnoringCase(reward.source, "zone")) {
+            nav->SetTopBarContentType(Enumerations::NavHeaderType::CONTENT, reward.rwdTag);
+        } else {
+            nav->SetTopBarContentType(Enumerations::NavHeaderType::BLAND, "");
+        }
+    }
     Set(titleText, reward.rewardName);
     Set(bodyText, reward.rewardDesc);
     ShowCode(&reward);
@@ -119,7 +144,16 @@ void TileContentView::ShowCode(const Reward* reward) {
     }
 }
 
+void TileContentView::SetTileContentSeen() {
+    if (auto* tile = dynamic_cast<CategoryTile*>(currentTile.Get())) {
+        tile->isL2ContentSeen = true;
+    }
+}
+
 void TileContentView::SignalContentDone() {
+    if (kind == Kind::L2C && !playsMinigame_) {
+        SetTileContentSeen();
+    }
     if (NavigationManager* nav = NavigationManager::instance.Get()) {
         nav->GoToPreviousScreen();
     }

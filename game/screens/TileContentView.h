@@ -5,7 +5,9 @@
 // header (brand name) and the level's write-up; its close button goes back to the journey and
 // then raises `onContentDone`. The level-3 screen also shows the reward's redemption code, large
 // enough for staff to read off the player's screen, and hides that panel for a reward that
-// carries none. It lives on its view's object and owns nothing.
+// carries none. The type-C level 2 of a tile whose minigame is not in the game is read as a
+// page: leaving it marks the level's content seen, as playing the minigame would. It lives on
+// its view's object and owns nothing.
 
 #include <cstdint>
 #include <string>
@@ -48,11 +50,16 @@ public:
     // The level-3 screen on a reward alone (a chance prize, a store order).
     void InitializeWithRewardOnly(const Reward& reward);
     void SignalContentDone();
+    // Type C: the level-2 content counts as seen (the minigame calls it once played).
+    void SetTileContentSeen();
 
 protected:
     void Awake() override;
 
 private:
+    // Type C: whether the shown tile's level 2 is a minigame the player plays; without one the
+    // page itself completes the level when the player leaves it.
+    bool playsMinigame_ = false;
     // The code of `reward` in the code panel; no reward or no code hides the panel.
     void ShowCode(const Reward* reward);
 };

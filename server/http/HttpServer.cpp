@@ -260,6 +260,7 @@ private:
         started_ = Clock::now();
         requestId_ = front_.NewRequestId();
         operation_.clear();
+        error_ = "";
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(front_.options.maxHeaderBytes));
         parser_->body_limit(front_.options.maxBodyBytes);
@@ -427,6 +428,7 @@ private:
     }
 
     void Send(Answer answer) {
+        error_ = answer.error;
         Write(answer.httpStatus, "application/json", std::move(answer.body),
               answer.retryAfterSeconds);
     }
@@ -484,6 +486,7 @@ private:
         record.requestId = requestId_;
         record.peer = peer_;
         record.admin = admin_;
+        record.error = error_;
         front_.options.observer.request(record);
     }
 
@@ -529,6 +532,7 @@ private:
     std::string requestId_;
     std::string operation_;
     int status_ = 0;
+    const char* error_ = "";  // of the answer being written: Service error names are literals
 };
 
 struct Listener {

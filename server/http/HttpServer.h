@@ -47,6 +47,7 @@ struct RequestRecord {
     std::string_view requestId;            // as sent in X-Request-Id
     std::string_view peer;                 // the client's address, as text
     bool admin = false;                    // served by the admin listener
+    std::string_view error;                // the refusal's error name; empty on success
 };
 
 enum class ConnectionEvent { Opened, Closed, Refused };

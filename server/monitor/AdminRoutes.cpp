@@ -54,6 +54,12 @@ void AdminRoutes::Collect() const {
     }
 }
 
+const std::vector<std::string>& AdminRoutes::Paths() {
+    static const std::vector<std::string> paths = {"/metrics",         "/healthz", "/readyz",
+                                                   "/metrics/history", "/",        "/dashboard"};
+    return paths;
+}
+
 std::optional<AdminReply> AdminRoutes::Get(std::string_view path) const {
     if (path == "/metrics") {
         Collect();

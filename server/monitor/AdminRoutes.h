@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/monitor/Metrics.h"
 #include "server/monitor/MetricsHistory.h"
@@ -45,6 +46,8 @@ public:
 
     // Empty for a path that is not one of the routes above.
     std::optional<AdminReply> Get(std::string_view path) const;
+
+    static const std::vector<std::string>& Paths();
 
 private:
     void Collect() const;

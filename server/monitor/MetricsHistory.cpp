@@ -152,7 +152,9 @@ std::string MetricsHistory::Json(std::optional<std::int64_t> liveUnixMillis) {
         live = Read(false);
     }
     std::map<std::string, double> liveValues(live.begin(), live.end());
-    std::string out = "{\"interval\":" + FormatNumber(intervalSeconds_) + ",\"times\":[";
+    std::string out = "{\"interval\":" + FormatNumber(intervalSeconds_) + ",\"window\":" +
+                      FormatNumber(intervalSeconds_ * static_cast<double>(capacity_)) +
+                      ",\"times\":[";
     for (std::size_t i = 0; i < times_.size(); ++i) {
         out += (i > 0 ? "," : "") + std::to_string(times_[i]);
     }

@@ -5,7 +5,7 @@
 // median and 99th percentile of what it saw during the interval, estimated from its buckets
 // as Prometheus' histogram_quantile does. Series that appear later read null before.
 //
-//   {"interval":10,"times":[unix ms...],
+//   {"interval":10,"window":3600,"times":[unix ms...],
 //    "series":[{"name":"quorvale_requests_total","labels":{"operation":"GetTime",...},
 //               "stat":"value","values":[...]}, ...]}
 //

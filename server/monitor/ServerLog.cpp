@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <random>
 #include <stdexcept>
 
 namespace server::monitor {
@@ -163,35 +162,6 @@ void ServerLog::Write(LogLevel level, std::string_view message,
         line.Text(key, value);
     }
     sink_(line.Finish());
-}
-
-RequestIds::RequestIds() {
-    std::random_device seed;
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(seed()));
-    prefix_ = std::string(text) + '-';
-}
-
-std::string RequestIds::Next() {
-    char text[24];
-    std::snprintf(
-        text, sizeof text, "%llx",
-        static_cast<unsigned long long>(counter_.fetch_add(1, std::memory_order_relaxed)));
-    return prefix_ + text;
-}
-
-bool RequestIds::Acceptable(std::string_view incoming) {
-    if (incoming.empty() || incoming.size() > 64) {
-        return false;
-    }
-    for (char c : incoming) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '.' || c == '_' || c == '-';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace server::monitor

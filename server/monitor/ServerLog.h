@@ -12,7 +12,6 @@
 // quotes, bytes outside ASCII), so a hostile value cannot end a line or forge a field.
 // Thread-safe.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -56,20 +55,6 @@ public:
 private:
     LogFormat format_;
     Sink sink_;
-};
-
-// Request ids: a random prefix per process and a counter ("5f3a9c12-1a"), unique across the
-// servers of a deployment in practice; an id a balancer sent is kept when it is a plain token.
-class RequestIds {
-public:
-    RequestIds();
-    std::string Next();
-    // Up to 64 of [A-Za-z0-9._-]: anything else is replaced by an id of ours.
-    static bool Acceptable(std::string_view incoming);
-
-private:
-    std::string prefix_;
-    std::atomic<std::uint64_t> counter_{0};
 };
 
 }  // namespace server::monitor

@@ -28,6 +28,10 @@ ServiceMetrics::ServiceMetrics(MetricsRegistry& registry,
           registry.AddGauge("quorvale_open_connections", "Client connections open now").With({})),
       connections_(registry.AddCounter("quorvale_connections_total", "Client connections accepted")
                        .With({})),
+      refusedConnections_(registry
+                              .AddCounter("quorvale_connections_refused_total",
+                                          "Client connections refused past a connection cap")
+                              .With({})),
       batchSize_(registry
                      .AddHistogram("quorvale_group_commit_batch_size",
                                    "Writes committed together in one group commit", {},
@@ -108,6 +112,10 @@ void ServiceMetrics::ConnectionOpened() {
 
 void ServiceMetrics::ConnectionClosed() {
     openConnections_.Add(-1);
+}
+
+void ServiceMetrics::ConnectionRefused() {
+    refusedConnections_.Add();
 }
 
 void ServiceMetrics::CountSignInRefusal(std::string_view reason) {

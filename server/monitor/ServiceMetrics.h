@@ -4,7 +4,7 @@
 //
 //   quorvale_requests_total{operation,status}          requests answered
 //   quorvale_request_duration_seconds{operation}       time to answer, histogram
-//   quorvale_open_connections, quorvale_connections_total
+//   quorvale_open_connections, quorvale_connections_total, quorvale_connections_refused_total
 //   quorvale_group_commit_batch_size                   writes per group commit, histogram
 //   quorvale_group_commit_wait_seconds                 longest wait of a batch's writes
 //   quorvale_group_commit_seconds                      BEGIN to COMMIT of a batch
@@ -41,6 +41,7 @@ public:
     void CountRequest(std::string_view operation, int status, double seconds);
     void ConnectionOpened();
     void ConnectionClosed();
+    void ConnectionRefused();
     void CountSignInRefusal(std::string_view reason);
     void CountRewardIssued(std::string_view source);
     void CountOrder(std::string_view result);
@@ -72,6 +73,7 @@ private:
     HistogramFamily& latency_;
     Gauge& openConnections_;
     Counter& connections_;
+    Counter& refusedConnections_;
     Histogram& batchSize_;
     Histogram& batchWait_;
     Histogram& batchRun_;

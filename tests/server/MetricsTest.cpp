@@ -213,6 +213,7 @@ TEST(MetricsTest, HistoryKeepsTheLastPointsAndEachIntervalsOwnQuantiles) {
 
     json answer = json::parse(history.Json(35000));
     EXPECT_EQ(answer["interval"], 10);
+    EXPECT_EQ(answer["window"], 30);
     EXPECT_EQ(answer["times"], json({11000, 21000, 31000, 35000}));
     auto series = [&](const std::string& name, const std::string& stat, const json& labels) {
         for (const auto& s : answer["series"]) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -93,25 +92,6 @@ TEST(ServerLogTest, PlainTextQuotesWhatIsNotAWord) {
         out.lines[2].ends_with(" detail=\"line\\nbreak\\r\\n{\\\"level\\\":\\\"forged\\\"}\"\n"))
         << out.lines[2];
     EXPECT_TRUE(out.lines[6].ends_with(" detail=\"\"\n"));
-}
-
-TEST(ServerLogTest, RequestIdsAreUniqueAndOnlyPlainIncomingOnesAreKept) {
-    RequestIds ids;
-    std::set<std::string> seen;
-    for (int i = 0; i < 1000; ++i) {
-        std::string id = ids.Next();
-        EXPECT_TRUE(RequestIds::Acceptable(id)) << id;
-        seen.insert(id);
-    }
-    EXPECT_EQ(seen.size(), 1000u);
-    const std::pair<std::string, bool> incoming[] = {
-        {"abc-123_X.y", true}, {std::string(64, 'a'), true}, {std::string(65, 'a'), false},
-        {"", false},           {"has space", false},         {"quote\"", false},
-        {"new\nline", false},  {"caf\xc3\xa9", false},
-    };
-    for (const auto& [id, acceptable] : incoming) {
-        EXPECT_EQ(RequestIds::Acceptable(id), acceptable) << id;
-    }
 }
 
 TEST(ServerLogTest, TheFormatSettingReadsItsTwoNames) {

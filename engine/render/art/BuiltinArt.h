@@ -3,7 +3,7 @@
 //   "ui"     currency (the Q$ coin, rich text's sprite 0), button, panel, pill, circle,
 //            white, checkbox, checkmark, slider_track, slider_fill, slider_knob, close,
 //            back, star, lock, gift, shadow
-//   "dice"   dice_1 .. dice_6
+//   "dice"   dice_1 .. dice_6, face_1 .. face_6 (full-bleed sides of a 3D die)
 //   "tokens" one silhouette per token slug: durian, chess, chair, towel, orchid, shiok,
 //            chope, car, dog, ship, hat
 //   "icons"  category_spaces, category_faces, category_food, category_goods, chance, jail,

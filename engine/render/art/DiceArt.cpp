@@ -1,4 +1,6 @@
-// The "dice" atlas: a cream die face with ink pips for each of 1 to 6.
+// The "dice" atlas: a cream die face with ink pips for each of 1 to 6 ("dice_N", a die seen
+// from above with its shadow), and the same faces filling their squares ("face_N", the sides
+// of a die drawn in 3D).
 
 #include <array>
 
@@ -30,6 +32,17 @@ void BuildDiceAtlas(SpriteAtlas& atlas, const GlyphRasterizer* glyphs) {
                       for (std::size_t i = 0; pips[i] >= 0; i += 2) {
                           const float x = 24.0f + 24.0f * static_cast<float>(pips[i]);
                           const float y = 23.0f + 24.0f * static_cast<float>(pips[i + 1]);
+                          p.FillCircle({x, y}, face == 1 ? 11.0f : 8.5f, face == 1 ? CORAL : INK);
+                      }
+                  }));
+        // The same face filling its square, for the sides of a die drawn in 3D: a cream face
+        // with a darker rim where it meets the next side.
+        atlas.Add("face_" + std::to_string(face), DrawSprite(96, 96, glyphs, [&](Painter& p) {
+                      p.FillRect({0, 0, 96, 96}, Color::Hex(0xd9c9a8));
+                      p.FillRoundedRect({4, 4, 88, 88}, 14, CREAM);
+                      for (std::size_t i = 0; pips[i] >= 0; i += 2) {
+                          const float x = 24.0f + 24.0f * static_cast<float>(pips[i]);
+                          const float y = 24.0f + 24.0f * static_cast<float>(pips[i + 1]);
                           p.FillCircle({x, y}, face == 1 ? 11.0f : 8.5f, face == 1 ? CORAL : INK);
                       }
                   }));

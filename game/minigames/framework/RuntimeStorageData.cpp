@@ -60,7 +60,14 @@ const std::filesystem::path& RuntimeStorageData::DataFolder() {
 }
 
 void RuntimeStorageData::ReadAllData() {
-    Sound = ReadData(DATATYPE::SOUND);
+    try {
+        Sound = ReadData(DATATYPE::SOUND);
+    } catch (const std::exception& e) {
+        // No folder or no key phrase: the game plays on with the defaults, unsaved.
+        LogSystem::LogError(std::string("The settings file cannot be used: ") + e.what());
+        Sound = GetDataDefault(DATATYPE::SOUND);
+        return;
+    }
     LogSystem::LogSuccess("Load all data in game");
 }
 
@@ -82,9 +89,11 @@ std::optional<SoundSerializable> RuntimeStorageData::ReadData(DATATYPE dataType)
         const std::string aside = path + ".broken";
         std::error_code error;
         std::filesystem::rename(path, aside, error);
-        LogSystem::LogError("The settings file " + path + " is unreadable; kept as " + aside +
-                            (error ? " failed (" + error.message() + ")" : "") +
-                            ", the defaults are used");
+        LogSystem::LogError(
+            "The settings file " + path + " is unreadable; " +
+            (error ? "it could not be kept aside (" + error.message() + ") and is left as it is"
+                   : "kept as " + aside) +
+            ", the defaults are used");
         if (error) {
             return GetDataDefault(dataType);
         }

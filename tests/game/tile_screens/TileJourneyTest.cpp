@@ -16,6 +16,7 @@
 #include "engine/views/Popup.h"
 #include "engine/views/View.h"
 #include "game/board/CategoryTile.h"
+#include "game/board/GoodTile.h"
 #include "game/board/ZoneCategoryTile.h"
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/screens/ChanceUIController.h"
@@ -323,4 +324,83 @@ TEST_F(TileJourneyTest, TheRewardScreenShowsTheRedemptionCodeOnlyWhenTheRewardCa
         Advance(0.6);
     }
 }
+
+TEST_F(TileJourneyTest, AMinigameTileWithoutItsMinigameReachesItsLevelTwoSteps) {
+    // Level 2 of F3 and F5 is a minigame; with none in the game, reading the page completes
+    // the level, and the upgrade to level 3 shows as it does for a picture partner.
+    for (const char* code : {"F3", "F5"}) {
+        SCOPED_TRACE(code);
+        CategoryTile& tile = MakeTile("main", code, 2);
+        tile.isL1ContentSeen = true;
+        tile.isL1QuizDone = true;
+        tile.isL2QuizDone = true;
+        Open(tile);
+        ASSERT_EQ(gm->gameData().FindPartnerDataByCode(code).type, "C");
+        Click(ItemAt(4).gameObject());
+        Advance(0.6);
+        ASSERT_EQ(ui.navigation->GetTopStackViewName(), "Type-C L2 Content");
+        EXPECT_FALSE(tile.isL2ContentSeen) << "opening alone is not playing";
+        Click(journey->l2_content->closeButton->gameObject());
+        Advance(0.6);
+        ASSERT_EQ(ui.navigation->GetTopStackViewName(), "Tile Journey");
+        EXPECT_TRUE(tile.isL2ContentSeen);
+        const std::vector<int> shown = Visible();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), 6), shown.end()) << "the upgrade step";
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), 5) != shown.end(), journey->hasL2Quiz);
+        ui.navigation->GoToPreviousScreen();
+        Advance(0.7);
+    }
+}
+
+TEST_F(TileJourneyTest, TheGoodsPageShowsTheGoodsPartnersOwnWriteUp) {
+    engine::GameObject& object = scene->CreateObject("Tile GD1");
+    object.SetActive(false);
+    GoodTile& tile = object.AddComponent<GoodTile>();
+    TileData td = gm->gameData().FindTileDataByCodeAndBoard("main", "GD1");
+    td.CreateStringId();
+    tile.InitWithTileData(td);
+    tile.currentLevel = 1;
+    const PartnerData pd = gm->gameData().FindPartnerDataByCode("GD1");
+    ASSERT_FALSE(pd.lvl1_WriteUp.empty());
+    screens.InitGoodsContent(tile);
+    TileContentView& goods = *screens.goods;
+    EXPECT_EQ(goods.headerText->text(), pd.brandName);
+    EXPECT_EQ(goods.bodyText->text(), pd.lvl1_WriteUp);
+    EXPECT_EQ(goods.currentPD.code, "GD1");
+}
+
+TEST_F(TileJourneyTest, ARewardShownAloneNamesItsBrandAndAZoneRewardItsZone) {
+    struct Case {
+        const char* source;
+        const char* rwdTag;
+        Enumerations::NavHeaderType bar;
+    };
+    const Case cases[] = {
+        {"ZONE", "Flavour Zone", Enumerations::NavHeaderType::CONTENT},
+        {"chance", "Chance Tile Reward", Enumerations::NavHeaderType::BLAND},
+        {"STORE", "Store", Enumerations::NavHeaderType::BLAND},
+        {"L3", "", Enumerations::NavHeaderType::BLAND},
+    };
+    CategoryTile& tile = MakeTile("main", "F1", 1);
+    Open(tile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Reward reward;
+        reward.source = c.source;
+        reward.rwdTag = c.rwdTag;
+        reward.brandName = "Harbour Noodle Bar";
+        reward.rewardName = "A bowl on us";
+        journey->ShowL3AsGenericReward(reward);
+        Advance(0.6);
+        ASSERT_EQ(ui.navigation->GetTopStackViewName(), "L3 Content");
+        EXPECT_EQ(journey->l3_content->headerText->text(), "Harbour Noodle Bar");
+        EXPECT_EQ(ui.navigation->topBarType(), c.bar);
+        if (c.bar == Enumerations::NavHeaderType::CONTENT) {
+            EXPECT_EQ(ui.navigation->headerText->text(), c.rwdTag);
+        }
+        ui.navigation->GoToPreviousScreen();
+        Advance(0.6);
+    }
+}
+
 }  // namespace

@@ -162,6 +162,16 @@ TEST_F(RuntimeStorageDataTest, DamagedFileFallsBackToTheDefaultsAndIsKeptAside) 
     }
 }
 
+TEST_F(RuntimeStorageDataTest, WithoutADataFolderTheGamePlaysOnWithTheDefaultsUnsaved) {
+    RuntimeStorageData::Reset();
+    RuntimeStorageData::ReadAllData();
+    ASSERT_TRUE(RuntimeStorageData::Sound.has_value());
+    EXPECT_EQ(*RuntimeStorageData::Sound, SoundSerializable{});
+    EXPECT_TRUE(log.Sink().Contains("The settings file cannot be used", engine::LogLevel::Error));
+    EXPECT_FALSE(log.Sink().Contains("Load all data in game"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
 TEST_F(RuntimeStorageDataTest, FileOfAnotherKeyPhraseDoesNotRead) {
     WriteFile(SoundFile(), KNOWN_FILE_TEXT);
     HashLib::SetKeyPhrase("Another-Phrase-For-Tests!");
