@@ -665,6 +665,8 @@ void UpgradeTileEventView::AcquireAndContinue() {
     if (TileTierItem* acquire = Item(0)) {
         acquire->SetTierDone();
     }
+    // The purchase runs for a moment; the view cannot be left halfway through it.
+    DisableContinue();
     auto steps = engine::Sequence::Create();
     steps->AppendInterval(0.6);
     steps->AppendCallback([this] {
@@ -673,8 +675,32 @@ void UpgradeTileEventView::AcquireAndContinue() {
         }
     });
     steps->AppendInterval(0.3);
-    steps->AppendCallback([this] { UpdateView(); });
+    steps->AppendCallback([this] {
+        UpdateView();
+        EnableContinue();
+    });
     steps->SetTarget(this, lifeToken());
+}
+
+void UpgradeTileEventView::EnableContinue() {
+    TileEventView::EnableContinue();
+    SetContinueButtons(true);
+}
+
+void UpgradeTileEventView::DisableContinue() {
+    TileEventView::DisableContinue();
+    SetContinueButtons(false);
+}
+
+void UpgradeTileEventView::SetContinueButtons(bool interactable) {
+    if (engine::GameObject* prompt = continuePrompt.Get()) {
+        if (auto* button = prompt->GetComponent<engine::ui::Button>()) {
+            button->SetInteractable(interactable);
+        }
+    }
+    if (engine::ui::Button* cancel = cancelButton.Get()) {
+        cancel->SetInteractable(interactable);
+    }
 }
 
 void UpgradeTileEventView::PromptPayUpgradeFee() {
