@@ -238,18 +238,14 @@ public:
 protected:
     void Start() override {
         if (engine::views::View* view = jailView.Get()) {
-            hideToken_ = view->onHideStart.Subscribe([this] {
+            hideToken_ = view->onHideStart.SubscribeScoped([this] {
                 if (jailUI) {
                     jailUI->SetActive(false);
                 }
             });
         }
     }
-    void OnDestroy() override {
-        if (engine::views::View* view = jailView.Get()) {
-            view->onHideStart.Unsubscribe(hideToken_);
-        }
-    }
+    void OnDestroy() override { hideToken_.Reset(); }
     void Update() override {
         engine::views::View* view = jailView.Get();
         if (!jailUI || view == nullptr) {
@@ -264,7 +260,7 @@ protected:
     }
 
 private:
-    engine::EventToken hideToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> hideToken_;
 };
 
 // The achievement tracker on the game manager's object: main board category tiles (placed
