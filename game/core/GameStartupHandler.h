@@ -52,6 +52,6 @@ private:
 
     bool firstChoiceOffered_ = false;
 
-    engine::EventToken playerLoadedToken_ = engine::kNoEventToken;
-    engine::EventToken gameLoadedToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> playerLoadedToken_;
+    engine::ScopedSubscription<> gameLoadedToken_;
 };

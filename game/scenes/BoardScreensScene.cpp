@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -25,6 +26,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
 #include "game/core/GameStateManager.h"
+#include "game/minigames/delivery/CityData.h"
 #include "game/minigames/framework/BGMController.h"
 #include "game/play/BoardFraming.h"
 #include "game/play/BoardRenderer.h"
@@ -41,6 +43,7 @@
 #include "game/player/SaveSeal.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
+#include "game/scenes/DeliveryMiniGameBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/LoadingFaderBuilder.h"
 #include "game/scenes/MainGameBoardScene.h"
@@ -53,7 +56,9 @@
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/GameStateSnapshot.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/TileContentView.h"
 #include "game/screens/TutorialController.h"
+#include "game/screens/UpgradeTileEventView.h"
 
 namespace scenes {
 
@@ -244,18 +249,14 @@ public:
 protected:
     void Start() override {
         if (engine::views::View* view = jailView.Get()) {
-            hideToken_ = view->onHideStart.Subscribe([this] {
+            hideToken_ = view->onHideStart.SubscribeScoped([this] {
                 if (jailUI) {
                     jailUI->SetActive(false);
                 }
             });
         }
     }
-    void OnDestroy() override {
-        if (engine::views::View* view = jailView.Get()) {
-            view->onHideStart.Unsubscribe(hideToken_);
-        }
-    }
+    void OnDestroy() override { hideToken_.Reset(); }
     void Update() override {
         engine::views::View* view = jailView.Get();
         if (!jailUI || view == nullptr) {
@@ -270,7 +271,7 @@ protected:
     }
 
 private:
-    engine::EventToken hideToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> hideToken_;
 };
 
 // The achievement tracker on the game manager's object: main board category tiles (placed
@@ -379,6 +380,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     TutorialController& tutorial = BuildTutorial(ui);
     Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
     FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
+    settings.tileScreens->urlOpener = settings.urlOpener;
     settings.tileScreens->Build(ui, popups);
 
     ScreensFrontEnd& front = *settings.front;
@@ -429,6 +431,29 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
             player->SetInJail(inJail);
         }
     };
+
+    // The delivery ride, the type-C level 2 of tile "F5", in place of the board behind a fader.
+    DeliverySettings deliverySettings;
+    deliverySettings.city = std::make_shared<const delivery::CityData>(
+        delivery::CityData::FromFile(settings.assetFolder / delivery::CITY_FILE));
+    deliverySettings.prefs = settings.prefs;
+    deliverySettings.reports = settings.reports;
+    const DeliveryMiniGame deliveryGame = BuildDeliveryMiniGame(scene, deliverySettings);
+    engine::views::View& minigameFader = BuildMinigameFader(scene);
+    if (UpgradeTileEventView* journey = settings.tileScreens->journey.Get()) {
+        if (TileContentView* typeC = journey->l2c_content.Get()) {
+            typeC->fp_MiniGame = deliveryGame.root;
+            typeC->fader = minigameFader;
+            typeC->ctlr = bgm;
+            typeC->reports = settings.reports;
+            typeC->boardParts = {engine::Handle<engine::GameObject>(&cameraObject),
+                                 engine::Handle<engine::GameObject>(&renderer.gameObject()),
+                                 engine::Handle<engine::GameObject>(ui.canvas)};
+            if (engine::GameObject* events = scene.Find("geCanvas")) {
+                typeC->boardParts.emplace_back(events);
+            }
+        }
+    }
 
     engine::GameObject& startupObject = scene.CreateObject("Startup");
     startupObject.SetActive(false);

@@ -9,11 +9,11 @@
 
 #include "game/content/BoardSizes.h"
 #include "game/core/GameStartupHandler.h"
-#include "game/scenes/HeadlessFrontEnd.h"
 #include "game/scenes/MainGameBoardScene.h"
 #include "server/store/Store.h"
 #include "tests/game/backend/BackendFixture.h"
 #include "tests/game/support/AssetText.h"
+#include "tests/game/support/HeadlessFrontEnd.h"
 #include "tests/support/UnusedPort.h"
 
 namespace backendtest {
