@@ -109,9 +109,9 @@ private:
     // A level tier's picture: the level's own, the film's thumbnail, or the reward's.
     void SetTierPicture(TileTierItem& item);
 
-    engine::EventToken levelToken_ = engine::kNoEventToken;
-    engine::EventToken hideToken_ = engine::kNoEventToken;
-    engine::EventToken showToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> levelToken_;
+    engine::ScopedSubscription<> hideToken_;
+    engine::ScopedSubscription<> showToken_;
     engine::EventToken contentToken_ = engine::kNoEventToken;
     engine::Handle<TileContentView> watched_;
     engine::TweenRef lineTween_;
