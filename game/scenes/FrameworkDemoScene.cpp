@@ -20,6 +20,7 @@
 #include "game/minigames/framework/HashLib.h"
 #include "game/minigames/framework/MusicManager.h"
 #include "game/minigames/framework/PoolManager.h"
+#include "game/minigames/framework/PopupCaller.h"
 #include "game/minigames/framework/PopupManager.h"
 #include "game/minigames/framework/PrefabResources.h"
 #include "game/minigames/framework/RotateAround.h"
@@ -256,6 +257,30 @@ void BuildMainScene(Scene& scene) {
     MakeButton(page, "Play", "Play").onClick.Subscribe([handler] {
         if (handler) {
             handler->BtnPlay();
+        }
+    });
+
+    // What the framework is, in a panel the About button opens and Close hides again.
+    GameObject& info = MakeCard(page, "Info Panel");
+    MakeLabel(info, "Heading", "About the framework", 22, colors::GOLD, FontStyle::Bold);
+    MakeLabel(info, "Text",
+              "Services found by type, a scene loader behind a loading screen, pooled objects, "
+              "a popup stack and an enciphered settings file.",
+              18, colors::MUTED);
+    Handle<GameObject> infoHandle(info);
+    MakeButton(info, "Close Info", "Close", colors::SECONDARY).onClick.Subscribe([infoHandle] {
+        if (GameObject* panel = infoHandle.Get()) {
+            panel->SetActive(false);
+        }
+    });
+    info.SetActive(false);
+    auto& interactive = page.AddComponent<framework::InteractiveUI>();
+    interactive.InfoPanel = info;
+    interactive.MainUI = page;
+    Handle<framework::InteractiveUI> about(interactive);
+    MakeButton(page, "About", "About", colors::SECONDARY).onClick.Subscribe([about] {
+        if (about) {
+            about->OnClickInfoUI();
         }
     });
     scene.CreateObject("MainManager").AddComponent<framework::MainManager>();

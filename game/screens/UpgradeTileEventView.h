@@ -106,9 +106,9 @@ private:
     void Unwatch();
     void SetContinueButtons(bool interactable);
 
-    engine::EventToken levelToken_ = engine::kNoEventToken;
-    engine::EventToken hideToken_ = engine::kNoEventToken;
-    engine::EventToken showToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> levelToken_;
+    engine::ScopedSubscription<> hideToken_;
+    engine::ScopedSubscription<> showToken_;
     engine::EventToken contentToken_ = engine::kNoEventToken;
     engine::Handle<TileContentView> watched_;
     engine::TweenRef lineTween_;

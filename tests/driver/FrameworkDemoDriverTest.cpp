@@ -66,6 +66,7 @@ TEST_F(FrameworkDemoDriverTest, PooledCupsGoBackToTheirPoolAndAreServedAgain) {
     Click("Serve Cup", 0.2);
     Click("Serve Cup", 0.2);
     EXPECT_EQ(TextOf("Status"), "Cups served 2, made 2, waiting in the pool 0");
+    Screenshot("framework-pooled-cups");
     Expect(session_->Advance(1.5));
     EXPECT_EQ(TextOf("Status"), "Cups served 2, made 2, waiting in the pool 2");
     Click("Serve Cup", 0.1);
@@ -114,6 +115,12 @@ TEST_F(FrameworkDemoDriverTest, MainMenuAndMapScenesLoadAndGo) {
     EXPECT_FALSE(Active("Loading Canvas"));
     EXPECT_TRUE(Exists("Main Canvas"));
     EXPECT_FALSE(Exists("Game Canvas"));
+    EXPECT_FALSE(Active("Info Panel"));
+    Click("About", 0.2);
+    EXPECT_TRUE(Active("Info Panel"));
+    Screenshot("framework-main-menu-about");
+    Click("Close Info", 0.2);
+    EXPECT_FALSE(Active("Info Panel"));
     Click("Play", 2.0);
     EXPECT_TRUE(Exists("Game Canvas"));
     EXPECT_FALSE(Active("Loading Canvas"));
