@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "game/minigames/delivery/CityArt.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/FrameworkDemoScene.h"
 #include "game/scenes/GameSession.h"
@@ -12,6 +13,10 @@ void RegisterGameScenes(engine::SceneRegistry& scenes, engine::views::PopupManag
     RegisterBoardScreensScene(scenes, popups, session.boardSettings());
     RegisterFrameworkDemoScenes(scenes, session.frameworkSettings());
     scenes.Register(EMPTY_SCENE_NAME, [](engine::Scene&) {});
+}
+
+void RegisterGameArt(engine::SpriteLibrary& sprites) {
+    delivery::RegisterCityArt(sprites);
 }
 
 }  // namespace scenes
