@@ -77,6 +77,12 @@ void GameStartupHandler::FirstChoiceMade(engine::PreferenceStore* prefs) {
     }
 }
 
+void GameStartupHandler::TellRecordKeptAside() {
+    if (TileScreens* screens = GameBoards::Get().screens) {
+        screens->QueuePopup({PROGRESS_KEPT_POPUP, {}, {}, {}}, {});
+    }
+}
+
 void GameStartupHandler::SetupInitialAccSettings() {
     engine::PreferenceStore* prefs = GameBoards::Manager().prefs;
     if (prefs == nullptr) {

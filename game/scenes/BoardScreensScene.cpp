@@ -21,6 +21,7 @@
 #include "game/board/GameBoards.h"
 #include "game/board/QuorvaleBoard.h"
 #include "game/board/ZoneCategoryTile.h"
+#include "game/content/BoardInfo.h"
 #include "game/content/BoardSizes.h"
 #include "game/core/AchievementTracker.h"
 #include "game/core/GameManager.h"
@@ -80,8 +81,9 @@ std::string ReadText(const std::filesystem::path& file) {
 // subscribed to the data events. With a backend client: signs in with the device id (or, when
 // an earlier scene has signed the client in, plays on as that player), and the backend
 // interface loads the economy and the record (a new game when there is none); if the sign-in
-// fails the game starts offline. Offline: loads the shipped economy and the local
-// record (else a new game) itself and keeps the backend clock on the device's UTC clock.
+// fails, or the load gives up after its retries, the game starts offline. Offline: loads the
+// shipped economy and the local record (else a new game) itself, keeping what the load already
+// brought, and keeps the backend clock on the device's UTC clock.
 class BoardScreensStartup : public engine::Component {
 public:
     std::string mutablesText;
@@ -96,12 +98,17 @@ protected:
             StartOffline();
             return;
         }
+        engine::Handle<BoardScreensStartup> self(this);
+        engine::Handle<BackendComms::FrontBackInterface> front = backend;
+        backend->onLoadFailed = [self] {
+            if (BoardScreensStartup* s = self.Get()) {
+                s->StartOffline();
+            }
+        };
         if (client->isSignedIn()) {
             backend->OnLoginSuccess({client->playFabId(), false});
             return;
         }
-        engine::Handle<BoardScreensStartup> self(this);
-        engine::Handle<BackendComms::FrontBackInterface> front = backend;
         client->LoginWithAndroidDeviceID(
             deviceId, true,
             [front](const BackendComms::LoginResult& result) {
@@ -131,7 +138,12 @@ private:
         if (gm == nullptr || !backend) {
             return;
         }
-        backend->LoadGameVarsFromText(mutablesText);
+        if (!backend->IsGameVarsLoaded()) {
+            backend->LoadGameVarsFromText(mutablesText);
+        }
+        if (gm->currentPD) {
+            return;  // the backend's record arrived before the load gave up
+        }
         if (gm->prefs != nullptr && gm->prefs->HasKey("pd")) {
             auto record = std::make_unique<PlayerData>();
             try {
@@ -290,7 +302,7 @@ void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager&
             }
         });
     }
-    for (const char* slug : {"flavour", "heritage", "diviruz", "art"}) {
+    for (std::string_view slug : PARTNER_BOARD_SLUGS) {
         if (QuorvaleBoard* board = objects.boards->GetBoardBySlug(slug)) {
             board->onBoardComplete.Subscribe([tracker] {
                 if (AchievementTracker* live = tracker.Get()) {
@@ -298,7 +310,7 @@ void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager&
                 }
             });
         } else {
-            engine::Log::Warning(std::string("no partner board \"") + slug +
+            engine::Log::Warning("no partner board \"" + std::string(slug) +
                                  "\" for the weekly grand prize");
         }
     }

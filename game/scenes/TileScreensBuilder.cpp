@@ -17,6 +17,7 @@
 #include "game/board/GameBoards.h"
 #include "game/board/GoodTile.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/GoodsPageBuilder.h"
 #include "game/scenes/UiParts.h"
@@ -235,6 +236,12 @@ void RegisterTilePopups(views::PopupManager& popups) {
                         {"Chance!", "Spin the prize wheel for a surprise.", "", {"OK"}}, true);
     RegisterNoticePopup(popups, "To Zone", {"All aboard", "Your ride is on its way.", "", {"OK"}},
                         true);
+    RegisterNoticePopup(popups, GameStartupHandler::PROGRESS_KEPT_POPUP,
+                        {"Progress kept",
+                         "This device holds a game of another account. It is kept safe on this "
+                         "device; this account starts a game of its own.",
+                         "",
+                         {"OK"}});
     RegisterNoticePopup(popups, "Subzone Completion",
                         {"Zone complete!", "Every tile of this board is yours.", "", {"Claim"}});
     popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ2, QuizTemplate(2));
