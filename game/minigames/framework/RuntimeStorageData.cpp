@@ -86,7 +86,11 @@ std::optional<SoundSerializable> RuntimeStorageData::ReadData(DATATYPE dataType)
             return record;
         }
         // Kept for whoever wants to look at it; the game carries on with the defaults.
-        const std::string aside = path + ".broken";
+        // An earlier broken file keeps its place: the next one takes the first free number.
+        std::string aside = path + ".broken";
+        for (int n = 1; std::filesystem::exists(aside); ++n) {
+            aside = path + ".broken." + std::to_string(n);
+        }
         std::error_code error;
         std::filesystem::rename(path, aside, error);
         LogSystem::LogError(

@@ -162,6 +162,20 @@ TEST_F(RuntimeStorageDataTest, DamagedFileFallsBackToTheDefaultsAndIsKeptAside) 
     }
 }
 
+TEST_F(RuntimeStorageDataTest, ALaterBrokenFileDoesNotReplaceAnEarlierOneKeptAside) {
+    const std::string base = SoundFile().string();
+    for (const std::string& damage :
+         {std::string("first"), std::string("second"), std::string("third")}) {
+        WriteFile(SoundFile(), damage);
+        RuntimeStorageData::ReadAllData();
+    }
+    EXPECT_EQ(ReadFile(base + ".broken"), "first");
+    EXPECT_EQ(ReadFile(base + ".broken.1"), "second");
+    EXPECT_EQ(ReadFile(base + ".broken.2"), "third");
+    EXPECT_TRUE(log.Sink().Contains("kept as " + base + ".broken.2", engine::LogLevel::Error));
+    EXPECT_EQ(RuntimeStorageData::Decode(ReadFile(SoundFile())), SoundSerializable{});
+}
+
 TEST_F(RuntimeStorageDataTest, WithoutADataFolderTheGamePlaysOnWithTheDefaultsUnsaved) {
     RuntimeStorageData::Reset();
     RuntimeStorageData::ReadAllData();
