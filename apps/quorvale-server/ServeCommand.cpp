@@ -35,6 +35,7 @@ struct ServeOptions {
     double idleTimeout = 60;
     double requestTimeout = 20;
     std::string passwordCost = "interactive";
+    bool createDb = false;
     std::string adminListen;  // empty: no admin listener
     std::string logFormat = "json";
     bool noRequestLog = false;
@@ -76,6 +77,16 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     server::monitor::ServerLog log(server::monitor::ParseLogFormat(options.logFormat),
                                    [&logWriter](std::string_view line) { logWriter.Append(line); });
 
+    // A zero-length file is what a botched copy or restore leaves; taken as a new database it
+    // would greet every player as new. Only an operator who says so starts afresh on one.
+    std::error_code sizeError;
+    if (!options.createDb && std::filesystem::exists(common.db) &&
+        std::filesystem::file_size(common.db, sizeError) == 0 && !sizeError) {
+        throw std::runtime_error("the database file " + common.db +
+                                 " is empty; restore it, or start with --create-db to begin a "
+                                 "new database in it");
+    }
+
     server::monitor::MetricsRegistry registry;
     server::monitor::ServiceMetrics metrics(registry, server::Service::OperationNames());
 
@@ -113,6 +124,7 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
 
     server::Settings settings;
     settings.titleId = common.titleId;
+    settings.limits.maxRequestBytes = std::max(settings.limits.maxRequestBytes, options.maxBody);
     if (options.passwordCost == "min") {
         settings.passwordCost = server::crypto::PasswordCost::Minimum();
     }
@@ -206,6 +218,8 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         ->add_option("--request-timeout", options->requestTimeout,
                      "Seconds to receive a request, and to send its answer")
         ->check(CLI::PositiveNumber);
+    serve->add_flag("--create-db", options->createDb,
+                    "Begin a new database in an existing empty file (refused otherwise)");
     serve
         ->add_option("--password-cost", options->passwordCost,
                      "Argon2id cost: interactive, or min (tests only)")

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <utility>
@@ -41,29 +42,23 @@ void StderrSink::Write(const LogLine& line) {
 
 void CapturingSink::Write(const LogLine& line) {
     std::lock_guard lock(mutex_);
-    lines_.push_back(line);
+    lines_.Push(line);
 }
 
 std::vector<LogLine> CapturingSink::Lines() const {
     std::lock_guard lock(mutex_);
-    return lines_;
+    return {lines_.held().begin(), lines_.held().end()};
 }
 
-std::vector<LogLine> CapturingSink::LinesSince(std::size_t since, std::size_t* next) const {
+std::vector<LogLine> CapturingSink::LinesSince(std::size_t since, std::size_t* next,
+                                               std::size_t* missed) const {
     std::lock_guard lock(mutex_);
-    std::vector<LogLine> out;
-    for (std::size_t i = since; i < lines_.size(); ++i) {
-        out.push_back(lines_[i]);
-    }
-    if (next != nullptr) {
-        *next = lines_.size();
-    }
-    return out;
+    return lines_.Since(since, next, missed);
 }
 
 bool CapturingSink::Contains(std::string_view fragment, LogLevel level) const {
     std::lock_guard lock(mutex_);
-    for (const auto& line : lines_) {
+    for (const auto& line : lines_.held()) {
         if (line.level == level && line.text.find(fragment) != std::string::npos) {
             return true;
         }
@@ -73,7 +68,7 @@ bool CapturingSink::Contains(std::string_view fragment, LogLevel level) const {
 
 bool CapturingSink::Contains(std::string_view fragment) const {
     std::lock_guard lock(mutex_);
-    for (const auto& line : lines_) {
+    for (const auto& line : lines_.held()) {
         if (line.text.find(fragment) != std::string::npos) {
             return true;
         }
@@ -83,7 +78,7 @@ bool CapturingSink::Contains(std::string_view fragment) const {
 
 void CapturingSink::Clear() {
     std::lock_guard lock(mutex_);
-    lines_.clear();
+    lines_.Clear();
 }
 
 void Log::Info(std::string_view text) {
@@ -102,7 +97,16 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (static_cast<int>(level) < static_cast<int>(registry.minimum)) {
         return;
     }
-    LogLine line{level, std::string(text)};
+    std::size_t kept = std::min(text.size(), MAX_LINE_BYTES);
+    // Cut between characters, never inside a UTF-8 sequence.
+    while (kept < text.size() && kept > 0 &&
+           (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) {
+        --kept;
+    }
+    LogLine line{level, std::string(text.substr(0, kept))};
+    if (kept < text.size()) {
+        line.text += " ... (" + std::to_string(text.size() - kept) + " bytes cut)";
+    }
     if (registry.stderrEnabled) {
         registry.stderrSink.Write(line);
     }

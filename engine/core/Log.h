@@ -1,7 +1,9 @@
 #pragma once
 // The one log facade of the engine and the game. Lines are kept verbatim: what a caller writes
-// is what every sink receives. Sinks are owned by the facade; `Log::AddSink` hands one over and
-// returns a token that removes it again. Thread-safe: any thread may log.
+// is what every sink receives, up to `MAX_LINE_BYTES`; a longer line (a hostile payload quoted
+// in an error, say) keeps its start and ends with how many bytes were cut. Sinks are owned by the
+// facade; `Log::AddSink` hands one over and returns a token that removes it again. Thread-safe: any
+// thread may log.
 
 #include <cstddef>
 #include <memory>
@@ -9,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/IndexedWindow.h"
 
 namespace engine {
 
@@ -34,24 +38,32 @@ public:
     void Write(const LogLine& line) override;
 };
 
-// Keeps every line in memory, in order, for tests and for the automation driver.
+// Keeps the lines in memory, in order, for tests and for the automation driver: every line
+// by default, or only the newest `capacity` (a long-running game's driver), numbered from 0
+// for `LinesSince` whatever was dropped.
 class CapturingSink final : public LogSink {
 public:
+    explicit CapturingSink(std::size_t capacity = 0) : lines_(capacity) {}
     void Write(const LogLine& line) override;
+    // The lines held, oldest first.
     std::vector<LogLine> Lines() const;
-    // Lines from index `since` on, and the index to ask for next time.
-    std::vector<LogLine> LinesSince(std::size_t since, std::size_t* next) const;
+    // Lines from index `since` on that are still held, the index to ask for next time, and
+    // how many asked for were already dropped.
+    std::vector<LogLine> LinesSince(std::size_t since, std::size_t* next,
+                                    std::size_t* missed = nullptr) const;
     bool Contains(std::string_view fragment, LogLevel level) const;
     bool Contains(std::string_view fragment) const;
+    // Drops the lines held; the numbering goes on.
     void Clear();
 
 private:
     mutable std::mutex mutex_;
-    std::vector<LogLine> lines_;
+    IndexedWindow<LogLine> lines_;
 };
 
 class Log {
 public:
+    static constexpr std::size_t MAX_LINE_BYTES = 4096;
     using SinkToken = std::size_t;
 
     static void Info(std::string_view text);

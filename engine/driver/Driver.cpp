@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -72,6 +73,10 @@ json NodeJson(GameObject& o, bool withChildren) {
         node["position"] = Vec3Json(o.transform().position());
         node["rotation"] = Vec3Json(o.transform().eulerAngles());
         node["scale"] = Vec3Json(o.transform().lossyScale());
+    }
+    if (auto* animator = o.GetComponent<Animator>()) {
+        node["animator"] = {{"state", animator->currentState()},
+                            {"playing", animator->isPlaying()}};
     }
     if (withChildren) {
         json children = json::array();
@@ -384,27 +389,37 @@ struct Driver::Impl {
         if (cmd == "log") {
             const double since = request.contains("since") ? NumberArg(request, "since") : 0;
             std::size_t next = 0;
+            std::size_t missed = 0;
             json lines = json::array();
-            for (const LogLine& line :
-                 d.log_->LinesSince(static_cast<std::size_t>(std::max(0.0, since)), &next)) {
+            for (const LogLine& line : d.log_->LinesSince(
+                     static_cast<std::size_t>(std::max(0.0, since)), &next, &missed)) {
                 lines.push_back({{"level", LogLevelName(line.level)}, {"text", line.text}});
             }
-            return {{"ok", true}, {"lines", std::move(lines)}, {"next", next}};
+            json answer = {{"ok", true}, {"lines", std::move(lines)}, {"next", next}};
+            if (missed > 0) {
+                answer["missed"] = missed;
+            }
+            return answer;
         }
         if (cmd == "events") {
             const double since = request.contains("since") ? NumberArg(request, "since") : 0;
             std::size_t next = 0;
+            std::size_t missed = 0;
             json events = json::array();
             if (d.host_.events != nullptr) {
-                for (const LoggedEvent& e :
-                     d.host_.events->Since(static_cast<std::size_t>(std::max(0.0, since)), &next)) {
+                for (const LoggedEvent& e : d.host_.events->Since(
+                         static_cast<std::size_t>(std::max(0.0, since)), &next, &missed)) {
                     json data = json::parse(e.dataJson, nullptr, false);
                     events.push_back({{"kind", e.kind},
                                       {"name", e.name},
                                       {"data", data.is_discarded() ? json(e.dataJson) : data}});
                 }
             }
-            return {{"ok", true}, {"events", std::move(events)}, {"next", next}};
+            json answer = {{"ok", true}, {"events", std::move(events)}, {"next", next}};
+            if (missed > 0) {
+                answer["missed"] = missed;
+            }
+            return answer;
         }
         if (cmd == "screenshot") {
             const std::string file = StringArg(request, "file");
@@ -455,7 +470,8 @@ const WorldView* Driver::CurrentWorldView() const {
     return hooks != nullptr ? hooks->worldView.get() : nullptr;
 }
 
-Driver::Driver(DriverHost host) : host_(std::move(host)), log_(std::make_shared<CapturingSink>()) {
+Driver::Driver(DriverHost host)
+    : host_(std::move(host)), log_(std::make_shared<CapturingSink>(LOG_CAPACITY)) {
     logToken_ = Log::AddSink(log_);
 }
 

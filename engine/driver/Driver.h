@@ -9,7 +9,8 @@
 // Commands and their answers:
 //   advance {seconds} -> time          frames {n} -> time
 //   tree -> scenes (each node: name, path, active, text, interactable, value, isOn, visible,
-//           rect for UI, or position/rotation/scale for scene objects; children)
+//           rect for UI, or position/rotation/scale for scene objects; animator {state,
+//           playing} for an object that plays animation states; children)
 //   find {path} -> node | {name} -> nodes
 //   click {path|name} or {popup, button} -> node (took the press), hit, x, y, time; a scene
 //           object that is not a UI element is pressed where the game's WorldView draws it
@@ -20,6 +21,9 @@
 //   lines, next; events {since} -> events, next; screenshot {file};
 //   load {scene} -> scene, time: loads a registered scene in place of the loaded ones (one
 //   frame); quit
+// `log` and `events` hold only the newest lines and events (LOG_CAPACITY lines, the event
+// log's capacity); their indices count everything ever logged, and an answer that could not
+// give all it was asked for says how many it `missed`.
 // `state` and `click` ask the shown scene's hooks (engine/core/SceneHooks.h) unless the host
 // program set its own provider or view.
 // Commands that touch or press run the frames they need (a press and a release are a frame
@@ -28,6 +32,7 @@
 // The driver does not own what its host names; all of it must outlive the driver. It adds a
 // capturing log sink for the `log` command for its own lifetime.
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -66,6 +71,8 @@ struct DriverHost {
 
 class Driver {
 public:
+    static constexpr std::size_t LOG_CAPACITY = 2000;
+
     explicit Driver(DriverHost host);
     ~Driver();
     Driver(const Driver&) = delete;

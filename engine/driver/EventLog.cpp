@@ -6,24 +6,18 @@ namespace engine::driver {
 
 void EventLog::Record(LoggedEvent event) {
     std::lock_guard lock(mutex_);
-    events_.push_back(std::move(event));
+    events_.Push(std::move(event));
 }
 
-std::vector<LoggedEvent> EventLog::Since(std::size_t since, std::size_t* next) const {
+std::vector<LoggedEvent> EventLog::Since(std::size_t since, std::size_t* next,
+                                         std::size_t* missed) const {
     std::lock_guard lock(mutex_);
-    std::vector<LoggedEvent> out;
-    for (std::size_t i = since; i < events_.size(); ++i) {
-        out.push_back(events_[i]);
-    }
-    if (next != nullptr) {
-        *next = events_.size();
-    }
-    return out;
+    return events_.Since(since, next, missed);
 }
 
 std::size_t EventLog::size() const {
     std::lock_guard lock(mutex_);
-    return events_.size();
+    return events_.end();
 }
 
 }  // namespace engine::driver

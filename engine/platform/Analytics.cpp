@@ -23,8 +23,8 @@ using Json = nlohmann::ordered_json;
 
 Json DataToJson(const AnalyticsData& data) {
     Json object = Json::object();
-    for (const auto& [key, value] : data) {
-        std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+    for (const auto& entry : data) {
+        std::visit([&object, &entry](const auto& v) { object[entry.first] = v; }, entry.second);
     }
     return object;
 }
@@ -84,11 +84,16 @@ Analytics::~Analytics() {
     }
 }
 
-void Analytics::ReadExisting() {
-    std::string text;
+template <typename OnLine>
+std::optional<Analytics::UnfinishedLine> Analytics::ReadLines(OnLine onLine) const {
+    // Read in blocks; only the line being assembled is held, however long the log is.
+    std::string line;
+    off_t lineStart = 0;
+    off_t offset = 0;
+    std::size_t lineNumber = 0;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::pread(fd_, buffer, sizeof buffer, static_cast<off_t>(text.size()));
+        const ssize_t n = ::pread(fd_, buffer, sizeof buffer, offset);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -98,32 +103,46 @@ void Analytics::ReadExisting() {
         if (n == 0) {
             break;
         }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-
-    std::size_t start = 0;
-    std::size_t lineNumber = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            // A write that a crash cut short: drop it, so the next event starts a line of its
-            // own.
-            Log::Warning("analytics log " + file_.string() + ": dropping the unfinished line " +
-                         std::to_string(lineNumber + 1));
-            if (::ftruncate(fd_, static_cast<off_t>(start)) != 0) {
-                throw FileError("cannot repair the analytics log", file_);
+        const std::string_view block(buffer, static_cast<std::size_t>(n));
+        std::size_t from = 0;
+        while (from < block.size()) {
+            const std::size_t newline = block.find('\n', from);
+            if (newline == std::string_view::npos) {
+                line.append(block.substr(from));
+                break;
             }
-            break;
+            line.append(block.substr(from, newline - from));
+            ++lineNumber;
+            onLine(std::string_view(line), lineNumber);
+            line.clear();
+            lineStart = offset + static_cast<off_t>(newline + 1);
+            from = newline + 1;
         }
-        ++lineNumber;
-        const std::string_view line(text.data() + start, end - start);
-        if (std::optional<AnalyticsEvent> event = ParseLine(line)) {
-            events_.push_back(std::move(*event));
-        } else if (!line.empty()) {
-            Log::Warning("analytics log " + file_.string() + ": skipping unreadable line " +
-                         std::to_string(lineNumber));
+        offset += static_cast<off_t>(n);
+    }
+    if (offset > lineStart) {
+        return UnfinishedLine{lineStart, lineNumber + 1};
+    }
+    return std::nullopt;
+}
+
+void Analytics::ReadExisting() {
+    const std::optional<UnfinishedLine> unfinished =
+        ReadLines([this](std::string_view line, std::size_t lineNumber) {
+            if (ParseLine(line)) {
+                ++count_;
+            } else if (!line.empty()) {
+                Log::Warning("analytics log " + file_.string() + ": skipping unreadable line " +
+                             std::to_string(lineNumber));
+            }
+        });
+    if (unfinished) {
+        // A write that a crash cut short: drop it, so the next event starts a line of its own.
+        Log::Warning("analytics log " + file_.string() + ": dropping the unfinished line " +
+                     std::to_string(unfinished->lineNumber));
+        if (::ftruncate(fd_, unfinished->start) != 0) {
+            throw FileError("cannot repair the analytics log", file_);
         }
-        start = end + 1;
     }
 }
 
@@ -156,7 +175,7 @@ void Analytics::CustomEvent(std::string_view name, const AnalyticsData& data) {
     const Json dataJson = DataToJson(data);
     const Json line{{"time", event.timeMs}, {"name", event.name}, {"data", dataJson}};
     AppendLine(line.dump() + "\n");
-    events_.push_back(std::move(event));
+    ++count_;
     if (eventLog_ != nullptr) {
         eventLog_->Record({"analytics", std::string(name), dataJson.dump()});
     }
@@ -164,11 +183,17 @@ void Analytics::CustomEvent(std::string_view name, const AnalyticsData& data) {
 
 std::vector<AnalyticsEvent> Analytics::Since(std::size_t since, std::size_t* next) const {
     std::vector<AnalyticsEvent> out;
-    for (std::size_t i = since; i < events_.size(); ++i) {
-        out.push_back(events_[i]);
-    }
+    std::size_t index = 0;
+    ReadLines([&](std::string_view line, std::size_t) {
+        if (std::optional<AnalyticsEvent> event = ParseLine(line)) {
+            if (index >= since && index < count_) {
+                out.push_back(std::move(*event));
+            }
+            ++index;
+        }
+    });
     if (next != nullptr) {
-        *next = events_.size();
+        *next = count_;
     }
     return out;
 }

@@ -8,13 +8,17 @@
 // is cut off before anything new is appended, so it never spoils the next event.
 //
 // Events are numbered from 0 in log order, earlier runs included; `Since` reads them back
-// from an index. Events sent in this run are also recorded into the driver's event log
-// (kind "analytics") when one is given. Not owned: the clock and the event log, which must
-// outlive the service. Main thread only.
+// from the file, from an index. The service holds no event in memory, only their count, so
+// a long session costs no memory however many events it sends. Events sent in this run are also
+// recorded into the driver's event log (kind "analytics") when one is given. Not owned: the clock
+// and the event log, which must outlive the service. Main thread only.
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,7 +64,7 @@ public:
 
     // Events from index `since` on, and the index to ask for next time.
     std::vector<AnalyticsEvent> Since(std::size_t since, std::size_t* next) const;
-    std::size_t size() const { return events_.size(); }
+    std::size_t size() const { return count_; }
     const std::filesystem::path& file() const { return file_; }
 
     // The data as a JSON object text, keys in order (as the log and the driver show it).
@@ -68,13 +72,21 @@ public:
 
 private:
     void ReadExisting();
+    struct UnfinishedLine {
+        off_t start = 0;
+        std::size_t lineNumber = 0;
+    };
+    // Calls `onLine(line, lineNumber)` for every finished line of the file; returns where an
+    // unfinished last line begins, if there is one.
+    template <typename OnLine>
+    std::optional<UnfinishedLine> ReadLines(OnLine onLine) const;
     void AppendLine(const std::string& line);
 
     std::filesystem::path file_;
     const Clock& clock_;
     driver::EventLog* eventLog_;
     int fd_ = -1;
-    std::vector<AnalyticsEvent> events_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace engine

@@ -17,9 +17,9 @@
 void QuorvaleBoard::OnEnable() {
     // The record reaches the tiles while the board is live; a board that comes back (or is
     // built after the record arrived) takes the record as it is now.
-    if (playerDataToken_ == engine::kNoEventToken) {
-        playerDataToken_ =
-            GameManager::onPlayerDataLoaded.Subscribe([this] { LoadPlayerInventoryToTiles(); });
+    if (!playerDataToken_.active()) {
+        playerDataToken_ = GameManager::onPlayerDataLoaded.SubscribeScoped(
+            [this] { LoadPlayerInventoryToTiles(); });
     }
     if (built_) {
         LoadPlayerInventoryToTiles();
@@ -27,8 +27,7 @@ void QuorvaleBoard::OnEnable() {
 }
 
 void QuorvaleBoard::OnDisable() {
-    GameManager::onPlayerDataLoaded.Unsubscribe(playerDataToken_);
-    playerDataToken_ = engine::kNoEventToken;
+    playerDataToken_.Reset();
 }
 
 void QuorvaleBoard::Start() {

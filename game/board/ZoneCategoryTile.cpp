@@ -44,9 +44,9 @@ void ZoneCategoryTile::SetBoard(const std::string& slug) {
     } else {
         tileSprAtlas.clear();
     }
-    onTileLevelChanged.Unsubscribe(boardToken_);
+    boardToken_.Reset();
     engine::Handle<QuorvaleBoard> target = board;
-    boardToken_ = onTileLevelChanged.Subscribe([target] {
+    boardToken_ = onTileLevelChanged.SubscribeScoped([target] {
         if (target) {
             target->OnNewZoneTileComplete();
         }
@@ -54,7 +54,7 @@ void ZoneCategoryTile::SetBoard(const std::string& slug) {
 }
 
 void ZoneCategoryTile::OnDestroy() {
-    onTileLevelChanged.Unsubscribe(boardToken_);
+    boardToken_.Reset();
     CategoryTile::OnDestroy();
 }
 

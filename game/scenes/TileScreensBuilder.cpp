@@ -14,15 +14,20 @@
 #include "engine/views/SoundPlayer.h"
 #include "engine/views/View.h"
 #include "game/board/CategoryTile.h"
+#include "game/board/GameBoards.h"
 #include "game/board/GoodTile.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
 #include "game/scenes/BoardPopups.h"
+#include "game/scenes/GoodsPageBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/ChanceUIController.h"
+#include "game/screens/GoodTileEventView.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 #include "game/screens/UpgradeTileEventView.h"
+#include "game/tile_events/TileEventsViewController.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -231,6 +236,12 @@ void RegisterTilePopups(views::PopupManager& popups) {
                         {"Chance!", "Spin the prize wheel for a surprise.", "", {"OK"}}, true);
     RegisterNoticePopup(popups, "To Zone", {"All aboard", "Your ride is on its way.", "", {"OK"}},
                         true);
+    RegisterNoticePopup(popups, GameStartupHandler::PROGRESS_KEPT_POPUP,
+                        {"Progress kept",
+                         "This device holds a game of another account. It is kept safe on this "
+                         "device; this account starts a game of its own.",
+                         "",
+                         {"OK"}});
     RegisterNoticePopup(popups, "Subzone Completion",
                         {"Zone complete!", "Every tile of this board is yours.", "", {"Claim"}});
     popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ2, QuizTemplate(2));
@@ -301,8 +312,17 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
     controller.l3_content =
         MakeContentView(ui, "L3 Content View", "L3 Content", TileContentView::Kind::L3);
     journey = controller;
-    goods = MakeContentView(ui, "Good Tile Content View", "Good Tile Content",
-                            TileContentView::Kind::GOODS);
+    popupManager = &popups;
+    scenes::RegisterPleaseDonatePopup(popups);
+    GoodTileEventView& goodsPage = scenes::BuildGoodsPage(ui, urlOpener);
+    goodsPage.showDonationPrompt = [] {
+        if (GameBoards::instance) {
+            if (TileEventsViewController* events = GameBoards::instance->gameEventsCanvas()) {
+                events->ShowDonationPrompt();
+            }
+        }
+    };
+    goods = goodsPage;
 
     // The chance screens: the invitation to spin, then the wheel.
     View& info = scenes::MakePage(*ui.viewsRoot, "Chance Info View", ChanceUIController::VIEW_GROUP,
@@ -360,7 +380,7 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
 engine::views::View* TileJourneyScreens::ViewFor(const std::string& name) const {
     // The goods tile knows its screen as "Goods Tile".
     if (name == "Goods Tile") {
-        if (TileContentView* g = goods.Get()) {
+        if (GoodTileEventView* g = goods.Get()) {
             return g->gameObject().GetComponent<View>();
         }
     }
@@ -368,10 +388,15 @@ engine::views::View* TileJourneyScreens::ViewFor(const std::string& name) const 
 }
 
 bool TileJourneyScreens::Handles(const std::string& group, const std::string& name) const {
-    return group == ChanceUIController::VIEW_GROUP && name == ChanceUIController::VIEW_NAME;
+    return (group == ChanceUIController::VIEW_GROUP && name == ChanceUIController::VIEW_NAME) ||
+           (group == TILE_EVENTS && name == scenes::PLEASE_DONATE);
 }
 
 void TileJourneyScreens::ShowView(const std::string& name) {
+    if (name == scenes::PLEASE_DONATE && popupManager != nullptr) {
+        popupManager->Show(scenes::PLEASE_DONATE);
+        return;
+    }
     if (name == ChanceUIController::VIEW_NAME) {
         if (ChanceUIController* c = wheel.Get()) {
             if (auto* view = c->gameObject().GetComponent<View>()) {
@@ -405,14 +430,9 @@ void TileJourneyScreens::ShowL3AsGenericReward(const Reward& reward) {
 }
 
 void TileJourneyScreens::InitGoodsContent(GoodTile& tile) {
-    TileContentView* g = goods.Get();
-    if (g == nullptr) {
-        return;
+    if (GoodTileEventView* g = goods.Get()) {
+        g->InitContent(tile);
     }
-    // The page shows the goods partner's own write-up, found by the tile's code.
-    const GameManager* gm = GameManager::instance.Get();
-    g->LoadContent(tile, gm != nullptr ? gm->gameData().FindPartnerDataByCode(tile.tileData.code)
-                                       : PartnerData{});
 }
 
 void TileJourneyScreens::SpinChanceWheel(double seconds, const std::string& prize,

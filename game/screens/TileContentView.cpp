@@ -2,16 +2,25 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string_view>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/views/SoundPlayer.h"
+#include "engine/views/View.h"
+#include "game/board/BoardLinks.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/Tile.h"
+#include "game/core/Enumerations.h"
 #include "game/core/GameManager.h"
+#include "game/minigames/TypeCMiniGame.h"
+#include "game/minigames/framework/BGMController.h"
 #include "game/screens/NavigationManager.h"
 
 namespace {
@@ -89,14 +98,26 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
             Set(titleText, OrPlaceholder(pd.lvl2_jHeader, "Level 2"));
             Set(bodyText, OrPlaceholder(pd.lvl2_WriteUp, "More about this place is on its way."));
             break;
-        case Kind::L2C:
+        case Kind::L2C: {
             Set(titleText, OrPlaceholder(pd.lvl2_jHeader, "Level 2"));
             Set(bodyText, OrPlaceholder(pd.lvl2_WriteUp,
                                         "Play this partner's minigame to complete the level."));
+            const std::string& code = tile.tileData.code;
+            engine::GameObject* root = code == "F3"   ? tb_MiniGame.Get()
+                                       : code == "F5" ? fp_MiniGame.Get()
+                                                      : nullptr;
             // A tile whose minigame is not in the game reads its level 2 as a page, and
             // reading it completes the level as playing would.
-            playsMinigame_ = false;
+            playsMinigame_ = root != nullptr;
+            currentMiniGame = root != nullptr ? root->GetComponent<TypeCMiniGame>() : nullptr;
+            if (TypeCMiniGame* game = currentMiniGame.Get()) {
+                game->typeCContentUI = this;
+            }
+            if (playsMinigame_) {
+                StartL2Content();
+            }
             break;
+        }
         case Kind::L3: {
             Set(titleText, OrPlaceholder(pd.lvl3_jHeader, "Level 3"));
             const Reward* reward = OwnedRewardOf(pd.code);
@@ -142,6 +163,88 @@ void TileContentView::ShowCode(const Reward* reward) {
     if (engine::GameObject* panel = codePanel.Get()) {
         panel->SetActive(hasCode);
     }
+}
+
+void TileContentView::StartL2Content() {
+    if (kind == Kind::L2C) {
+        ActivateMinigame();
+    }
+}
+
+void TileContentView::BehindFader(std::function<void()> then) {
+    engine::views::View* cover = fader.Get();
+    if (cover == nullptr) {
+        then();
+        return;
+    }
+    auto token = std::make_shared<engine::EventToken>(engine::kNoEventToken);
+    *token = cover->onShowFinished.Subscribe([cover, token, then = std::move(then)] {
+        cover->onShowFinished.Unsubscribe(*token);
+        then();
+        cover->Hide();
+    });
+    cover->Show();
+}
+
+void TileContentView::ShowBoard(bool on) {
+    for (const auto& part : boardParts) {
+        if (engine::GameObject* o = part.Get()) {
+            o->SetActive(on);
+        }
+    }
+    if (NavigationManager* nav = NavigationManager::instance.Get()) {
+        nav->gameObject().SetActive(on);
+    }
+}
+
+void TileContentView::ActivateMinigame() {
+    TypeCMiniGame* game = currentMiniGame.Get();
+    if (game == nullptr) {
+        engine::Log::Warning("No minigame for this tile's level-2 content");
+        return;
+    }
+    BehindFader([this] {
+        if (framework::BGMController* music = ctlr.Get()) {
+            music->PauseCurrBGM();
+        }
+        TypeCMiniGame* shown = currentMiniGame.Get();
+        if (shown == nullptr) {
+            return;
+        }
+        shown->gameObject().SetActive(true);
+        if (reports != nullptr && currentTile) {
+            reports->TrackCustomPFEvent(
+                Enumerations::CustomEventEnum::MINIGAME_START,
+                {{"TileID", currentTile->tileData.code}, {"Level", std::string("L2")}});
+        }
+        ShowBoard(false);
+    });
+}
+
+void TileContentView::DeactivateMinigame() {
+    if (framework::BGMController* music = ctlr.Get()) {
+        music->PlayFromBegining();
+    }
+    const std::string code = currentTile ? currentTile->tileData.code : std::string();
+    if (code != "F3" && code != "F5") {
+        BehindFader([] {});
+        return;
+    }
+    BehindFader([this, code] {
+        TypeCMiniGame* game = currentMiniGame.Get();
+        if (code == "F5" && game != nullptr && game->handleExitGame) {
+            game->handleExitGame();
+        }
+        if (game != nullptr) {
+            game->gameObject().SetActive(false);
+        }
+        ShowBoard(true);
+        currentMiniGame = nullptr;
+        if (code == "F5") {
+            engine().time().SetTimeScale(1);
+        }
+        SignalContentDone();
+    });
 }
 
 void TileContentView::SetTileContentSeen() {

@@ -96,28 +96,23 @@ void UpgradeTileEventView::Awake() {
         cancel->onClick.Subscribe([this] { CancelAndContinue(); });
     }
     if (auto* view = gameObject().GetComponent<engine::views::View>()) {
-        showToken_ = view->onShowStart.Subscribe([this] {
+        showToken_ = view->onShowStart.SubscribeScoped([this] {
             if (currentTile) {
                 UpdateView();
             }
         });
-        hideToken_ = view->onHideFinished.Subscribe([this] { Unwatch(); });
+        hideToken_ = view->onHideFinished.SubscribeScoped([this] { Unwatch(); });
     }
 }
 
 void UpgradeTileEventView::OnDestroy() {
     Unwatch();
-    if (auto* view = gameObject().GetComponent<engine::views::View>()) {
-        view->onShowStart.Unsubscribe(showToken_);
-        view->onHideFinished.Unsubscribe(hideToken_);
-    }
+    showToken_.Reset();
+    hideToken_.Reset();
 }
 
 void UpgradeTileEventView::Unwatch() {
-    if (CategoryTile* tile = currentTile.Get()) {
-        tile->onTileLevelChanged.Unsubscribe(levelToken_);
-    }
-    levelToken_ = engine::kNoEventToken;
+    levelToken_.Reset();
 }
 
 TileTierItem* UpgradeTileEventView::Item(int i) const {
@@ -146,7 +141,7 @@ void UpgradeTileEventView::InitFromTileInfo(CategoryTile& tile) {
     }
     Unwatch();
     currentTile = tile;
-    levelToken_ = tile.onTileLevelChanged.Subscribe([this] { UpdateView(); });
+    levelToken_ = tile.onTileLevelChanged.SubscribeScoped([this] { UpdateView(); });
     Report(CustomEventEnum::READ_TILE_INFO,
            {{"TileID", tile.tileData.code}, {"LEVEL", std::string("Tile Journey")}});
     const GameManager* gm = GameManager::instance.Get();
@@ -670,6 +665,8 @@ void UpgradeTileEventView::AcquireAndContinue() {
     if (TileTierItem* acquire = Item(0)) {
         acquire->SetTierDone();
     }
+    // The purchase runs for a moment; the view cannot be left halfway through it.
+    DisableContinue();
     auto steps = engine::Sequence::Create();
     steps->AppendInterval(0.6);
     steps->AppendCallback([this] {
@@ -678,8 +675,32 @@ void UpgradeTileEventView::AcquireAndContinue() {
         }
     });
     steps->AppendInterval(0.3);
-    steps->AppendCallback([this] { UpdateView(); });
+    steps->AppendCallback([this] {
+        UpdateView();
+        EnableContinue();
+    });
     steps->SetTarget(this, lifeToken());
+}
+
+void UpgradeTileEventView::EnableContinue() {
+    TileEventView::EnableContinue();
+    SetContinueButtons(true);
+}
+
+void UpgradeTileEventView::DisableContinue() {
+    TileEventView::DisableContinue();
+    SetContinueButtons(false);
+}
+
+void UpgradeTileEventView::SetContinueButtons(bool interactable) {
+    if (engine::GameObject* prompt = continuePrompt.Get()) {
+        if (auto* button = prompt->GetComponent<engine::ui::Button>()) {
+            button->SetInteractable(interactable);
+        }
+    }
+    if (engine::ui::Button* cancel = cancelButton.Get()) {
+        cancel->SetInteractable(interactable);
+    }
 }
 
 void UpgradeTileEventView::PromptPayUpgradeFee() {

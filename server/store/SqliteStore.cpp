@@ -297,6 +297,22 @@ public:
         return player;
     }
 
+    std::optional<std::string> RecoveryTokenPlayer(const std::string& tokenHash,
+                                                   std::int64_t now) override {
+        auto s = Prepare("SELECT player_id, expires FROM recovery_tokens WHERE token_hash = ?");
+        s.Bind(tokenHash);
+        if (s.Step() && s.Int(1) > now) {
+            return s.Text(0);
+        }
+        return std::nullopt;
+    }
+
+    void DeleteRecoveryTokens(const std::string& playerId) override {
+        auto s = Prepare("DELETE FROM recovery_tokens WHERE player_id = ?");
+        s.Bind(playerId);
+        s.Run();
+    }
+
     void InsertOutbox(const OutboxMail& mail) override {
         auto s = Prepare("INSERT INTO outbox (recipient, subject, body, time) VALUES (?, ?, ?, ?)");
         s.Bind(mail.to).Bind(mail.subject).Bind(mail.body).Bind(mail.time);
@@ -415,6 +431,12 @@ public:
         return s.Step() ? s.Int(0) : 0;
     }
 
+    std::int64_t UserDataKeyCount(const std::string& playerId) override {
+        auto s = Prepare("SELECT COUNT(*) FROM user_data WHERE player_id = ?");
+        s.Bind(playerId);
+        return s.Step() ? s.Int(0) : 0;
+    }
+
     std::int64_t BumpUserDataVersion(const std::string& playerId) override {
         auto s = Prepare(
             "INSERT INTO user_data_versions (player_id, version) VALUES (?, 1) "
@@ -468,12 +490,13 @@ public:
     }
 
     std::optional<Balances> ReportedBalances(const std::string& playerId) override {
-        auto s = Prepare("SELECT money, rolls, rides FROM reported_balances WHERE player_id = ?");
+        auto s = Prepare(
+            "SELECT money, rolls, rides, updated FROM reported_balances WHERE player_id = ?");
         s.Bind(playerId);
         if (!s.Step()) {
             return std::nullopt;
         }
-        return Balances{s.Int(0), s.Int(1), s.Int(2)};
+        return Balances{s.Int(0), s.Int(1), s.Int(2), s.Int(3)};
     }
 
     void SetReportedBalances(const std::string& playerId, const Balances& b,
@@ -484,6 +507,15 @@ public:
             "rolls = excluded.rolls, rides = excluded.rides, updated = excluded.updated");
         s.Bind(playerId).Bind(b.money).Bind(b.rolls).Bind(b.rides).Bind(now);
         s.Run();
+    }
+
+    std::int64_t IssuedCount(const std::string& playerId, const std::string& slotPrefix,
+                             std::int64_t since) override {
+        auto s = Prepare(
+            "SELECT COUNT(*) FROM issued_rewards WHERE player_id = ? "
+            "AND substr(slot, 1, length(?)) = ? AND issued >= ?");
+        s.Bind(playerId).Bind(slotPrefix).Bind(slotPrefix).Bind(since);
+        return s.Step() ? s.Int(0) : 0;
     }
 
     void QueuePushed(const std::string& playerId, const Balances& change,

@@ -116,12 +116,24 @@ TEST_F(AnimationDriverTest, TheDiceTumbleToTheRolledFacesAndTheTokenHopsEachStep
                 << "moving at " << static_cast<double>(i + 2) * STEP << " s";
         }
     }
-    const int face1 = FaceUp(rest[0]);
-    const int face2 = FaceUp(rest[1]);
+    // Each die rests with the face of the state it played up ("Dice_00" + the face rolled).
+    std::array<int, 2> faces{};
+    for (std::size_t d = 0; d < 2; ++d) {
+        const json animator = Node(d == 0 ? "Dice/Die1" : "Dice/Die2")["animator"];
+        const std::string state = animator["state"];
+        ASSERT_EQ(state.rfind("Dice_00", 0), 0U) << state;
+        faces[d] = FaceUp(rest[d]);
+        EXPECT_EQ(faces[d], std::stoi(state.substr(7))) << "die " << d + 1 << " played " << state;
+    }
+    const int face1 = faces[0];
+    const int face2 = faces[1];
 
     // The walk takes the dice's sum in steps; the token rises and lands on each of them.
     Expect(session_->Advance(0.6));
     ASSERT_EQ(State()["state"], "PLAYERMOVE");
+    for (const char* die : {"Dice/Die1", "Dice/Die2"}) {
+        EXPECT_FALSE(Node(die)["animator"]["playing"].get<bool>()) << die << " ended its throw";
+    }
     const int after = State()["location"][0];
     EXPECT_EQ((after - before + 36) % 36, face1 + face2)
         << "the dice rest on " << face1 << " and " << face2;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
 #include "engine/driver/EventLog.h"
 #include "engine/driver/StateProvider.h"
@@ -78,6 +79,37 @@ TEST_F(DriverProtocolTest, StateMergesTheGamesFieldsOverTheNullsAndEventsPageByS
     page = Ask({{"cmd", "events"}, {"since", 2}});
     ASSERT_EQ(page["events"].size(), 1u);
     EXPECT_EQ(page["events"][0]["name"], "saved");
+}
+
+// A long session holds only the newest lines and events; the indices count everything, so a
+// reader that keeps up never loses anything and one that falls behind is told what it missed.
+TEST_F(DriverProtocolTest, LogAndEventsHoldTheNewestAndSayHowManyAReaderMissed) {
+    const std::size_t events = driver::EventLog::DEFAULT_CAPACITY + 5;
+    for (std::size_t i = 0; i < events; ++i) {
+        events_.Record({"player", "e" + std::to_string(i), "{}"});
+    }
+    json page = Ask({{"cmd", "events"}, {"since", 0}});
+    ASSERT_EQ(page["events"].size(), driver::EventLog::DEFAULT_CAPACITY);
+    EXPECT_EQ(page["events"][0]["name"], "e5");
+    EXPECT_EQ(page["missed"], 5);
+    EXPECT_EQ(page["next"], events);
+    events_.Record({"player", "last", "{}"});
+    page = Ask({{"cmd", "events"}, {"since", page["next"]}});
+    ASSERT_EQ(page["events"].size(), 1u);
+    EXPECT_EQ(page["events"][0]["name"], "last");
+    EXPECT_FALSE(page.contains("missed"));
+
+    const std::size_t start = Ask({{"cmd", "log"}, {"since", 0}})["next"];
+    const std::size_t lines = driver::Driver::LOG_CAPACITY + 10;
+    for (std::size_t i = 0; i < lines; ++i) {
+        Log::Info("line " + std::to_string(i));
+    }
+    page = Ask({{"cmd", "log"}, {"since", start}});
+    ASSERT_EQ(page["lines"].size(), driver::Driver::LOG_CAPACITY);
+    EXPECT_EQ(page["lines"][0]["text"], "line 10");
+    EXPECT_EQ(page["lines"].back()["text"], "line " + std::to_string(lines - 1));
+    EXPECT_EQ(page["missed"], 10);
+    EXPECT_EQ(page["next"], start + lines);
 }
 
 TEST_F(DriverProtocolTest, TouchesQueueForOneFrameAndClickReportsWhoTookThePress) {

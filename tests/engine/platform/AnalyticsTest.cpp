@@ -104,6 +104,37 @@ TEST_F(AnalyticsTest, ATornLastLineIsSkippedAndDoesNotSpoilTheNextEvent) {
     EXPECT_EQ(FileText().find("exit_ja\""), std::string::npos) << "the torn text is gone";
 }
 
+// The log is read back from the file in blocks; lines that cross a block's end, a log far
+// longer than one block, and its count after a restart all come out whole and in order.
+TEST_F(AnalyticsTest, ALongLogReadsBackWholeAcrossBlocksAndAfterARestart) {
+    constexpr std::int64_t EVENTS = 3000;  // about 200 KB of lines
+    {
+        Analytics analytics(File(), clock);
+        for (std::int64_t i = 0; i < EVENTS; ++i) {
+            analytics.CustomEvent("roll_dice",
+                                  {{"roll_result", i}, {"zone_slug", std::string(40, 'z')}});
+        }
+        EXPECT_EQ(analytics.size(), static_cast<std::size_t>(EVENTS));
+    }
+    ASSERT_GT(FileText().size(), 3u * 65536u);
+    Analytics reopened(File(), clock);
+    EXPECT_EQ(reopened.size(), static_cast<std::size_t>(EVENTS));
+    std::size_t next = 0;
+    const auto tail = reopened.Since(EVENTS - 3, &next);
+    ASSERT_EQ(tail.size(), 3u);
+    EXPECT_EQ(next, static_cast<std::size_t>(EVENTS));
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        EXPECT_EQ(std::get<std::int64_t>(tail[i].data[0].second),
+                  EVENTS - 3 + static_cast<std::int64_t>(i));
+    }
+    const auto all = reopened.Since(0, nullptr);
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(EVENTS));
+    for (std::int64_t i = 0; i < EVENTS; ++i) {
+        ASSERT_EQ(std::get<std::int64_t>(all[static_cast<std::size_t>(i)].data[0].second), i);
+    }
+    EXPECT_FALSE(log.Sink().Contains("analytics log", engine::LogLevel::Warning));
+}
+
 TEST_F(AnalyticsTest, UnreadableLinesAreSkippedAndTheRestKeepTheirOrder) {
     AppendRaw(R"({"time":1,"name":"a","data":{}})"
               "\n");
