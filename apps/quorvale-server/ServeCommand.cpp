@@ -8,6 +8,7 @@
 
 #include "apps/quorvale-server/Commands.h"
 #include "common/files/AssetFolder.h"
+#include "server/Housekeeping.h"
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
@@ -40,6 +41,9 @@ struct ServeOptions {
     std::string logFormat = "json";
     bool noRequestLog = false;
     double historyInterval = 10;
+    double eventRetentionDays = 3;
+    double housekeepingInterval = 60;
+    double walLimitMiB = 64;
 };
 
 struct Address {
@@ -94,6 +98,7 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     storeOptions.path = common.db;
     storeOptions.fullSync = common.fullSync;
     storeOptions.connections = 16;
+    storeOptions.walLimitBytes = static_cast<std::int64_t>(options.walLimitMiB * 1024 * 1024);
     storeOptions.onGroupCommit = [&metrics](std::size_t writes, double run, double wait) {
         metrics.ObserveGroupCommit(writes, run, wait);
     };
@@ -130,6 +135,8 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     }
     settings.metrics = &metrics;
     settings.log = &log;
+    settings.playerEventRetentionSeconds =
+        static_cast<std::int64_t>(options.eventRetentionDays * 24 * 60 * 60);
     server::Service service(store, settings);
 
     auto milliseconds = [](double seconds) {
@@ -179,7 +186,17 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
         log.Write(LogLevel::Info, "stopping", {{"signal", std::to_string(received)}});
         http.Stop();
     });
+    server::Housekeeping housekeeping(store, settings);
+    housekeeping.Start(milliseconds(options.housekeepingInterval),
+                       [&log](const server::HousekeepingPass& pass) {
+                           if (pass.sessions > 0 || pass.events > 0) {
+                               log.Write(LogLevel::Info, "pruned",
+                                         {{"sessions", std::to_string(pass.sessions)},
+                                          {"events", std::to_string(pass.events)}});
+                           }
+                       });
     http.Run();
+    housekeeping.Stop();
     // Run also ends without a signal (a listen failure): wake the watcher to join it.
     pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();
@@ -235,6 +252,18 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         ->add_option("--history-interval", options->historyInterval,
                      "Seconds between the dashboard's samples (it keeps 360)")
         ->check(CLI::PositiveNumber);
+    serve
+        ->add_option("--event-retention-days", options->eventRetentionDays,
+                     "Days player events are kept (0: for ever)")
+        ->check(CLI::NonNegativeNumber);
+    serve
+        ->add_option("--housekeeping-interval", options->housekeepingInterval,
+                     "Seconds between removals of expired sessions and old player events")
+        ->check(CLI::PositiveNumber);
+    serve
+        ->add_option("--wal-limit-mib", options->walLimitMiB,
+                     "Bound of the write-ahead log file under continuous writes, in MiB")
+        ->check(CLI::Range(1.0, 65536.0));
     serve->add_flag("--full-sync", common->fullSync,
                     "fsync every commit (survives power loss; slower)");
     return [common, options] {
