@@ -25,6 +25,8 @@ struct Settings {
     std::string titleId = "QRV1";
     std::int64_t ticketLifetimeSeconds = 24 * 60 * 60;
     std::int64_t recoveryTokenLifetimeSeconds = 60 * 60;
+    // How long player events are kept before housekeeping removes them (0: kept for ever).
+    std::int64_t playerEventRetentionSeconds = 3 * 24 * 60 * 60;
     crypto::PasswordCost passwordCost = crypto::PasswordCost::Interactive();
     std::size_t parallelPasswordHashes = 4;
     limits::Limits limits;

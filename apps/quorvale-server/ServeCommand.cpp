@@ -1,4 +1,5 @@
 #include <pthread.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -7,11 +8,14 @@
 
 #include "apps/quorvale-server/Commands.h"
 #include "common/files/AssetFolder.h"
+#include "server/Housekeeping.h"
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
 #include "server/monitor/AdminRoutes.h"
+#include "server/monitor/FrontObserver.h"
 #include "server/monitor/HistorySampler.h"
+#include "server/monitor/LogWriter.h"
 #include "server/monitor/ServiceMetrics.h"
 #include "server/monitor/StoreCollectors.h"
 #include "server/store/SqliteStore.h"
@@ -37,6 +41,9 @@ struct ServeOptions {
     std::string logFormat = "json";
     bool noRequestLog = false;
     double historyInterval = 10;
+    double eventRetentionDays = 3;
+    double housekeepingInterval = 60;
+    double walLimitMiB = 64;
 };
 
 struct Address {
@@ -61,15 +68,18 @@ std::int64_t Now() {
 int Serve(const CommonOptions& common, const ServeOptions& options) {
     using server::monitor::LogLevel;
     Address api = ParseAddress(options.listen, "--listen");
-    server::monitor::ServerLog log(server::monitor::ParseLogFormat(options.logFormat));
-
-    // SIGTERM and SIGINT are taken by one watcher thread; every other thread (the pool
-    // included, which inherits this mask) keeps running its request to the end.
+    // SIGTERM and SIGINT are taken by one watcher thread; every other thread (the log's writer
+    // and the front's, which inherit this mask) keeps running its work to the end.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    // Lines go to standard error from the writer's thread, so that no request waits for it.
+    server::monitor::LogWriter logWriter(STDERR_FILENO);
+    server::monitor::ServerLog log(server::monitor::ParseLogFormat(options.logFormat),
+                                   [&logWriter](std::string_view line) { logWriter.Append(line); });
 
     // A zero-length file is what a botched copy or restore leaves; taken as a new database it
     // would greet every player as new. Only an operator who says so starts afresh on one.
@@ -88,6 +98,7 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     storeOptions.path = common.db;
     storeOptions.fullSync = common.fullSync;
     storeOptions.connections = 16;
+    storeOptions.walLimitBytes = static_cast<std::int64_t>(options.walLimitMiB * 1024 * 1024);
     storeOptions.onGroupCommit = [&metrics](std::size_t writes, double run, double wait) {
         metrics.ObserveGroupCommit(writes, run, wait);
     };
@@ -124,6 +135,8 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     }
     settings.metrics = &metrics;
     settings.log = &log;
+    settings.playerEventRetentionSeconds =
+        static_cast<std::int64_t>(options.eventRetentionDays * 24 * 60 * 60);
     server::Service service(store, settings);
 
     auto milliseconds = [](double seconds) {
@@ -134,34 +147,8 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     httpOptions.threads = options.threads;
     httpOptions.tlsCertFile = options.tlsCert;
     httpOptions.tlsKeyFile = options.tlsKey;
-    const bool requestLog = !options.noRequestLog;
-    // The operator's own requests (probes, scrapes) are neither counted nor logged: a scrape
-    // every few seconds would drown the players' requests.
-    httpOptions.observer.request = [&metrics, &log,
-                                    requestLog](const server::http::RequestRecord& record) {
-        if (record.admin) {
-            return;
-        }
-        std::string_view operation = metrics.OperationLabel(record.operation);
-        double seconds = std::chrono::duration<double>(record.latency).count();
-        metrics.CountRequest(operation, record.status, seconds);
-        if (requestLog) {
-            log.Request({operation, record.status, seconds, record.requestId, record.error});
-        }
-    };
-    httpOptions.observer.connection = [&metrics](server::http::ConnectionEvent event) {
-        switch (event) {
-            case server::http::ConnectionEvent::Opened:
-                metrics.ConnectionOpened();
-                break;
-            case server::http::ConnectionEvent::Closed:
-                metrics.ConnectionClosed();
-                break;
-            case server::http::ConnectionEvent::Refused:
-                metrics.ConnectionRefused();
-                break;
-        }
-    };
+    httpOptions.observer =
+        server::monitor::ObserveFront(metrics, options.noRequestLog ? nullptr : &log);
     httpOptions.ioThreads = options.ioThreads;
     httpOptions.maxConnections = options.maxConnections;
     httpOptions.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
@@ -199,7 +186,17 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
         log.Write(LogLevel::Info, "stopping", {{"signal", std::to_string(received)}});
         http.Stop();
     });
+    server::Housekeeping housekeeping(store, settings);
+    housekeeping.Start(milliseconds(options.housekeepingInterval),
+                       [&log](const server::HousekeepingPass& pass) {
+                           if (pass.sessions > 0 || pass.events > 0) {
+                               log.Write(LogLevel::Info, "pruned",
+                                         {{"sessions", std::to_string(pass.sessions)},
+                                          {"events", std::to_string(pass.events)}});
+                           }
+                       });
     http.Run();
+    housekeeping.Stop();
     // Run also ends without a signal (a listen failure): wake the watcher to join it.
     pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();
@@ -255,6 +252,18 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         ->add_option("--history-interval", options->historyInterval,
                      "Seconds between the dashboard's samples (it keeps 360)")
         ->check(CLI::PositiveNumber);
+    serve
+        ->add_option("--event-retention-days", options->eventRetentionDays,
+                     "Days player events are kept (0: for ever)")
+        ->check(CLI::NonNegativeNumber);
+    serve
+        ->add_option("--housekeeping-interval", options->housekeepingInterval,
+                     "Seconds between removals of expired sessions and old player events")
+        ->check(CLI::PositiveNumber);
+    serve
+        ->add_option("--wal-limit-mib", options->walLimitMiB,
+                     "Bound of the write-ahead log file under continuous writes, in MiB")
+        ->check(CLI::Range(1.0, 65536.0));
     serve->add_flag("--full-sync", common->fullSync,
                     "fsync every commit (survives power loss; slower)");
     return [common, options] {

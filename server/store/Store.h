@@ -112,6 +112,9 @@ public:
                                                      std::int64_t now) = 0;
     // Removes the player's sessions that expire before `before` (all of them: INT64_MAX).
     virtual void DeleteSessions(const std::string& playerId, std::int64_t before) = 0;
+    // Removes up to `limit` sessions of any player that are no longer valid at `now`; answers
+    // how many.
+    virtual std::int64_t DeleteExpiredSessions(std::int64_t now, std::int64_t limit) = 0;
     virtual void InsertRecoveryToken(const std::string& tokenHash, const std::string& playerId,
                                      std::int64_t expires) = 0;
     // Deletes the token; answers its player when it was still valid.
@@ -154,6 +157,8 @@ public:
     // Answers the new event's id.
     virtual std::int64_t InsertEvent(const PlayerEvent& event) = 0;
     virtual std::vector<PlayerEvent> Events(std::int64_t limit) = 0;
+    // Removes up to `limit` of the oldest events recorded before `before`; answers how many.
+    virtual std::int64_t DeleteEventsBefore(std::int64_t before, std::int64_t limit) = 0;
 
     // The balances the game last reported for the player, with the time set.
     virtual std::optional<Balances> ReportedBalances(const std::string& playerId) = 0;
