@@ -10,6 +10,7 @@
 #include "game/board/GameBoards.h"
 #include "game/board/Tile.h"
 #include "game/board/ZoneCategoryTile.h"
+#include "game/content/BoardInfo.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerData.h"
 #include "game/tile_events/TileScreens.h"
@@ -244,35 +245,14 @@ bool QuorvaleBoard::UpdateBoardCompletionStatus() {
 }
 
 const char* QuorvaleBoard::ZoneRewardCode(std::string_view slug) {
-    if (slug == "flavour") {
-        return "ZaruzUdir";
-    }
-    if (slug == "heritage") {
-        return "NATIONALHERITAGE";
-    }
-    if (slug == "diviruz") {
-        return "PNS1";
-    }
-    if (slug == "art") {
-        return "AHS1";
-    }
-    return "";
+    const BoardInfo* info = FindBoard(slug);
+    // The table's codes are literals, so their views end in a terminator.
+    return info != nullptr ? info->zoneRewardCode.data() : "";
 }
 
 int QuorvaleBoard::DashboardTab(std::string_view slug) {
-    if (slug == "flavour") {
-        return 1;
-    }
-    if (slug == "heritage") {
-        return 2;
-    }
-    if (slug == "diviruz") {
-        return 3;
-    }
-    if (slug == "art") {
-        return 4;
-    }
-    return -1;
+    const BoardInfo* info = FindBoard(slug);
+    return info != nullptr ? info->dashboardTab : -1;
 }
 
 void QuorvaleBoard::OnNewZoneTileComplete() {

@@ -5,6 +5,7 @@
 
 #include "game/board/GameBoards.h"
 #include "game/board/QuorvaleBoard.h"
+#include "game/content/BoardInfo.h"
 #include "game/tile_events/TileEventsViewController.h"
 
 void ZoneCategoryTile::InitWithTileData(const TileData& td) {
@@ -33,17 +34,8 @@ void ZoneCategoryTile::UpdateTileAppearance() {
 void ZoneCategoryTile::SetBoard(const std::string& slug) {
     boardSlug = slug;
     board = GameBoards::Get().GetBoardBySlug(slug);
-    if (slug == "flavour") {
-        tileSprAtlas = "Zone_F";
-    } else if (slug == "heritage") {
-        tileSprAtlas = "Zone_H";
-    } else if (slug == "diviruz") {
-        tileSprAtlas = "Zone_P";
-    } else if (slug == "art") {
-        tileSprAtlas = "Zone_A";
-    } else {
-        tileSprAtlas.clear();
-    }
+    const BoardInfo* info = FindBoard(slug);
+    tileSprAtlas = info != nullptr ? std::string(info->tileAtlas) : std::string();
     boardToken_.Reset();
     engine::Handle<QuorvaleBoard> target = board;
     boardToken_ = onTileLevelChanged.SubscribeScoped([target] {

@@ -21,6 +21,7 @@
 #include "game/board/GameBoards.h"
 #include "game/board/QuorvaleBoard.h"
 #include "game/board/ZoneCategoryTile.h"
+#include "game/content/BoardInfo.h"
 #include "game/content/BoardSizes.h"
 #include "game/core/AchievementTracker.h"
 #include "game/core/GameManager.h"
@@ -301,7 +302,7 @@ void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager&
             }
         });
     }
-    for (const char* slug : {"flavour", "heritage", "diviruz", "art"}) {
+    for (std::string_view slug : PARTNER_BOARD_SLUGS) {
         if (QuorvaleBoard* board = objects.boards->GetBoardBySlug(slug)) {
             board->onBoardComplete.Subscribe([tracker] {
                 if (AchievementTracker* live = tracker.Get()) {
@@ -309,7 +310,7 @@ void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager&
                 }
             });
         } else {
-            engine::Log::Warning(std::string("no partner board \"") + slug +
+            engine::Log::Warning("no partner board \"" + std::string(slug) +
                                  "\" for the weekly grand prize");
         }
     }
