@@ -4,11 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "server/Service.h"
 #include "server/store/SqliteStore.h"
@@ -55,7 +60,7 @@ struct World {
         service = std::make_unique<server::Service>(*store, settings);
         const auto login =
             service->Handle({"LoginWithCustomID", "",
-                             R"({"TitleId":"QRV1","CustomId":"fuzz","CreateAccount":true})"});
+                             R"({"TitleId":"QRV1","CustomId":"fuzz","CreateAccount":true})", ""});
         ticket = nlohmann::json::parse(login.body)["data"]["SessionTicket"].get<std::string>();
     }
     ~World() {
@@ -77,10 +82,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* operation = kOperations[(data[0] & 0x7f) % count];
     const std::string ticket = (data[0] & 0x80) != 0 ? world.ticket : std::string();
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
-    const server::Answer answer = world.service->Handle({operation, ticket, body});
+    const server::Answer answer = world.service->Handle({operation, ticket, body, ""});
     const auto envelope = nlohmann::json::parse(answer.body, nullptr, false);
     if (!envelope.is_object() || envelope.value("code", 0) != answer.httpStatus) {
         std::abort();  // every answer is the envelope, with its status inside
     }
     return 0;
 }
+
+#ifdef QUORVALE_LIBFUZZER
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+// One mutation in eight is structural: a value of the body is wrapped in a run of arrays or
+// objects from one to 65,536 deep, nesting that byte-wise mutation never builds on its own.
+// The rest are libFuzzer's own (with the dictionary of fields and functions).
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
+    std::minstd_rand random(seed);
+    if (size > 2 && random() % 8 == 0) {
+        std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
+        std::vector<std::size_t> valueStarts;
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            if (body[i] == ':' || body[i] == '[') {
+                valueStarts.push_back(i + 1);
+            }
+        }
+        const bool objects = random() % 2 == 0;
+        const std::string open = objects ? "{\"a\":" : "[";
+        const std::size_t levelBytes = open.size() + 1;
+        std::size_t depth = std::size_t{1} << (random() % 17);
+        depth = std::min(depth, (maxSize - size) / levelBytes);
+        if (!valueStarts.empty() && depth > 0) {
+            const std::size_t at = valueStarts[random() % valueStarts.size()];
+            std::size_t end = body.find_first_of(",}]", at);
+            if (end == std::string::npos) {
+                end = body.size();
+            }
+            std::string opening;
+            opening.reserve(depth * open.size());
+            for (std::size_t i = 0; i < depth; ++i) {
+                opening += open;
+            }
+            body.insert(end, std::string(depth, objects ? '}' : ']'));
+            body.insert(at, opening);
+            std::memcpy(data + 1, body.data(), body.size());
+            return body.size() + 1;
+        }
+    }
+    return LLVMFuzzerMutate(data, size, maxSize);
+}
+#endif

@@ -6,6 +6,7 @@
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
 #include "server/crypto/SocialToken.h"
+#include "server/limits/Limits.h"
 
 namespace server {
 namespace {
@@ -49,6 +50,20 @@ void CheckUsername(const std::string& username) {
         throw ApiError(errors::INVALID_USERNAME,
                        "Username must be 3 to 20 letters, digits, '_', '-' or '.'");
     }
+}
+
+// A limit per network address; the in-process client has none and is not limited by it.
+void SpendForAddress(OperationContext& c, const char* what, const limits::RateLimit& limit) {
+    if (!c.peer.empty()) {
+        limits::Spend(c.counters, std::string(what) + ':' + c.peer, limit, c.now);
+    }
+}
+
+// A hash that no password matches, made once at the service's cost: a sign-in with an unknown
+// e-mail address verifies against it, so that it takes as long as one with a known address.
+const std::string& DecoyHash(crypto::PasswordHasher& hasher) {
+    static const std::string decoy = hasher.Hash(crypto::RandomHex(16));
+    return decoy;
 }
 
 std::string NewPlayerId(store::Transaction& tx) {
@@ -95,6 +110,7 @@ Json LoginById(OperationContext& c, AccountKey key, const std::string& id,
             if (!create) {
                 throw ApiError(errors::ACCOUNT_NOT_FOUND, "No account has that id");
             }
+            SpendForAddress(c, "create", c.settings.limits.accountsCreatedPerAddress);
             Account fresh;
             fresh.playerId = NewPlayerId(tx);
             fresh.created = c.now;
@@ -140,16 +156,25 @@ Json LoginWithEmailAddress(OperationContext& c) {
     using Request = api::LoginWithEmailAddress::Request;
     std::string email = NormalisedEmail(RequiredText(c.request, Request::EMAIL, MAX_EMAIL));
     std::string password = RequiredText(c.request, Request::PASSWORD, MAX_PASSWORD);
+    // Guessing is limited per address and, for the guessed account, per e-mail address: after
+    // too many failures the account refuses every sign-in until the window ends, the right
+    // password included, so a guesser learns nothing from it.
+    SpendForAddress(c, "signin", c.settings.limits.passwordSignInsPerAddress);
+    const std::string failures = "signin-failures:" + email;
+    limits::Check(c.counters, failures, c.settings.limits.passwordFailuresPerAccount, c.now);
     std::optional<Account> account;
     c.store.Read(
         [&](store::Transaction& tx) { account = tx.FindAccount(AccountKey::Email, email); });
-    if (!account) {
-        throw ApiError(errors::ACCOUNT_NOT_FOUND, "User not found");
-    }
-    // The costly hash runs outside any transaction, so sign-ins never hold the write lock.
-    if (!c.hasher.Verify(account->passwordHash, password)) {
+    // The costly hash runs outside any transaction, so sign-ins never hold the write lock. An
+    // unknown address answers as a wrong password does, after as long a check.
+    bool verified = account && !account->passwordHash.empty()
+                        ? c.hasher.Verify(account->passwordHash, password)
+                        : (c.hasher.Verify(DecoyHash(c.hasher), password), false);
+    if (!verified) {
+        limits::Count(c.counters, failures, c.settings.limits.passwordFailuresPerAccount, c.now);
         throw ApiError(errors::INVALID_EMAIL_OR_PASSWORD, "Invalid email address or password");
     }
+    c.counters.Clear(failures, c.settings.limits.passwordFailuresPerAccount.windowSeconds);
     Json data;
     c.store.Write([&](store::Transaction& tx) {
         Account current = CallerAccount(tx, account->playerId);
@@ -172,6 +197,7 @@ Json RegisterPlayFabUser(OperationContext& c) {
     if (displayName.size() > 25) {
         throw ApiError(errors::INVALID_PARAMS, "DisplayName must be at most 25 characters");
     }
+    SpendForAddress(c, "register", c.settings.limits.registrationsPerAddress);
     std::string hash = c.hasher.Hash(password);
     Json data;
     c.store.Write([&](store::Transaction& tx) {
@@ -227,10 +253,15 @@ Json LoginWithFacebook(OperationContext& c) {
 Json SendAccountRecoveryEmail(OperationContext& c) {
     std::string email = NormalisedEmail(
         RequiredText(c.request, api::SendAccountRecoveryEmail::Request::EMAIL, MAX_EMAIL));
+    // Limited per address and per e-mail address, known or not; an unknown address answers
+    // the same success as a known one, so the answer tells nobody who has an account.
+    SpendForAddress(c, "recovery", c.settings.limits.recoveryMailsPerAddress);
+    limits::Spend(c.counters, "recovery:" + email, c.settings.limits.recoveryMailsPerAccount,
+                  c.now);
     c.store.Write([&](store::Transaction& tx) {
         auto account = tx.FindAccount(AccountKey::Email, email);
         if (!account) {
-            throw ApiError(errors::ACCOUNT_NOT_FOUND, "No account has that email address");
+            return;
         }
         std::string token = crypto::RandomHex(32);
         tx.InsertRecoveryToken(crypto::HashSecret(token), account->playerId,
@@ -251,15 +282,29 @@ Json ResetPassword(OperationContext& c) {
     std::string token = RequiredText(c.request, Request::TOKEN, 128);
     std::string password = RequiredText(c.request, Request::PASSWORD, MAX_PASSWORD);
     CheckPassword(password);
+    SpendForAddress(c, "reset", c.settings.limits.resetsPerAddress);
+    const std::string tokenHash = crypto::HashSecret(token);
+    auto refuse = [] {
+        throw ApiError(errors::INVALID_PARAMS, "The reset code is not valid or has expired");
+    };
+    // The code is checked before the costly hash, so made-up codes cost the server nothing.
+    std::optional<std::string> valid;
+    c.store.Read([&](store::Transaction& tx) { valid = tx.RecoveryTokenPlayer(tokenHash, c.now); });
+    if (!valid) {
+        refuse();
+    }
     std::string hash = c.hasher.Hash(password);
     c.store.Write([&](store::Transaction& tx) {
-        auto player = tx.ConsumeRecoveryToken(crypto::HashSecret(token), c.now);
+        auto player = tx.ConsumeRecoveryToken(tokenHash, c.now);
         if (!player) {
-            throw ApiError(errors::INVALID_PARAMS, "The reset code is not valid or has expired");
+            refuse();  // spent by a reset that finished meanwhile
         }
         Account account = CallerAccount(tx, *player);
         account.passwordHash = hash;
         tx.UpdateAccount(account);
+        // Every other code mailed to the account is spent too: an older mail cannot reset the
+        // password again.
+        tx.DeleteRecoveryTokens(account.playerId);
         // Whoever knew the old password is signed out everywhere.
         tx.DeleteSessions(account.playerId, INT64_MAX);
     });

@@ -2,6 +2,7 @@
 // A refused request: the HTTP status and the public error name and number the answer carries
 // (the backend service conventions: {"code", "status", "error", "errorCode", "errorMessage"}).
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,7 @@ inline constexpr ErrorKind NOT_AUTHORIZED{403, "NotAuthorized", 1089};
 inline constexpr ErrorKind INTERNAL_SERVER_ERROR{500, "InternalServerError", 1110};
 inline constexpr ErrorKind SERVICE_UNAVAILABLE{503, "ServiceUnavailable", 1123};
 inline constexpr ErrorKind INVALID_API_ENDPOINT{404, "InvalidAPIEndpoint", 1131};
+inline constexpr ErrorKind TOO_MANY_REQUESTS{429, "APIClientRequestRateLimitExceeded", 1199};
 inline constexpr ErrorKind CLOUD_SCRIPT_NOT_FOUND{400, "CloudScriptNotFound", 1136};
 inline constexpr ErrorKind INVALID_EMAIL_OR_PASSWORD{400, "InvalidEmailOrPassword", 1142};
 inline constexpr ErrorKind TOO_MANY_KEYS{400, "TooManyKeys", 1147};
@@ -44,12 +46,15 @@ inline constexpr ErrorKind OUT_OF_STOCK{400, "OutOfStock", 1500};
 
 class ApiError : public std::runtime_error {
 public:
-    ApiError(const ErrorKind& kind, const std::string& message)
-        : std::runtime_error(message), kind_(kind) {}
+    ApiError(const ErrorKind& kind, const std::string& message, std::int64_t retryAfterSeconds = 0)
+        : std::runtime_error(message), kind_(kind), retryAfterSeconds_(retryAfterSeconds) {}
     const ErrorKind& Kind() const { return kind_; }
+    // For a refusal that passes with time (a rate limit): when to ask again; else 0.
+    std::int64_t RetryAfterSeconds() const { return retryAfterSeconds_; }
 
 private:
     ErrorKind kind_;
+    std::int64_t retryAfterSeconds_ = 0;
 };
 
 }  // namespace server

@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "server/Operations.h"
+#include "server/limits/Limits.h"
 
 namespace server {
 namespace {
@@ -107,6 +108,13 @@ Json UpdateUserData(OperationContext& c) {
             if (value.is_null()) {
                 changes.emplace_back(key, std::nullopt);  // a null value removes the key
             } else if (value.is_string()) {
+                if (value.get_ref<const std::string&>().size() >
+                    c.settings.limits.maxUserDataValueBytes) {
+                    throw ApiError(errors::INVALID_PARAMS,
+                                   "The value of " + key + " is larger than " +
+                                       std::to_string(c.settings.limits.maxUserDataValueBytes) +
+                                       " bytes");
+                }
                 changes.emplace_back(key, value.get<std::string>());
             } else {
                 throw ApiError(errors::INVALID_PARAMS, "Data values must be texts: " + key);
@@ -128,6 +136,14 @@ Json UpdateUserData(OperationContext& c) {
                 tx.DeleteUserData(c.playerId, key);
             }
         }
+        // Counted after the changes: a write that only replaces keys never fails for it, and
+        // a refused one takes nothing.
+        if (static_cast<std::size_t>(tx.UserDataKeyCount(c.playerId)) >
+            c.settings.limits.maxUserDataKeys) {
+            throw ApiError(errors::TOO_MANY_KEYS,
+                           "A player keeps at most " +
+                               std::to_string(c.settings.limits.maxUserDataKeys) + " keys");
+        }
         version = tx.BumpUserDataVersion(c.playerId);
     });
     return Json{{Call::Answer::DATA_VERSION, version}};
@@ -148,12 +164,7 @@ Json UpdatePlayerStatistics(OperationContext& c) {
             throw ApiError(errors::INVALID_PARAMS, "Each statistic is an object");
         }
         std::string name = RequiredText(item, Request::STATISTIC_NAME, MAX_KEY);
-        auto value = item.find(Request::VALUE);
-        if (value == item.end() || !value->is_number_integer() ||
-            value->get<std::int64_t>() < INT32_MIN || value->get<std::int64_t>() > INT32_MAX) {
-            throw ApiError(errors::INVALID_PARAMS, "Value must be a 32-bit integer: " + name);
-        }
-        updates.emplace_back(name, value->get<std::int64_t>());
+        updates.emplace_back(name, RequiredInt32(item, Request::VALUE));
     }
     c.store.Write([&](store::Transaction& tx) {
         for (const auto& [name, value] : updates) {
@@ -177,9 +188,18 @@ Json WritePlayerEvent(OperationContext& c) {
         }
         body = *found;
     }
+    std::string bodyJson = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (bodyJson.size() > c.settings.limits.maxEventBodyBytes) {
+        throw ApiError(errors::INVALID_PARAMS,
+                       "An event body is at most " +
+                           std::to_string(c.settings.limits.maxEventBodyBytes) + " bytes");
+    }
+    limits::Spend(c.counters, "events:" + c.playerId, c.settings.limits.eventsPerPlayerMinute,
+                  c.now);
+    limits::Spend(c.counters, "events:" + c.playerId, c.settings.limits.eventsPerPlayerDay, c.now);
     std::int64_t id = 0;
     c.store.Write([&](store::Transaction& tx) {
-        id = tx.InsertEvent({0, c.playerId, name, body.dump(), c.now});
+        id = tx.InsertEvent({0, c.playerId, name, bodyJson, c.now});
     });
     return Json{{Call::Answer::EVENT_ID, std::to_string(id)}};
 }

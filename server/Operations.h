@@ -11,6 +11,7 @@
 #include "server/ApiError.h"
 #include "server/Settings.h"
 #include "server/crypto/PasswordHasher.h"
+#include "server/limits/CounterStore.h"
 #include "server/store/Store.h"
 
 namespace server {
@@ -26,6 +27,8 @@ struct OperationContext {
     const Json& request;
     std::string playerId;  // empty for the operations that sign in
     std::int64_t now = 0;
+    limits::CounterStore& counters;
+    std::string peer;  // the caller's network address; empty in process
     // Set by the reward issuer when the operation's transaction records a new reward (its
     // source); counted once that transaction has committed.
     std::string issuedSource;
@@ -38,6 +41,9 @@ using Operation = Json (*)(OperationContext&);
 std::string RequiredText(const Json& request, const char* field, std::size_t maxLength);
 std::string OptionalText(const Json& request, const char* field, std::size_t maxLength);
 bool OptionalBool(const Json& request, const char* field);
+// A whole number that fits 32 bits; anything else (a fraction, a number beyond the range,
+// 2^64 - 1 read as -1 included) is refused with InvalidParams naming the field.
+std::int64_t RequiredInt32(const Json& request, const char* field);
 // ISO 8601 UTC with milliseconds, as the backend conventions write times.
 std::string IsoTime(std::int64_t unixSeconds);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 
 #include "common/api/BackendCalls.h"
+#include "common/json/Limits.h"
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
 #include "server/crypto/SocialToken.h"
@@ -81,6 +83,8 @@ const char* StatusText(int status) {
             return "NotFound";
         case 413:
             return "PayloadTooLarge";
+        case 429:
+            return "TooManyRequests";
         case 431:
             return "RequestHeaderFieldsTooLarge";
         case 503:
@@ -135,6 +139,20 @@ std::string OptionalText(const Json& request, const char* field, std::size_t max
     return text;
 }
 
+std::int64_t RequiredInt32(const Json& request, const char* field) {
+    auto found = request.find(field);
+    // An unsigned number is checked as unsigned: 2^64 - 1 must not read as -1.
+    bool fits = found != request.end() &&
+                (found->is_number_unsigned()
+                     ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                     : found->is_number_integer() && found->get<std::int64_t>() >= INT32_MIN &&
+                           found->get<std::int64_t>() <= INT32_MAX);
+    if (!fits) {
+        throw ApiError(errors::INVALID_PARAMS, std::string(field) + " must be a 32-bit integer");
+    }
+    return found->get<std::int64_t>();
+}
+
 bool OptionalBool(const Json& request, const char* field) {
     auto found = request.find(field);
     if (found == request.end() || found->is_null()) {
@@ -162,6 +180,9 @@ struct Service::Impl {
           hasher(settings.passwordCost, settings.parallelPasswordHashes) {
         if (!settings.clock) {
             settings.clock = SystemClock;
+        }
+        if (!settings.counters) {
+            settings.counters = limits::NewMemoryCounterStore();
         }
     }
     store::Store& store;
@@ -201,15 +222,15 @@ std::vector<std::string> Service::OperationNames() {
 }
 
 Answer Service::ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg,
-                            int retryAfterSeconds) {
+                            std::int64_t retryAfterSeconds) {
     Json body = {{api::Envelope::CODE, httpStatus},
-                 {api::Envelope::STATUS, StatusText(httpStatus)},
-                 {api::Envelope::ERROR, name},
-                 {api::Envelope::ERROR_CODE, code},
-                 {api::Envelope::ERROR_MESSAGE, msg}};
+                 {api::Envelope::STATUS, StatusText(httpStatus)}};
     if (retryAfterSeconds > 0) {
-        body["retryAfterSeconds"] = retryAfterSeconds;
+        body[api::Envelope::RETRY_AFTER_SECONDS] = retryAfterSeconds;
     }
+    body[api::Envelope::ERROR] = name;
+    body[api::Envelope::ERROR_CODE] = code;
+    body[api::Envelope::ERROR_MESSAGE] = msg;
     return {httpStatus, body.dump(), name, retryAfterSeconds};
 }
 
@@ -235,12 +256,21 @@ Answer Service::Handle(const Request& request) {
 }
 
 Answer Service::Dispatch(const Request& request) {
-    auto refuse = [](const ErrorKind& kind, const std::string& message) {
-        return ErrorAnswer(kind.httpStatus, kind.name, kind.code, message);
+    auto refuse = [](const ErrorKind& kind, const std::string& message,
+                     std::int64_t retryAfter = 0) {
+        return ErrorAnswer(kind.httpStatus, kind.name, kind.code, message, retryAfter);
     };
     auto entry = Operations().find(request.operation);
     if (entry == Operations().end()) {
         return refuse(errors::INVALID_API_ENDPOINT, "No such operation: " + request.operation);
+    }
+    // Checked before parsing: the JSON library copies and writes nested values recursively.
+    if (std::string why = common::json::ExceedsLimits(
+            request.body, {impl_->settings.limits.maxRequestBytes, common::json::MAX_NESTING});
+        !why.empty()) {
+        return request.body.size() > impl_->settings.limits.maxRequestBytes
+                   ? refuse(errors::BODY_TOO_LARGE, "The request body is too large")
+                   : refuse(errors::INVALID_JSON_CONTENT, "The request body is refused: " + why);
     }
     Json body =
         Json::parse(request.body.empty() ? std::string("{}") : request.body, nullptr, false);
@@ -248,8 +278,15 @@ Answer Service::Dispatch(const Request& request) {
         return refuse(errors::INVALID_JSON_CONTENT, "The request body is not a JSON object");
     }
     try {
-        OperationContext context{
-            impl_->store, impl_->settings, impl_->hasher, body, {}, impl_->settings.clock(), {}};
+        OperationContext context{impl_->store,
+                                 impl_->settings,
+                                 impl_->hasher,
+                                 body,
+                                 {},
+                                 impl_->settings.clock(),
+                                 *impl_->settings.counters,
+                                 request.peer,
+                                 {}};
         if (entry->second.access == Access::SignIn) {
             if (OptionalText(body, api::SignInRequest::TITLE_ID, 64) != impl_->settings.titleId) {
                 return refuse(errors::INVALID_TITLE_ID, "This server does not serve that title");
@@ -274,7 +311,7 @@ Answer Service::Dispatch(const Request& request) {
                          {api::Envelope::DATA, std::move(data)}};
         return {200, envelope.dump()};
     } catch (const ApiError& e) {
-        return refuse(e.Kind(), e.what());
+        return refuse(e.Kind(), e.what(), e.RetryAfterSeconds());
     } catch (const Json::exception& e) {
         return refuse(errors::INVALID_PARAMS, "A field has the wrong type");
     } catch (const std::exception& e) {

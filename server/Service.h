@@ -20,6 +20,8 @@ struct Request {
     std::string operation;
     std::string ticket;
     std::string body;
+    // The caller's network address, for the limits per address; empty in process.
+    std::string peer = {};
 };
 
 struct Answer {
@@ -28,7 +30,7 @@ struct Answer {
     const char* error = "";  // the refusal's error name, for the log and the metrics
     // Above 0: the caller may try again after this many seconds (the HTTP front sends it as
     // `Retry-After`; the envelope carries it as `retryAfterSeconds`).
-    int retryAfterSeconds = 0;
+    std::int64_t retryAfterSeconds = 0;
 };
 
 class Service {
@@ -47,7 +49,7 @@ public:
 
     // An error envelope for failures found before the service is reached (e.g. body size).
     static Answer ErrorAnswer(int httpStatus, const char* name, int code, const std::string& msg,
-                              int retryAfterSeconds = 0);
+                              std::int64_t retryAfterSeconds = 0);
 
     // Whether the operation hashes a password (sign-in by e-mail, registration, a reset, adding
     // a password): work that a front runs apart from the other requests, behind a bounded queue.

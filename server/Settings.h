@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "server/crypto/PasswordHasher.h"
+#include "server/limits/CounterStore.h"
+#include "server/limits/Limits.h"
+#include "server/store/Store.h"
 
 namespace server::monitor {
 class ServiceMetrics;
@@ -21,8 +25,21 @@ struct Settings {
     std::string titleId = "QRV1";
     std::int64_t ticketLifetimeSeconds = 24 * 60 * 60;
     std::int64_t recoveryTokenLifetimeSeconds = 60 * 60;
+    // How long player events are kept before housekeeping removes them (0: kept for ever).
+    std::int64_t playerEventRetentionSeconds = 3 * 24 * 60 * 60;
     crypto::PasswordCost passwordCost = crypto::PasswordCost::Interactive();
     std::size_t parallelPasswordHashes = 4;
+    limits::Limits limits;
+    // Where the rate limits count; a counter store in this process when not set. Servers that
+    // share one database share their counters through a store of their own.
+    std::shared_ptr<limits::CounterStore> counters;
+    // A new account's starting balances and how fast honest play can raise them: a reported
+    // balance may exceed the last report (or, for the first one, the start) by at most
+    // `balanceGainPerReport` (what one save can bring: a roll past GO with rent) plus
+    // `balanceGainPerHour` for the time since, plus what pushed changes delivered.
+    store::Balances startingBalances{5000, 10, 3};
+    store::Balances balanceGainPerReport{5000, 10, 10};
+    store::Balances balanceGainPerHour{60000, 20, 10};
     // Unix seconds; the system clock unless a test drives it.
     std::function<std::int64_t()> clock;
     // Where the service counts what it decides (refusals, rewards, orders) and logs its

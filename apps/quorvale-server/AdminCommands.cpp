@@ -1,4 +1,5 @@
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -125,9 +126,11 @@ Runner AddAdminCommands(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         *admin, "push", "Queue a resource change for a player (applied at the next load)",
         [&](CLI::App& s) {
             s.add_option("--player", o->player, "Player id")->required();
-            s.add_option("--money", o->money, "Change of Quorvale$");
-            s.add_option("--rolls", o->rolls, "Change of dice rolls");
-            s.add_option("--rides", o->rides, "Change of rides");
+            // The game applies 32-bit changes; a larger one could never arrive.
+            const auto range = CLI::Range(std::int64_t{INT32_MIN}, std::int64_t{INT32_MAX});
+            s.add_option("--money", o->money, "Change of Quorvale$")->check(range);
+            s.add_option("--rolls", o->rolls, "Change of dice rolls")->check(range);
+            s.add_option("--rides", o->rides, "Change of rides")->check(range);
         },
         [common, o] {
             Write(*common, [&](Transaction& tx) {

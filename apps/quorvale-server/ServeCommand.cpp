@@ -7,6 +7,7 @@
 
 #include "apps/quorvale-server/Commands.h"
 #include "common/files/AssetFolder.h"
+#include "server/Housekeeping.h"
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
@@ -32,10 +33,14 @@ struct ServeOptions {
     double idleTimeout = 60;
     double requestTimeout = 20;
     std::string passwordCost = "interactive";
+    bool createDb = false;
     std::string adminListen;  // empty: no admin listener
     std::string logFormat = "json";
     bool noRequestLog = false;
     double historyInterval = 10;
+    double eventRetentionDays = 3;
+    double housekeepingInterval = 60;
+    double walLimitMiB = 64;
 };
 
 struct Address {
@@ -70,6 +75,16 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    // A zero-length file is what a botched copy or restore leaves; taken as a new database it
+    // would greet every player as new. Only an operator who says so starts afresh on one.
+    std::error_code sizeError;
+    if (!options.createDb && std::filesystem::exists(common.db) &&
+        std::filesystem::file_size(common.db, sizeError) == 0 && !sizeError) {
+        throw std::runtime_error("the database file " + common.db +
+                                 " is empty; restore it, or start with --create-db to begin a "
+                                 "new database in it");
+    }
+
     server::monitor::MetricsRegistry registry;
     server::monitor::ServiceMetrics metrics(registry, server::Service::OperationNames());
 
@@ -77,6 +92,7 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     storeOptions.path = common.db;
     storeOptions.fullSync = common.fullSync;
     storeOptions.connections = 16;
+    storeOptions.walLimitBytes = static_cast<std::int64_t>(options.walLimitMiB * 1024 * 1024);
     storeOptions.onGroupCommit = [&metrics](std::size_t writes, double run, double wait) {
         metrics.ObserveGroupCommit(writes, run, wait);
     };
@@ -107,11 +123,14 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
 
     server::Settings settings;
     settings.titleId = common.titleId;
+    settings.limits.maxRequestBytes = std::max(settings.limits.maxRequestBytes, options.maxBody);
     if (options.passwordCost == "min") {
         settings.passwordCost = server::crypto::PasswordCost::Minimum();
     }
     settings.metrics = &metrics;
     settings.log = &log;
+    settings.playerEventRetentionSeconds =
+        static_cast<std::int64_t>(options.eventRetentionDays * 24 * 60 * 60);
     server::Service service(store, settings);
 
     auto milliseconds = [](double seconds) {
@@ -187,7 +206,17 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
         log.Write(LogLevel::Info, "stopping", {{"signal", std::to_string(received)}});
         http.Stop();
     });
+    server::Housekeeping housekeeping(store, settings);
+    housekeeping.Start(milliseconds(options.housekeepingInterval),
+                       [&log](const server::HousekeepingPass& pass) {
+                           if (pass.sessions > 0 || pass.events > 0) {
+                               log.Write(LogLevel::Info, "pruned",
+                                         {{"sessions", std::to_string(pass.sessions)},
+                                          {"events", std::to_string(pass.events)}});
+                           }
+                       });
     http.Run();
+    housekeeping.Stop();
     // Run also ends without a signal (a listen failure): wake the watcher to join it.
     pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();
@@ -226,6 +255,8 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         ->add_option("--request-timeout", options->requestTimeout,
                      "Seconds to receive a request, and to send its answer")
         ->check(CLI::PositiveNumber);
+    serve->add_flag("--create-db", options->createDb,
+                    "Begin a new database in an existing empty file (refused otherwise)");
     serve
         ->add_option("--password-cost", options->passwordCost,
                      "Argon2id cost: interactive, or min (tests only)")
@@ -241,6 +272,18 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         ->add_option("--history-interval", options->historyInterval,
                      "Seconds between the dashboard's samples (it keeps 360)")
         ->check(CLI::PositiveNumber);
+    serve
+        ->add_option("--event-retention-days", options->eventRetentionDays,
+                     "Days player events are kept (0: for ever)")
+        ->check(CLI::NonNegativeNumber);
+    serve
+        ->add_option("--housekeeping-interval", options->housekeepingInterval,
+                     "Seconds between removals of expired sessions and old player events")
+        ->check(CLI::PositiveNumber);
+    serve
+        ->add_option("--wal-limit-mib", options->walLimitMiB,
+                     "Bound of the write-ahead log file under continuous writes, in MiB")
+        ->check(CLI::Range(1.0, 65536.0));
     serve->add_flag("--full-sync", common->fullSync,
                     "fsync every commit (survives power loss; slower)");
     return [common, options] {

@@ -24,6 +24,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/WorkerThread.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/UrlOpener.h"
@@ -170,6 +171,10 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     // The UI lays out in the 540x960 logical frame whatever the window's size.
     engine::views::UiPlatform ui(engine, display->fontMetrics());
     display->AttachInput(ui.input);
+    // 2D physics (the minigames' worlds), stepped in the engine's fixed step.
+    engine::physics2d::PhysicsWorld2D physics;
+    physics.Install(engine);
+    scenes::RegisterGameArt(display->sprites());
     engine::DrawList frame;
     // The shown scene draws its world under the UI through its hooks.
     engine.AddSystem(engine::Engine::Stage::Render, [&](engine::Engine& e) {
@@ -225,6 +230,7 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     // What outlives every scene change: the signed-in session and the services scenes use.
     scenes::GameSessionSettings sessionSettings;
     sessionSettings.assetFolder = engine::BuiltinAssetFolder();
+    sessionSettings.dataFolder = dataFolder.root();
     sessionSettings.client = &connection->client();
     sessionSettings.prefs = &prefs;
     sessionSettings.analytics = &analytics;

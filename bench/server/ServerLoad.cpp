@@ -1,23 +1,34 @@
-// server_load: how many game saves per second the backend service takes, against GetTime (the
-// cheapest authenticated call) on the same server in the same run, and how fast registration
-// and sign-in go (bounded by Argon2id by design). Every phase runs a fixed number of requests
-// over N keep-alive connections on loopback and then stops.
+// server_load: how many game saves per second the backend takes through its HTTP front, at 1
+// to 1,024 kept-alive connections, against each HTTP library's own ceiling measured in the same
+// run (a bare server of that library answering a fixed body): the event-driven front on
+// Boost.Beast, and the earlier cpp-httplib front (bench/server/HttplibFront) on the same
+// service and database. Then two hostile scenarios on each front: a player's saves beside 500
+// idle and 33 one-byte-a-second connections, and beside a 40-connection flood of password
+// resets at the production Argon2id cost. Every phase is bounded in count and time.
 //
 // A save is what the game sends at each inventory change: UpdateUserData of the record (4 KiB
 // here) and ExecuteCloudScript "SendToServerPlayerInventory" with the balances.
-#include <httplib.h>
+#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <thread>
 #include <vector>
 
+#include "bench/server/BareServers.h"
+#include "bench/server/HttplibFront.h"
+#include "bench/server/LoadClient.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
 #include "server/store/SqliteStore.h"
@@ -27,91 +38,112 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-struct PhaseResult {
-    std::size_t operations = 0;
-    std::size_t failures = 0;
-    double seconds = 0;
-    double p50Ms = 0;
-    double p99Ms = 0;
-    double PerSecond() const { return seconds > 0 ? static_cast<double>(operations) / seconds : 0; }
+// A front serving the service on its own thread, from Start to Stop.
+struct Front {
+    virtual ~Front() = default;
+    virtual int Start() = 0;
+    virtual void Stop() = 0;
 };
 
-// Runs `perConnection` operations on each of `connections` threads, each with its own client;
-// one operation may be several requests and answers false on a failure.
-template <typename Operation>
-PhaseResult RunPhase(int port, int connections, int perConnection, Operation operation) {
-    std::vector<std::vector<double>> latencies(connections);
-    std::atomic<std::size_t> failures{0};
-    std::vector<std::thread> threads;
-    auto start = Clock::now();
-    for (int c = 0; c < connections; ++c) {
-        threads.emplace_back([&, c] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
-            latencies[c].reserve(perConnection);
-            for (int i = 0; i < perConnection; ++i) {
-                auto begin = Clock::now();
-                if (!operation(client, c, i)) {
-                    ++failures;
-                }
-                latencies[c].push_back(
-                    std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-            }
-        });
+struct BeastFront : Front {
+    BeastFront(server::Service& s, server::http::HttpOptions o) : service(s), options(o) {}
+    int Start() override {
+        http = std::make_unique<server::http::HttpServer>(service, options);
+        int port = http->Bind("127.0.0.1", 0);
+        thread = std::thread([this] { http->Run(); });
+        return port;
     }
-    for (auto& t : threads) {
-        t.join();
+    void Stop() override {
+        http->Stop();
+        thread.join();
+        http.reset();
     }
-    PhaseResult result;
-    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<double> all;
-    for (auto& l : latencies) {
-        all.insert(all.end(), l.begin(), l.end());
+    server::Service& service;
+    server::http::HttpOptions options;
+    std::unique_ptr<server::http::HttpServer> http;
+    std::thread thread;
+};
+
+struct OldFront : Front {
+    OldFront(server::Service& s, std::size_t t) : service(s), threads(t) {}
+    int Start() override {
+        http = std::make_unique<bench::HttplibFront>(service, 256 * 1024, threads);
+        int port = http->Bind("127.0.0.1", 0);
+        thread = std::thread([this] { http->Run(); });
+        return port;
     }
-    std::sort(all.begin(), all.end());
-    result.operations = all.size();
-    result.failures = failures;
-    if (!all.empty()) {
-        result.p50Ms = all[all.size() / 2];
-        result.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    void Stop() override {
+        http->Stop();
+        thread.join();
+        http.reset();
     }
-    return result;
+    server::Service& service;
+    std::size_t threads;
+    std::unique_ptr<bench::HttplibFront> http;
+    std::thread thread;
+};
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-bool Post(httplib::Client& client, const char* path, const std::string& body,
-          const std::string& ticket) {
-    httplib::Headers headers;
-    if (!ticket.empty()) {
-        headers.emplace("X-Authorization", ticket);
-    }
-    auto res = client.Post(path, headers, body, "application/json");
-    return res && res->status == 200;
+void Print(const char* name, int connections, const bench::PhaseResult& r, double cpuSeconds) {
+    std::printf(
+        "%-24s %5d conns %8zu ops %9.1f ops/s  p50 %7.2f  p99 %7.2f  max %8.2f ms  "
+        "cpu %6.1f us/op  failures %zu\n",
+        name, connections, r.operations, r.PerSecond(), r.p50Ms, r.p99Ms, r.maxMs,
+        r.operations > 0 ? cpuSeconds * 1e6 / static_cast<double>(r.operations) : 0.0, r.failures);
+    std::fflush(stdout);
 }
 
-void Print(const char* name, const PhaseResult& r) {
-    std::printf("%-28s %8zu ops %8.2f s %10.1f ops/s  p50 %7.3f ms  p99 %7.3f ms  failures %zu\n",
-                name, r.operations, r.seconds, r.PerSecond(), r.p50Ms, r.p99Ms, r.failures);
-}
+// Ends background load: a pacing wait that a stop cuts short.
+class StopSignal {
+public:
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_all();
+    }
+    bool WaitFor(std::chrono::milliseconds pause) {
+        std::unique_lock lock(mutex_);
+        return !wake_.wait_for(lock, pause, [this] { return stopped_; });
+    }
+    bool Stopped() {
+        std::lock_guard lock(mutex_);
+        return stopped_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopped_ = false;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app("Backend service load generator (loopback, bounded)");
-    int connections = 16;
-    int saves = 1000;
-    int times = 2000;
-    int accounts = 64;
+    std::vector<int> levels = {1, 16, 64, 256, 1024};
+    int savesPerLevel = 20000;
     std::size_t dbConnections = 16;
     std::size_t threads = 0;
+    std::size_t ioThreads = 0;
     bool fullSync = false;
-    app.add_option("--connections", connections, "Client connections (threads)");
-    app.add_option("--saves", saves, "Saves per connection");
-    app.add_option("--times", times, "GetTime requests per connection");
-    app.add_option("--accounts", accounts, "Registrations (and sign-ins) in all");
+    bool scenarios = true;
+    bool old = true;
+    app.add_option("--levels", levels, "Connection counts to run");
+    app.add_option("--saves", savesPerLevel, "Saves per level (split over its connections)");
     app.add_option("--db-connections", dbConnections, "SQLite connections of the server's pool");
-    app.add_option("--threads", threads, "Server request threads (0: automatic)");
+    app.add_option("--threads", threads, "Request threads of the fronts (0: their default)");
+    app.add_option("--io-threads", ioThreads, "I/O threads of the event-driven front (0: auto)");
     app.add_flag("--full-sync", fullSync, "fsync every commit");
+    app.add_flag("!--no-scenarios", scenarios, "Skip the slow-client and hashing-flood runs");
+    app.add_flag("!--no-old", old, "Skip the earlier cpp-httplib front");
     CLI11_PARSE(app, argc, argv);
 
     std::random_device seed;
@@ -125,82 +157,176 @@ int main(int argc, char** argv) {
     server::store::SqliteStore store(storeOptions);
     server::Settings settings;  // production password cost
     server::Service service(store, settings);
-    server::http::HttpOptions httpOptions;
-    httpOptions.threads = threads;
-    server::http::HttpServer http(service, httpOptions);
-    int port = http.Bind("127.0.0.1", 0);
-    std::thread serving([&] { http.Run(); });
 
-    std::printf("server_load: %d connections, %zu db connections, %u cores, sync %s\n", connections,
-                dbConnections, std::thread::hardware_concurrency(), fullSync ? "FULL" : "NORMAL");
+    server::http::HttpOptions options;
+    options.threads = threads;
+    options.ioThreads = ioThreads;
+    options.maxConnections = 20000;
+    options.maxConnectionsPerAddress = 0;  // every client here is 127.0.0.1
+    BeastFront beast(service, options);
+    OldFront httplibFront(service, threads);
 
-    std::vector<std::string> tickets(connections);
-    RunPhase(port, connections, 1, [&](httplib::Client& client, int c, int) {
-        json body = {{"TitleId", "QRV1"},
-                     {"CustomId", "load-" + std::to_string(c)},
-                     {"CreateAccount", true}};
-        auto res = client.Post("/Client/LoginWithCustomID", body.dump(), "application/json");
-        if (!res || res->status != 200) {
-            std::fprintf(stderr, "sign-in %d failed: %s\n", c,
-                         res ? res->body.c_str() : httplib::to_string(res.error()).c_str());
-            return false;
-        }
-        tickets[c] = json::parse(res->body)["data"]["SessionTicket"];
-        return true;
-    });
+    std::printf("server_load: %u cores, %zu db connections, sync %s, %d saves per level\n",
+                std::thread::hardware_concurrency(), dbConnections, fullSync ? "FULL" : "NORMAL",
+                savesPerLevel);
 
-    std::string record(4096, 'r');
+    const int players = std::max(1040, *std::max_element(levels.begin(), levels.end()));
+    std::vector<std::string> tickets(players);
+    {
+        int port = beast.Start();
+        bench::RunPhase(port, 16, (players + 15) / 16, [&](bench::LoadConnection& c, int k, int i) {
+            int n = k * ((players + 15) / 16) + i;
+            if (n >= players) {
+                return true;
+            }
+            json body = {{"TitleId", "QRV1"},
+                         {"CustomId", "load-" + std::to_string(n)},
+                         {"CreateAccount", true}};
+            std::string answer;
+            if (c.Exchange(bench::PostRequest("LoginWithCustomID", body.dump(), ""), &answer) !=
+                200) {
+                return false;
+            }
+            tickets[n] = json::parse(answer)["data"]["SessionTicket"];
+            return true;
+        });
+        beast.Stop();
+    }
     if (std::any_of(tickets.begin(), tickets.end(), [](const auto& t) { return t.empty(); })) {
-        std::fprintf(stderr, "server_load: a connection could not sign in\n");
-        http.Stop();
-        serving.join();
-        std::filesystem::remove_all(folder);
+        std::fprintf(stderr, "server_load: a player could not sign in\n");
         return 1;
     }
-    PhaseResult saveResult =
-        RunPhase(port, connections, saves, [&](httplib::Client& client, int c, int i) {
-            record[0] = static_cast<char>('a' + i % 26);
-            json data = {{"Data", {{"SaveData", record}}}};
-            json inventory = {{"FunctionName", "SendToServerPlayerInventory"},
-                              {"FunctionParameter",
-                               {{"quorvaleDollar", 1000 + i}, {"diceRolls", i % 50}, {"rides", 1}}},
-                              {"GeneratePlayStreamEvent", true}};
-            return Post(client, "/Client/UpdateUserData", data.dump(), tickets[c]) &&
-                   Post(client, "/Client/ExecuteCloudScript", inventory.dump(), tickets[c]);
-        });
-    PhaseResult timeResult =
-        RunPhase(port, connections, times, [&](httplib::Client& client, int c, int) {
-            return Post(client, "/Client/GetTime", "{}", tickets[c]);
-        });
 
-    int perConnection = std::max(1, accounts / connections);
-    PhaseResult registerResult =
-        RunPhase(port, connections, perConnection, [&](httplib::Client& client, int c, int i) {
-            json body = {
-                {"TitleId", "QRV1"},
-                {"Email", "load" + std::to_string(c) + "-" + std::to_string(i) + "@example.com"},
-                {"Password", "load-password"}};
-            return Post(client, "/Client/RegisterPlayFabUser", body.dump(), "");
-        });
-    PhaseResult loginResult =
-        RunPhase(port, connections, perConnection, [&](httplib::Client& client, int c, int i) {
-            json body = {
-                {"TitleId", "QRV1"},
-                {"Email", "load" + std::to_string(c) + "-" + std::to_string(i) + "@example.com"},
-                {"Password", "load-password"}};
-            return Post(client, "/Client/LoginWithEmailAddress", body.dump(), "");
-        });
+    std::string record(4096, 'r');
+    auto save = [&](bench::LoadConnection& c, int k, int i) {
+        std::string data = record;
+        data[0] = static_cast<char>('a' + i % 26);
+        json update = {{"Data", {{"SaveData", data}}}};
+        json inventory = {{"FunctionName", "SendToServerPlayerInventory"},
+                          {"FunctionParameter",
+                           {{"quorvaleDollar", 1000 + i}, {"diceRolls", i % 50}, {"rides", 1}}},
+                          {"GeneratePlayStreamEvent", true}};
+        return c.Exchange(bench::PostRequest("UpdateUserData", update.dump(), tickets[k])) == 200 &&
+               c.Exchange(bench::PostRequest("ExecuteCloudScript", inventory.dump(), tickets[k])) ==
+                   200;
+    };
+    const std::string fixed = bench::PostRequest("GetTime", "{}", "bare");
+    auto bareRequest = [&](bench::LoadConnection& c, int, int) { return c.Exchange(fixed) == 200; };
 
-    Print("save (UpdateUserData+inv.)", saveResult);
-    Print("GetTime (baseline)", timeResult);
-    Print("RegisterPlayFabUser", registerResult);
-    Print("LoginWithEmailAddress", loginResult);
-    std::printf("saves/s over GetTime/s: %.3f (each save is 2 requests: %.3f requests ratio)\n",
-                saveResult.PerSecond() / timeResult.PerSecond(),
-                2 * saveResult.PerSecond() / timeResult.PerSecond());
+    for (int connections : levels) {
+        const int perConnection = std::max(5, savesPerLevel / connections);
+        auto measure = [&](const char* name, auto start, auto stop, auto& operation, int count) {
+            int port = start();
+            double cpu = CpuSeconds();
+            auto result = bench::RunPhase(port, connections, count, operation);
+            Print(name, connections, result, CpuSeconds() - cpu);
+            stop();
+            return result;
+        };
+        auto bareB = bench::MakeBareBeast(ioThreads);
+        auto beastBare = measure(
+            "bare Beast (requests)", [&] { return bareB->Start(); }, [&] { bareB->Stop(); },
+            bareRequest, 2 * perConnection);
+        auto beastSaves = measure(
+            "Beast front (saves)", [&] { return beast.Start(); }, [&] { beast.Stop(); }, save,
+            perConnection);
+        std::printf("  Beast front: saves/s over bare requests/s %.3f (x2 requests: %.3f)\n",
+                    beastSaves.PerSecond() / beastBare.PerSecond(),
+                    2 * beastSaves.PerSecond() / beastBare.PerSecond());
+        if (old) {
+            auto bareH = bench::MakeBareHttplib(threads);
+            auto httplibBare = measure(
+                "bare httplib (requests)", [&] { return bareH->Start(); }, [&] { bareH->Stop(); },
+                bareRequest, 2 * perConnection);
+            auto httplibSaves = measure(
+                "httplib front (saves)", [&] { return httplibFront.Start(); },
+                [&] { httplibFront.Stop(); }, save, perConnection);
+            std::printf(
+                "  httplib front: saves/s over bare requests/s %.3f; Beast front over httplib "
+                "front: %.2fx saves/s\n",
+                httplibSaves.PerSecond() / httplibBare.PerSecond(),
+                httplibSaves.PerSecond() > 0 ? beastSaves.PerSecond() / httplibSaves.PerSecond()
+                                             : 0.0);
+        }
+    }
 
-    http.Stop();
-    serving.join();
+    if (scenarios) {
+        std::vector<std::pair<const char*, Front*>> fronts = {{"Beast front", &beast}};
+        if (old) {
+            fronts.push_back({"httplib front", &httplibFront});
+        }
+        for (auto& [name, front] : fronts) {
+            // A player's saves beside 500 idle connections and 33 that trickle a byte a second.
+            int port = front->Start();
+            StopSignal stop;
+            std::vector<std::unique_ptr<bench::LoadConnection>> idle;
+            std::vector<std::thread> background;
+            for (int i = 0; i < 500; ++i) {
+                background.emplace_back([&, port] {
+                    bench::LoadConnection connection(port, std::chrono::seconds(30));
+                    connection.Send("");  // connected, and silent
+                    stop.WaitFor(std::chrono::seconds(60));
+                });
+            }
+            for (int i = 0; i < 33; ++i) {
+                background.emplace_back([&, port] {
+                    bench::LoadConnection connection(port, std::chrono::seconds(30));
+                    const std::string request = bench::PostRequest("GetTime", "{}", tickets[0]);
+                    for (std::size_t at = 0; at < request.size(); ++at) {
+                        if (!connection.Send(request.substr(at, 1)) ||
+                            !stop.WaitFor(std::chrono::seconds(1))) {
+                            return;
+                        }
+                    }
+                });
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            double cpu = CpuSeconds();
+            auto slow = bench::RunPhase(port, 1, 1000, save, std::chrono::seconds(20));
+            std::string label = std::string(name) + " +idle+slow";
+            Print(label.c_str(), 1, slow, CpuSeconds() - cpu);
+            stop.Stop();
+            for (auto& t : background) {
+                t.join();
+            }
+            front->Stop();
+
+            // Saves at 16 connections beside 40 connections of bogus password resets.
+            port = front->Start();
+            StopSignal floodStop;
+            std::atomic<int> refused{0};
+            std::atomic<int> hashed{0};
+            std::vector<std::thread> flood;
+            for (int i = 0; i < 40; ++i) {
+                flood.emplace_back([&, port] {
+                    bench::LoadConnection connection(port, std::chrono::seconds(30));
+                    const std::string reset = bench::PostRequest(
+                        "ResetPassword", R"({"Token":"bogus","Password":"guessing-on"})", "");
+                    while (!floodStop.Stopped()) {
+                        int status = connection.Exchange(reset);
+                        if (status == 503) {
+                            ++refused;
+                        } else if (status != 0) {
+                            ++hashed;
+                        }
+                    }
+                });
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            cpu = CpuSeconds();
+            auto flooded = bench::RunPhase(port, 16, 200, save, std::chrono::seconds(20));
+            label = std::string(name) + " +hash flood";
+            Print(label.c_str(), 16, flooded, CpuSeconds() - cpu);
+            floodStop.Stop();
+            front->Stop();  // the flood's connections fail and their threads end
+            for (auto& t : flood) {
+                t.join();
+            }
+            std::printf("  flood: %d resets hashed, %d told to try later\n", hashed.load(),
+                        refused.load());
+        }
+    }
+
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -25,6 +25,8 @@ struct Envelope {
     static constexpr const char* ERROR = "error";
     static constexpr const char* ERROR_CODE = "errorCode";
     static constexpr const char* ERROR_MESSAGE = "errorMessage";
+    // On a rate-limit refusal (429): the seconds to wait before asking again.
+    static constexpr const char* RETRY_AFTER_SECONDS = "retryAfterSeconds";
 };
 
 // Every call is `POST` to this path followed by the call's OPERATION.

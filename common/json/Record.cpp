@@ -1,5 +1,7 @@
 #include "common/json/Record.h"
 
+#include "common/json/Limits.h"
+
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -149,6 +151,9 @@ Document& Document::operator=(Document&&) noexcept = default;
 Document::~Document() = default;
 
 Document Document::Parse(std::string_view text) {
+    if (std::string why = ExceedsLimits(text); !why.empty()) {
+        throw JsonError("refused JSON: " + why);
+    }
     Document document;
     try {
         document.impl_->root = Json::parse(text.begin(), text.end());
@@ -225,6 +230,9 @@ void Builder::String(std::string_view key, std::string_view value) {
 }
 
 void Builder::Raw(std::string_view key, std::string_view jsonText) {
+    if (std::string why = ExceedsLimits(jsonText); !why.empty()) {
+        throw JsonError("refused JSON: " + why);
+    }
     try {
         impl_->Place(key, Json::parse(jsonText.begin(), jsonText.end()));
     } catch (const Json::exception& e) {

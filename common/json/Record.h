@@ -66,7 +66,8 @@ private:
 // Owns a parsed JSON text.
 class Document {
 public:
-    // Throws JsonError with the parser's position and reason.
+    // Throws JsonError with the parser's position and reason, and for a text beyond the
+    // limits of common/json/Limits.h (checked before parsing).
     static Document Parse(std::string_view text);
     Document(Document&&) noexcept;
     Document& operator=(Document&&) noexcept;
@@ -97,7 +98,8 @@ public:
     void Double(std::string_view key, double value);
     void Float(std::string_view key, float value);  // written in its shortest exact form
     void String(std::string_view key, std::string_view value);
-    // Inserts already-written JSON text as a value. Throws JsonError when it is malformed.
+    // Inserts already-written JSON text as a value. Throws JsonError when it is malformed or
+    // beyond the limits of common/json/Limits.h.
     void Raw(std::string_view key, std::string_view jsonText);
     std::string Finish(bool pretty = false);
 

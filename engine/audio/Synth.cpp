@@ -248,6 +248,65 @@ AudioClip Horn(int rate) {
     return t.Finish("horn", 0.6f);
 }
 
+// A bicycle's freewheel and tyres: a soft ratchet over road noise, seamless as a loop.
+AudioClip BikeRide(int rate) {
+    Track t(1.0, rate);
+    t.Noise(0, 1.0, 0.5f, 0.05f, 0.05f, 0, 0, 51);
+    for (int i = 0; i < 16; ++i) {
+        t.Noise(i / 16.0, 0.012, 0.6f, 0.8f, 0.8f, 0.001f, 0.004f,
+                static_cast<std::uint32_t>(60 + i), true);
+    }
+    return t.Finish("bike_ride", 0.4f);
+}
+
+// A car idling past: a low pulsing engine, seamless as a loop.
+AudioClip EngineHum(int rate) {
+    Track t(1.0, rate);
+    t.Tone(0, 1.0, 55, 55, Wave::Saw, 0.5f, 0, 0);
+    t.Tone(0, 1.0, 110, 110, Wave::Square, 0.2f, 0, 0);
+    t.Noise(0, 1.0, 0.3f, 0.08f, 0.08f, 0, 0, 71);
+    t.Shape(0, 1.0, [](float s) { return 0.75f + 0.25f * std::sin(2 * PI * 8 * s); });
+    return t.Finish("engine_hum", 0.45f);
+}
+
+// A clock's ticking, four ticks a second, as a loop.
+AudioClip Ticking(int rate) {
+    Track t(1.0, rate);
+    for (int i = 0; i < 4; ++i) {
+        t.Tone(i * 0.25, 0.03, i % 2 == 0 ? 2400.0f : 2000.0f, 1800, Wave::Sine, 0.8f, 0.001f,
+               0.008f);
+    }
+    return t.Finish("ticking", 0.5f);
+}
+
+// Paper being folded round a parcel, as a loop.
+AudioClip Rustle(int rate) {
+    Track t(1.0, rate);
+    for (int i = 0; i < 6; ++i) {
+        t.Noise(i / 6.0, 0.12, 0.8f, 0.6f, 0.3f, 0.01f, 0.05f, static_cast<std::uint32_t>(81 + i),
+                true);
+    }
+    return t.Finish("rustle", 0.4f);
+}
+
+// Two bright notes: something new to do.
+AudioClip Chime(int rate) {
+    Track t(0.6, rate);
+    t.Tone(0, 0.5, Note(79), Note(79), Wave::Sine, 0.7f, 0.003f, 0.2f);
+    t.Tone(0.12, 0.45, Note(84), Note(84), Wave::Sine, 0.7f, 0.003f, 0.2f);
+    return t.Finish("chime", 0.6f);
+}
+
+// A bicycle bell: two quick rings of a metallic partial pair.
+AudioClip Bell(int rate) {
+    Track t(0.5, rate);
+    for (int i = 0; i < 2; ++i) {
+        t.Tone(i * 0.12, 0.35, 2600, 2600, Wave::Sine, 0.6f, 0.001f, 0.12f);
+        t.Tone(i * 0.12, 0.35, 3900, 3900, Wave::Sine, 0.3f, 0.001f, 0.08f);
+    }
+    return t.Finish("bell", 0.55f);
+}
+
 // Four chords, `bars` bars each of four beats: bass on the beats, an arpeggio in eighths, a
 // soft hat on the off-beats.
 AudioClip Music(int rate, const char* name, float bpm, const std::vector<std::vector<int>>& chords,
@@ -322,6 +381,17 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
         {"scoop", Scoop},
         {"stir", Stir},
         {"horn", Horn},
+        {"bike_ride", BikeRide},
+        {"engine_hum", EngineHum},
+        {"ticking", Ticking},
+        {"rustle", Rustle},
+        {"chime", Chime},
+        {"bell", Bell},
+        {"music_delivery",
+         [](int r) {
+             return Music(r, "music_delivery", 132,
+                          {{62, 66, 69}, {67, 71, 74}, {64, 67, 71}, {69, 73, 76}}, true);
+         }},
         {"music_main",
          [](int r) {
              return Music(r, "music_main", 120,

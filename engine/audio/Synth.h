@@ -4,8 +4,10 @@
 // makes the same clips.
 //
 // Effects: "click", "click_soft", "pop", "dice_roll", "coin", "coins", "whoosh", "success",
-// "fail", "step", "thud", "sparkle", "spin", "pour", "scoop", "stir", "horn".
-// Music loops: "music_main" (bright, 120 bpm), "music_calm" (slower, softer).
+// "fail", "step", "thud", "sparkle", "spin", "pour", "scoop", "stir", "horn", "chime", "bell";
+// loops "bike_ride", "engine_hum", "ticking", "rustle".
+// Music loops: "music_main" (bright, 120 bpm), "music_calm" (slower, softer), "music_delivery"
+// (brisk, 132 bpm).
 
 #include <optional>
 #include <string>

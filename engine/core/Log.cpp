@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <utility>
@@ -96,7 +97,16 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (static_cast<int>(level) < static_cast<int>(registry.minimum)) {
         return;
     }
-    LogLine line{level, std::string(text)};
+    std::size_t kept = std::min(text.size(), MAX_LINE_BYTES);
+    // Cut between characters, never inside a UTF-8 sequence.
+    while (kept < text.size() && kept > 0 &&
+           (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) {
+        --kept;
+    }
+    LogLine line{level, std::string(text.substr(0, kept))};
+    if (kept < text.size()) {
+        line.text += " ... (" + std::to_string(text.size() - kept) + " bytes cut)";
+    }
     if (registry.stderrEnabled) {
         registry.stderrSink.Write(line);
     }

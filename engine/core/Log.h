@@ -1,7 +1,9 @@
 #pragma once
 // The one log facade of the engine and the game. Lines are kept verbatim: what a caller writes
-// is what every sink receives. Sinks are owned by the facade; `Log::AddSink` hands one over and
-// returns a token that removes it again. Thread-safe: any thread may log.
+// is what every sink receives, up to `MAX_LINE_BYTES`; a longer line (a hostile payload quoted
+// in an error, say) keeps its start and ends with how many bytes were cut. Sinks are owned by the
+// facade; `Log::AddSink` hands one over and returns a token that removes it again. Thread-safe: any
+// thread may log.
 
 #include <cstddef>
 #include <memory>
@@ -61,6 +63,7 @@ private:
 
 class Log {
 public:
+    static constexpr std::size_t MAX_LINE_BYTES = 4096;
     using SinkToken = std::size_t;
 
     static void Info(std::string_view text);

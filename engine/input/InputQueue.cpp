@@ -58,6 +58,14 @@ void InputQueue::BeginFrame() {
     frameTouchEvents_ = std::exchange(pendingTouchEvents_, {});
     frameWheel_ = std::exchange(pendingWheel_, {});
     frameKeys_ = std::exchange(pendingKeys_, {});
+    for (auto& [key, held] : std::exchange(pendingHeld_, {})) {
+        auto it = std::find(heldKeys_.begin(), heldKeys_.end(), key);
+        if (held && it == heldKeys_.end()) {
+            heldKeys_.push_back(std::move(key));
+        } else if (!held && it != heldKeys_.end()) {
+            heldKeys_.erase(it);
+        }
+    }
     frameText_ = std::exchange(pendingText_, {});
     if (pendingPointer_) {
         pointerPosition_ = std::exchange(pendingPointer_, std::nullopt);
@@ -127,6 +135,14 @@ const Touch* InputQueue::FindTouch(int id) const {
     return nullptr;
 }
 
+void InputQueue::SetKeyHeld(std::string key, bool held) {
+    pendingHeld_.emplace_back(std::move(key), held);
+}
+
+bool InputQueue::KeyHeld(std::string_view key) const {
+    return std::find(heldKeys_.begin(), heldKeys_.end(), key) != heldKeys_.end();
+}
+
 bool InputQueue::KeyPressed(std::string_view key) const {
     return std::find(frameKeys_.begin(), frameKeys_.end(), key) != frameKeys_.end();
 }
@@ -141,8 +157,8 @@ bool InputQueue::ConsumeKeyPress(std::string_view key) {
 }
 
 bool InputQueue::HasPending() const {
-    return !pendingTouchEvents_.empty() || !pendingKeys_.empty() || !pendingText_.empty() ||
-           pendingWheel_.x != 0 || pendingWheel_.y != 0;
+    return !pendingTouchEvents_.empty() || !pendingKeys_.empty() || !pendingHeld_.empty() ||
+           !pendingText_.empty() || pendingWheel_.x != 0 || pendingWheel_.y != 0;
 }
 
 }  // namespace engine

@@ -9,9 +9,9 @@
 // events keep their order (a press and a release fed together still make a click). A touch
 // that is down and was not moved in a frame reads as `Stationary` in that frame.
 //
-// Keys are named in lower case: "escape" (the device's back key), "backspace", "return",
-// "tab", "left", "right", "home", "end", "delete", "space", and single characters.
-// Typed text arrives separately, as UTF-8, for the focused input field.
+// Keys are named in lower case (held keys too): "escape" (the device's back key), "backspace",
+// "return", "tab", "left", "right", "home", "end", "delete", "space", and single characters. Typed
+// text arrives separately, as UTF-8, for the focused input field.
 //
 // Main thread only. The queue owns copies of everything fed to it.
 
@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -60,6 +61,8 @@ public:
     // Where the pointer hovers without a press (mouse only), for enter/exit.
     void PushPointerPosition(Vec2 position);
     void PushKey(std::string key);
+    // A key going down or up (the window reports both; held keys steer the joystick).
+    void SetKeyHeld(std::string key, bool held);
     void PushText(std::string utf8);
     // Holds until changed; in units of g, like a phone's accelerometer (x right, y up, z out).
     void SetAcceleration(Vec3 value);
@@ -82,6 +85,8 @@ public:
     bool ConsumeKeyPress(std::string_view key);
     bool BackPressed() const { return KeyPressed(BACK_KEY); }
     const std::vector<std::string>& keysPressed() const { return frameKeys_; }
+    // Whether the key is down in this frame.
+    bool KeyHeld(std::string_view key) const;
     const std::string& typedText() const { return frameText_; }
     Vec3 acceleration() const { return acceleration_; }
 
@@ -98,6 +103,8 @@ private:
     std::vector<TouchEvent> pendingTouchEvents_;
     Vec2 pendingWheel_;
     std::vector<std::string> pendingKeys_;
+    std::vector<std::pair<std::string, bool>> pendingHeld_;
+    std::vector<std::string> heldKeys_;
     std::string pendingText_;
     std::optional<Vec2> pendingPointer_;
 

@@ -23,8 +23,8 @@ using Json = nlohmann::ordered_json;
 
 Json DataToJson(const AnalyticsData& data) {
     Json object = Json::object();
-    for (const auto& [key, value] : data) {
-        std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+    for (const auto& entry : data) {
+        std::visit([&object, &entry](const auto& v) { object[entry.first] = v; }, entry.second);
     }
     return object;
 }

@@ -113,6 +113,9 @@ void EventPump::Handle(const SDL_Event& event) {
                                      : down_) = down;
                 UpdateAcceleration();
             }
+            if (std::string name = KeyName(key); !name.empty()) {
+                queue_.SetKeyHeld(std::move(name), down);
+            }
             if (!down) {
                 break;
             }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/api/BackendCalls.h"
+#include "common/json/Limits.h"
 
 namespace BackendComms {
 
@@ -30,6 +31,29 @@ const Json& Object(const Json& object, const char* key) {
     return (it != object.end() && it->is_object()) ? *it : empty;
 }
 
+// The error texts of a refusal are the server's, shown in logs and reports: bounded, so a
+// hostile answer cannot fill a log line.
+constexpr std::size_t MAX_ERROR_NAME = 64;
+constexpr std::size_t MAX_ERROR_MESSAGE = 300;
+
+// The answer's envelope, or a discarded value when the text is not JSON or is beyond the
+// limits of common/json/Limits.h (checked before parsing: the JSON library copies and
+// writes nested values recursively).
+Json ParseEnvelope(const std::string& body) {
+    if (!common::json::ExceedsLimits(body).empty()) {
+        return Json(Json::value_t::discarded);
+    }
+    return Json::parse(body, nullptr, false);
+}
+
+std::string Bounded(std::string text, std::size_t limit) {
+    if (text.size() > limit) {
+        text.resize(limit);
+        text += "...";
+    }
+    return text;
+}
+
 BackendError ErrorFromAnswer(const TransportAnswer& answer) {
     BackendError error;
     error.httpCode = answer.status;
@@ -39,10 +63,11 @@ BackendError ErrorFromAnswer(const TransportAnswer& answer) {
         error.errorMessage = "Could not reach the game service: " + answer.transportError;
         return error;
     }
-    const Json envelope = Json::parse(answer.body, nullptr, false);
+    const Json envelope = ParseEnvelope(answer.body);
     if (envelope.is_object()) {
-        error.error = Text(envelope, api::Envelope::ERROR);
-        error.errorMessage = Text(envelope, api::Envelope::ERROR_MESSAGE);
+        error.error = Bounded(Text(envelope, api::Envelope::ERROR), MAX_ERROR_NAME);
+        error.errorMessage =
+            Bounded(Text(envelope, api::Envelope::ERROR_MESSAGE), MAX_ERROR_MESSAGE);
         auto code = envelope.find(api::Envelope::ERROR_CODE);
         if (code != envelope.end() && code->is_number_integer()) {
             error.errorCode = code->get<int>();
@@ -101,11 +126,12 @@ void BackendClient::Send(const std::string& operation, std::string body, bool si
                              }
                              return;
                          }
-                         const Json envelope = Json::parse(answer.body, nullptr, false);
+                         const Json envelope = ParseEnvelope(answer.body);
                          if (!envelope.is_object()) {
                              if (fail) {
                                  fail(BackendError{answer.status, "InvalidResponse", 0,
-                                                   "The game service's answer is not JSON"});
+                                                   "The game service's answer is not JSON "
+                                                   "within the limits"});
                              }
                              return;
                          }

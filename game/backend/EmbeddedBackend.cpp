@@ -39,7 +39,8 @@ ServiceEndpoint EmbeddedBackend::Endpoint() {
     server::Service* service = service_.get();
     return [service](const std::string& operation, const std::string& body,
                      const std::string& sessionTicket) {
-        server::Answer answer = service->Handle(server::Request{operation, sessionTicket, body});
+        server::Answer answer =
+            service->Handle(server::Request{operation, sessionTicket, body, {}});
         return TransportAnswer{answer.httpStatus, std::move(answer.body), {}};
     };
 }

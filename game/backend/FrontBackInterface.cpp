@@ -186,36 +186,13 @@ void FrontBackInterface::LoadGameFromCloud() {
     if (!HasClient("LoadGameFromCloud")) {
         return;
     }
-    engine::Handle<FrontBackInterface> self(this);
-    client->GetTime(
-        [self](const std::int64_t& unixSeconds) {
-            if (!self) {
-                return;
-            }
-            self->ServerTimeArrived(unixSeconds);
-            self->client->GetTitleData(
-                {"mutables"},
-                [self](const std::map<std::string, std::string>& data) {
-                    if (self) {
-                        self->TitleDataArrived(data);
-                    }
-                },
-                [](const BackendError& error) {
-                    LogReport("Got error getting titleData:", error);
-                });
-        },
-        [](const BackendError& error) { LogReport("Got error getting titleData:", error); });
+    loadAbandoned_ = false;
+    RequestServerTime(0);
     if (serverUnixTime == -1) {
         serverUnixTime = time().UtcSeconds();
     }
-    client->GetUserData(
-        {SAVE_DATA, REWARDS_TIMESTAMP},
-        [self](const UserDataResult& result) {
-            if (self) {
-                self->UserDataArrived(result);
-            }
-        },
-        [](const BackendError& error) { engine::Log::Error(error.GenerateErrorReport()); });
+    RequestUserData(0);
+    engine::Handle<FrontBackInterface> self(this);
     const std::string playerId = prefs != nullptr ? prefs->GetString("pfid") : std::string();
     client->GetAccountInfo(
         playerId,
@@ -230,6 +207,90 @@ void FrontBackInterface::LoadGameFromCloud() {
             onAccountInfoLoaded.Raise();
         },
         [](const BackendError& error) { engine::Log::Warning(error.GenerateErrorReport()); });
+}
+
+void FrontBackInterface::RequestServerTime(int attempt) {
+    engine::Handle<FrontBackInterface> self(this);
+    client->GetTime(
+        [self](const std::int64_t& unixSeconds) {
+            if (!self || self->loadAbandoned_) {
+                return;
+            }
+            self->ServerTimeArrived(unixSeconds);
+            self->RequestTitleData(0);
+        },
+        [self, attempt](const BackendError& error) {
+            LogReport("Got error getting titleData:", error);
+            if (self) {
+                self->RetryLoad(attempt, &FrontBackInterface::RequestServerTime);
+            }
+        });
+}
+
+void FrontBackInterface::RequestTitleData(int attempt) {
+    engine::Handle<FrontBackInterface> self(this);
+    client->GetTitleData(
+        {"mutables"},
+        [self, attempt](const std::map<std::string, std::string>& data) {
+            if (!self || self->loadAbandoned_) {
+                return;
+            }
+            self->TitleDataArrived(data);
+            if (!self->isGameVarsLoaded_) {
+                self->RetryLoad(attempt, &FrontBackInterface::RequestTitleData);
+            }
+        },
+        [self, attempt](const BackendError& error) {
+            LogReport("Got error getting titleData:", error);
+            if (self) {
+                self->RetryLoad(attempt, &FrontBackInterface::RequestTitleData);
+            }
+        });
+}
+
+void FrontBackInterface::RequestUserData(int attempt) {
+    engine::Handle<FrontBackInterface> self(this);
+    client->GetUserData(
+        {SAVE_DATA, REWARDS_TIMESTAMP},
+        [self](const UserDataResult& result) {
+            if (self && !self->loadAbandoned_) {
+                self->UserDataArrived(result);
+            }
+        },
+        [self, attempt](const BackendError& error) {
+            engine::Log::Error(error.GenerateErrorReport());
+            if (self) {
+                self->RetryLoad(attempt, &FrontBackInterface::RequestUserData);
+            }
+        });
+}
+
+void FrontBackInterface::RetryLoad(int attempt, void (FrontBackInterface::*again)(int)) {
+    if (loadAbandoned_) {
+        return;
+    }
+    if (attempt + 1 >= LOAD_ATTEMPTS) {
+        // The answers still on their way are ignored: the offline game is the one played now.
+        loadAbandoned_ = true;
+        engine::Log::Error("The game service did not answer the load after " +
+                           std::to_string(LOAD_ATTEMPTS) + " tries; playing offline");
+        if (onLoadFailed) {
+            onLoadFailed();
+        }
+        return;
+    }
+    const double pause = static_cast<double>(1 << attempt);
+    engine::Handle<FrontBackInterface> self(this);
+    StartRoutine(AfterPause(pause, [self, again, attempt] {
+        if (self && !self->loadAbandoned_) {
+            ((*self).*again)(attempt + 1);
+        }
+    }));
+}
+
+engine::Routine FrontBackInterface::AfterPause(double seconds, std::function<void()> then) {
+    co_await engine::WaitRealtime(seconds);
+    then();
 }
 
 void FrontBackInterface::TitleDataArrived(const std::map<std::string, std::string>& data) {
@@ -262,6 +323,9 @@ void FrontBackInterface::UserDataArrived(const UserDataResult& result) {
     }
     copies.signedInPlayer = gm->loggedInPId;
     std::unique_ptr<PlayerData> chosen = ChooseRecord(copies);
+    if (copies.local != nullptr && DisplacesLocal(copies, chosen.get())) {
+        KeepLocalRecordAside(localText);
+    }
 
     if (chosen) {
         gm->currentPD = std::move(chosen);
@@ -297,6 +361,17 @@ void FrontBackInterface::UserDataArrived(const UserDataResult& result) {
             LogReport("Error receiving inventory change info", error);
         });
     isAutoSaveEnabled = true;
+}
+
+void FrontBackInterface::KeepLocalRecordAside(const std::string& localText) {
+    const std::string key = "pdKept." + std::to_string(serverUnixTime);
+    prefs->SetString(key, localText);
+    prefs->Flush();
+    engine::Log::Warning("The record on this device is not this account's: kept aside as \"" + key +
+                         "\"");
+    if (GameStartupHandler* handler = startupHandler.Get()) {
+        handler->TellRecordKeptAside();
+    }
 }
 
 void FrontBackInterface::WriteRewardsTimestamp() {
@@ -339,16 +414,25 @@ void FrontBackInterface::ApplyPushedChanges(const std::string& resultJson) {
     NotifyPushedChangesApplied();
 }
 
-void FrontBackInterface::NotifyPushedChangesApplied() {
+void FrontBackInterface::NotifyPushedChangesApplied(int failures) {
     const std::string requestId = prefs != nullptr ? prefs->GetString("pfid") : std::string();
     engine::Handle<FrontBackInterface> self(this);
     RunFunction(fn::ChangeCompleted::NAME,
                 Json{{fn::ChangeCompleted::Argument::REQUEST_ID, requestId}}.dump(), nullptr,
-                [self](const BackendError& error) {
+                [self, failures](const BackendError& error) {
                     LogReport("Error notifying PlayFab inventory change done", error);
-                    if (self) {
-                        self->NotifyPushedChangesApplied();
+                    if (!self) {
+                        return;
                     }
+                    // Sent again until it goes through, after a pause that doubles up to a
+                    // minute: a failing service is not asked ten times a second.
+                    const double pause =
+                        std::min(MAX_NOTICE_PAUSE_SECONDS, std::ldexp(1.0, std::min(failures, 16)));
+                    self->StartRoutine(self->AfterPause(pause, [self, failures] {
+                        if (self) {
+                            self->NotifyPushedChangesApplied(failures + 1);
+                        }
+                    }));
                 });
 }
 

@@ -13,8 +13,15 @@
 // `startupHandler` and `updatePrompt` where the scene has them. Every answer arrives on the
 // main thread on a later frame; an answer that arrives after the component is gone is dropped.
 //
-// Backend errors are logged and otherwise ignored; only the notice that pushed changes were
-// applied is sent again, at once, for as long as it fails.
+// Backend errors are logged and otherwise ignored, except where the game cannot go on without
+// the answer: the server time, the economy and the user data are asked again with a growing
+// pause (1, 2, 4, 8 s), and once the last try fails `onLoadFailed` starts the game offline on
+// the local record. The notice that pushed changes were applied is sent again for as long as it
+// fails, with a growing pause too (up to a minute).
+//
+// A local record that the load would replace by another player's record or by a new game (this
+// device played for an account the backend does not know, say) is kept aside in the preference
+// store under "pdKept.<time>" and the player is told, instead of being overwritten.
 //
 // The jobs with rules of their own live in collaborators, each usable alone: the clock
 // (`BackendClock`), the choice of the record to play (`ChooseRecord`), the pushed changes
@@ -62,6 +69,8 @@ public:
     // Starts a new player's game once the economy is loaded.
     engine::Handle<GameStartupHandler> startupHandler;
     UpdatePrompt* updatePrompt = nullptr;
+    // Called once when the load gives up (see above); the scene then starts the game offline.
+    std::function<void()> onLoadFailed;
     // The running app's version, dot-separated integers.
     std::string appVersion = AppVersion();
     // The game's page in the platform's app store (found by the app's identifier).
@@ -121,6 +130,12 @@ public:
     // the clock from the server time.
     void OnApplicationPause(bool paused);
 
+    // How often each load call is tried before the game starts offline; the pause after the
+    // n-th failure is 2^(n-1) seconds.
+    static constexpr int LOAD_ATTEMPTS = 5;
+    // The longest pause between two notices that pushed changes were applied.
+    static constexpr double MAX_NOTICE_PAUSE_SECONDS = 60.0;
+
     std::int32_t autoSaveInterval = 60;  // seconds
     bool isAutoSaveEnabled = false;
     bool newGameQueued = false;
@@ -141,6 +156,12 @@ private:
     void RunFunction(const std::string& name, const std::string& argumentJson,
                      OnFunctionResult onResult, OnError onError);
 
+    void RequestServerTime(int attempt);
+    void RequestTitleData(int attempt);
+    void RequestUserData(int attempt);
+    // After a failed load call: asks again after a pause, or gives the load up.
+    void RetryLoad(int attempt, void (FrontBackInterface::*again)(int));
+    void KeepLocalRecordAside(const std::string& localText);
     void SetClockFromServer(std::int64_t unixSeconds);
     void ServerTimeArrived(std::int64_t unixSeconds);
     void TitleDataArrived(const std::map<std::string, std::string>& data);
@@ -148,7 +169,7 @@ private:
     void WriteRewardsTimestamp();
     void PushedChangesArrived(const std::string& resultJson);
     void ApplyPushedChanges(const std::string& resultJson);
-    void NotifyPushedChangesApplied();
+    void NotifyPushedChangesApplied(int failures = 0);
     void RepairRewards();
     void RewardRevisionArrived(const std::string& resultJson);
     void RefreshRewardTexts();
@@ -156,6 +177,7 @@ private:
     engine::Routine Ticker();
     engine::Routine AutoSave();
     engine::Routine ApplyWhenReady(std::string resultJson);
+    engine::Routine AfterPause(double seconds, std::function<void()> then);
 
     GameVariables gameVars_;
     bool isGameVarsLoaded_ = false;
@@ -163,6 +185,7 @@ private:
     ServerFunctions functions_{client};
     bool started_ = false;
     bool newGameWithoutStarterLogged_ = false;
+    bool loadAbandoned_ = false;
     engine::RoutineHandle ticker_;
     engine::RoutineHandle autoSave_;
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "common/api/ServerFunctionCalls.h"
@@ -33,21 +34,36 @@ bool ApplyPushedChanges(const std::string& resultJson, PlayerInventory* inventor
     const nlohmann::json changes = nlohmann::json::parse(resultJson, nullptr, false);
     if (!changes.is_object()) {
         engine::Log::Error("Error receiving inventory change info");
-        engine::Log::Error("the pushed changes are not a JSON object: " + resultJson);
+        engine::Log::Error("the pushed changes are not a JSON object: " +
+                           resultJson.substr(0, 200));
         return false;
     }
-    for (const PushedChange& change : PUSHED_CHANGES) {
-        auto value = changes.find(change.key);
-        if (value == changes.end() || !value->is_number_integer()) {
+    // All or nothing: a change that cannot apply (not a whole number, or beyond 32 bits, as
+    // the sum of two large pushes is) leaves every change unapplied and unacknowledged, so the
+    // server keeps them for the operator instead of closing what never arrived.
+    std::int32_t amounts[std::size(PUSHED_CHANGES)] = {};
+    for (std::size_t i = 0; i < std::size(PUSHED_CHANGES); ++i) {
+        auto value = changes.find(PUSHED_CHANGES[i].key);
+        if (value == changes.end() || value->is_null()) {
             continue;
         }
-        const auto amount = value->get<std::int64_t>();
-        if (amount == 0 || amount < std::numeric_limits<std::int32_t>::min() ||
-            amount > std::numeric_limits<std::int32_t>::max()) {
-            continue;
+        const bool fits =
+            value->is_number_unsigned()
+                ? value->get<std::uint64_t>() <=
+                      static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                : value->is_number_integer() &&
+                      value->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                      value->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+        if (!fits) {
+            engine::Log::Error(std::string("Pushed change \"") + PUSHED_CHANGES[i].key +
+                               "\" cannot apply: not a 32-bit whole number; nothing applied");
+            return false;
         }
-        if (inventory != nullptr) {
-            inventory->Increment(change.resource, static_cast<std::int32_t>(amount));
+        amounts[i] = static_cast<std::int32_t>(value->get<std::int64_t>());
+    }
+    for (std::size_t i = 0; i < std::size(PUSHED_CHANGES); ++i) {
+        if (amounts[i] != 0 && inventory != nullptr) {
+            inventory->Increment(PUSHED_CHANGES[i].resource, amounts[i]);
         }
     }
     return true;

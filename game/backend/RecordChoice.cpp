@@ -51,4 +51,17 @@ std::unique_ptr<PlayerData> ChooseRecord(const RecordCopies& copies) {
     return nullptr;
 }
 
+bool DisplacesLocal(const RecordCopies& copies, const PlayerData* chosen) {
+    if (copies.local == nullptr) {
+        return false;
+    }
+    PlayerData local;
+    try {
+        local.UnwrapAndLoadFromJson(*copies.local);
+    } catch (const SaveFormatError&) {
+        return false;  // nothing readable to keep
+    }
+    return chosen == nullptr || chosen->playerId() != local.playerId();
+}
+
 }  // namespace BackendComms

@@ -23,4 +23,9 @@ struct RecordCopies {
 // The record to play, or null for a new game.
 std::unique_ptr<PlayerData> ChooseRecord(const RecordCopies& copies);
 
+// Whether playing `chosen` (null: a new game) throws away the local copy's progress: the local
+// copy is readable and is another player's record than the one played, or no record is
+// played at all. An older local copy of the same player loses nothing.
+bool DisplacesLocal(const RecordCopies& copies, const PlayerData* chosen);
+
 }  // namespace BackendComms

@@ -4,6 +4,7 @@
 
 #include "common/api/ServerFunctionCalls.h"
 #include "engine/core/Log.h"
+#include "game/content/BoardInfo.h"
 
 namespace BackendComms {
 namespace {
@@ -64,19 +65,8 @@ void ServerFunctions::GetNormalL3Reward(const std::string& tcode, bool newPlayer
 }
 
 std::string ServerFunctions::ZoneCodeOfBoard(std::string_view board) {
-    if (board == "flavour") {
-        return "ZaruzUdir";
-    }
-    if (board == "heritage") {
-        return "NATIONALHERITAGE";
-    }
-    if (board == "diviruz") {
-        return "PNS1";
-    }
-    if (board == "art") {
-        return "AHS1";
-    }
-    return {};
+    const BoardInfo* info = FindBoard(board);
+    return info != nullptr ? std::string(info->zoneRewardCode) : std::string();
 }
 
 void ServerFunctions::GetZoneReward(const std::string& board, OnFunctionResult onResult,

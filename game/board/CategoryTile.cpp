@@ -135,9 +135,9 @@ void CategoryTile::InitWithTileAndPlayerData(const TileData& td, const PlayerInv
 }
 
 void CategoryTile::Start() {
-    appearanceToken_ = onTileLevelChanged.Subscribe([this] { UpdateTileAppearance(); });
-    pfEventToken_ = onTileLevelChanged.Subscribe([this] { SendTileUpgradePFEvent(); });
-    saveToken_ = onTileLevelChanged.Subscribe([] {
+    appearanceToken_ = onTileLevelChanged.SubscribeScoped([this] { UpdateTileAppearance(); });
+    pfEventToken_ = onTileLevelChanged.SubscribeScoped([this] { SendTileUpgradePFEvent(); });
+    saveToken_ = onTileLevelChanged.SubscribeScoped([] {
         if (GameManager* manager = GameManager::instance.Get()) {
             manager->WriteAndSaveToPP();
         }
@@ -145,9 +145,9 @@ void CategoryTile::Start() {
 }
 
 void CategoryTile::OnDestroy() {
-    onTileLevelChanged.Unsubscribe(appearanceToken_);
-    onTileLevelChanged.Unsubscribe(pfEventToken_);
-    onTileLevelChanged.Unsubscribe(saveToken_);
+    appearanceToken_.Reset();
+    pfEventToken_.Reset();
+    saveToken_.Reset();
 }
 
 void CategoryTile::UpdateTileAppearance() {

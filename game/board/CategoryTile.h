@@ -74,9 +74,9 @@ protected:
     void SendTileUpgradePFEvent();
     void ParseCategoryAndMaxLevel(const TileData& td);
 
-    engine::EventToken appearanceToken_ = engine::kNoEventToken;
-    engine::EventToken pfEventToken_ = engine::kNoEventToken;
-    engine::EventToken saveToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> appearanceToken_;
+    engine::ScopedSubscription<> pfEventToken_;
+    engine::ScopedSubscription<> saveToken_;
 
 private:
     void RequestTwoPartReward(const std::string& promoKey, const char* const (&bKeys)[3]);

@@ -1,5 +1,6 @@
 #include "game/board/GameBoards.h"
 
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "game/backend/FrontBackInterface.h"
 #include "game/board/QuorvaleBoard.h"
+#include "game/content/BoardInfo.h"
 #include "game/core/GameManager.h"
 #include "game/play/DiceController.h"
 #include "game/play/PlayerController.h"
@@ -17,6 +19,21 @@
 
 using Enumerations::CustomEventEnum;
 using Enumerations::ResourceType;
+
+namespace {
+
+// Each board's root field, in the table's order.
+constexpr std::array<engine::Handle<engine::GameObject> GameBoards::*, BOARD_COUNT> ROOT_FIELDS{
+    &GameBoards::mBrd, &GameBoards::fBrd, &GameBoards::hBrd, &GameBoards::pBrd, &GameBoards::aBrd};
+static_assert(BOARDS[1].slug == "flavour" && BOARDS[2].slug == "heritage" &&
+                  BOARDS[3].slug == "diviruz" && BOARDS[4].slug == "art",
+              "ROOT_FIELDS follows the board table");
+
+// The partner boards a random ride picks from, in the order the seeded pick relies on.
+constexpr std::array<std::string_view, 4> RANDOM_RIDE_ORDER{"diviruz", "flavour", "heritage",
+                                                            "art"};
+
+}  // namespace
 
 engine::Handle<GameBoards> GameBoards::instance;
 
@@ -116,7 +133,7 @@ void GameBoards::GoToNewBoardUsingRide(const std::string& boardSlug) {
 void GameBoards::GoToRandBoard() {
     std::vector<std::string> candidates;
     const engine::GameObject* active = GetActiveBoard();
-    for (const char* slug : {"diviruz", "flavour", "heritage", "art"}) {
+    for (std::string_view slug : RANDOM_RIDE_ORDER) {
         if (RootOf(slug) != active) {
             candidates.emplace_back(slug);
         }
@@ -147,23 +164,18 @@ void GameBoards::GoToNewBoard(const std::string& boardSlug, bool viaRandom) {
     }
 }
 
+void GameBoards::SetRoot(std::string_view slug, engine::GameObject& root) {
+    const int index = BoardIndex(slug);
+    if (index < 0) {
+        engine::Log::Error("no board \"" + std::string(slug) + "\" to set the root of");
+        return;
+    }
+    this->*ROOT_FIELDS[static_cast<std::size_t>(index)] = &root;
+}
+
 engine::GameObject* GameBoards::RootOf(std::string_view slug) const {
-    if (slug == "main") {
-        return mBrd.Get();
-    }
-    if (slug == "flavour") {
-        return fBrd.Get();
-    }
-    if (slug == "heritage") {
-        return hBrd.Get();
-    }
-    if (slug == "diviruz") {
-        return pBrd.Get();
-    }
-    if (slug == "art") {
-        return aBrd.Get();
-    }
-    return nullptr;
+    const int index = BoardIndex(slug);
+    return index < 0 ? nullptr : (this->*ROOT_FIELDS[static_cast<std::size_t>(index)]).Get();
 }
 
 void GameBoards::SetActiveBoard(const std::string& boardSlug) {
@@ -171,15 +183,16 @@ void GameBoards::SetActiveBoard(const std::string& boardSlug) {
     if (GameManager* manager = GameManager::instance.Get(); manager && manager->currentPD) {
         manager->currentPD->cBrd = boardSlug;
     }
-    const bool isMain = boardSlug == "main";
+    const BoardInfo* info = FindBoard(boardSlug);
+    const bool isMain = info != nullptr && info->isMain();
     if (diceCam) {
         engine::Vec3 p = diceCam->transform().position();
-        p.y = isMain ? 14.5f : 8.5f;
+        p.y = info != nullptr ? info->diceCameraHeight : PARTNER_DICE_CAMERA_HEIGHT;
         diceCam->transform().SetPosition(p);
     }
     if (dice) {
         engine::Vec3 p = dice->transform().position();
-        p.y = isMain ? 13.22f : 7.22f;
+        p.y = info != nullptr ? info->diceHeight : PARTNER_DICE_HEIGHT;
         dice->transform().SetPosition(p);
     }
     engine::GameObject* target = RootOf(boardSlug);
@@ -193,8 +206,8 @@ void GameBoards::SetActiveBoard(const std::string& boardSlug) {
     if (player != nullptr && player->transform().parent() != &target->transform()) {
         player->transform().SetParent(&target->transform(), true);
     }
-    for (const char* slug : {"main", "flavour", "heritage", "diviruz", "art"}) {
-        if (engine::GameObject* root = RootOf(slug); root != nullptr && root != target) {
+    for (const BoardInfo& board : BOARDS) {
+        if (engine::GameObject* root = RootOf(board.slug); root != nullptr && root != target) {
             root->SetActive(false);
         }
     }
@@ -203,6 +216,7 @@ void GameBoards::SetActiveBoard(const std::string& boardSlug) {
     }
 }
 
+// Heritage is the answer when no other root is active (and for a slug the table lacks).
 engine::GameObject* GameBoards::GetActiveBoard() const {
     for (const auto* root : {&mBrd, &aBrd, &fBrd, &pBrd}) {
         if (*root && (*root)->activeSelf()) {
@@ -214,14 +228,11 @@ engine::GameObject* GameBoards::GetActiveBoard() const {
 
 engine::GameObject* GameBoards::GetCurrentBoardObject() const {
     const std::string slug = GetCurrentBoardSlug();
-    if (slug == "main" || slug == "art" || slug == "flavour" || slug == "diviruz") {
-        return RootOf(slug);
-    }
-    return hBrd.Get();
+    return FindBoard(slug) != nullptr ? RootOf(slug) : hBrd.Get();
 }
 
 QuorvaleBoard* GameBoards::GetBoardBySlug(std::string_view slug) const {
-    if (slug == "main") {
+    if (slug == BoardInfo::MAIN_SLUG) {
         return mainBoard();
     }
     engine::GameObject* root = RootOf(slug);
@@ -234,22 +245,9 @@ std::string GameBoards::GetCurrentBoardSlug() const {
 }
 
 const char* GameBoards::BoardFullName(std::string_view slug) {
-    if (slug == "main") {
-        return "Main Board";
-    }
-    if (slug == "flavour") {
-        return "Flavour District";
-    }
-    if (slug == "heritage") {
-        return "Heritage Explorer";
-    }
-    if (slug == "diviruz") {
-        return "DiviRuz";
-    }
-    if (slug == "art") {
-        return "Arts House";
-    }
-    return "";
+    const BoardInfo* info = FindBoard(slug);
+    // The table's names are literals, so their views end in a terminator.
+    return info != nullptr ? info->fullName.data() : "";
 }
 
 std::string GameBoards::GetCurrentBoardFullName() const {

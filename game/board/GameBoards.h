@@ -73,6 +73,9 @@ public:
     void RollDiceButtonPressed();
 
     static const char* BoardFullName(std::string_view slug);
+    // Wires the root of the board with that slug (mBrd ... aBrd); an unknown slug is an error
+    // in the log.
+    void SetRoot(std::string_view slug, engine::GameObject& root);
 
 protected:
     void Awake() override;

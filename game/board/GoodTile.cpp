@@ -35,9 +35,9 @@ void GoodTile::InitWithTileAndPlayerData(const TileData& td, const PlayerInvento
 }
 
 void GoodTile::Start() {
-    appearanceToken_ = onTileLevelChanged.Subscribe([this] { UpdateTileAppearance(); });
-    pfEventToken_ = onTileLevelChanged.Subscribe([this] { SendTileUpgradePFEvent(); });
-    saveToken_ = onTileLevelChanged.Subscribe([] {
+    appearanceToken_ = onTileLevelChanged.SubscribeScoped([this] { UpdateTileAppearance(); });
+    pfEventToken_ = onTileLevelChanged.SubscribeScoped([this] { SendTileUpgradePFEvent(); });
+    saveToken_ = onTileLevelChanged.SubscribeScoped([] {
         if (GameManager* manager = GameManager::instance.Get()) {
             manager->WriteAndSaveToPP();
         }
@@ -45,9 +45,9 @@ void GoodTile::Start() {
 }
 
 void GoodTile::OnDestroy() {
-    onTileLevelChanged.Unsubscribe(appearanceToken_);
-    onTileLevelChanged.Unsubscribe(pfEventToken_);
-    onTileLevelChanged.Unsubscribe(saveToken_);
+    appearanceToken_.Reset();
+    pfEventToken_.Reset();
+    saveToken_.Reset();
 }
 
 void GoodTile::UpdateTileAppearance() {

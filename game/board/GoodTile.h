@@ -34,7 +34,7 @@ private:
     void SendTileUpgradePFEvent();
     void TakeOwnership();
 
-    engine::EventToken appearanceToken_ = engine::kNoEventToken;
-    engine::EventToken pfEventToken_ = engine::kNoEventToken;
-    engine::EventToken saveToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> appearanceToken_;
+    engine::ScopedSubscription<> pfEventToken_;
+    engine::ScopedSubscription<> saveToken_;
 };

@@ -10,6 +10,7 @@
 #include "game/board/GameBoards.h"
 #include "game/board/Tile.h"
 #include "game/board/ZoneCategoryTile.h"
+#include "game/content/BoardInfo.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerData.h"
 #include "game/tile_events/TileScreens.h"
@@ -17,9 +18,9 @@
 void QuorvaleBoard::OnEnable() {
     // The record reaches the tiles while the board is live; a board that comes back (or is
     // built after the record arrived) takes the record as it is now.
-    if (playerDataToken_ == engine::kNoEventToken) {
-        playerDataToken_ =
-            GameManager::onPlayerDataLoaded.Subscribe([this] { LoadPlayerInventoryToTiles(); });
+    if (!playerDataToken_.active()) {
+        playerDataToken_ = GameManager::onPlayerDataLoaded.SubscribeScoped(
+            [this] { LoadPlayerInventoryToTiles(); });
     }
     if (built_) {
         LoadPlayerInventoryToTiles();
@@ -27,8 +28,7 @@ void QuorvaleBoard::OnEnable() {
 }
 
 void QuorvaleBoard::OnDisable() {
-    GameManager::onPlayerDataLoaded.Unsubscribe(playerDataToken_);
-    playerDataToken_ = engine::kNoEventToken;
+    playerDataToken_.Reset();
 }
 
 void QuorvaleBoard::Start() {
@@ -245,35 +245,14 @@ bool QuorvaleBoard::UpdateBoardCompletionStatus() {
 }
 
 const char* QuorvaleBoard::ZoneRewardCode(std::string_view slug) {
-    if (slug == "flavour") {
-        return "ZaruzUdir";
-    }
-    if (slug == "heritage") {
-        return "NATIONALHERITAGE";
-    }
-    if (slug == "diviruz") {
-        return "PNS1";
-    }
-    if (slug == "art") {
-        return "AHS1";
-    }
-    return "";
+    const BoardInfo* info = FindBoard(slug);
+    // The table's codes are literals, so their views end in a terminator.
+    return info != nullptr ? info->zoneRewardCode.data() : "";
 }
 
 int QuorvaleBoard::DashboardTab(std::string_view slug) {
-    if (slug == "flavour") {
-        return 1;
-    }
-    if (slug == "heritage") {
-        return 2;
-    }
-    if (slug == "diviruz") {
-        return 3;
-    }
-    if (slug == "art") {
-        return 4;
-    }
-    return -1;
+    const BoardInfo* info = FindBoard(slug);
+    return info != nullptr ? info->dashboardTab : -1;
 }
 
 void QuorvaleBoard::OnNewZoneTileComplete() {

@@ -77,5 +77,5 @@ private:
     void RequestZoneReward();
 
     bool built_ = false;
-    engine::EventToken playerDataToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> playerDataToken_;
 };

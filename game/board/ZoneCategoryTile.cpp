@@ -5,6 +5,7 @@
 
 #include "game/board/GameBoards.h"
 #include "game/board/QuorvaleBoard.h"
+#include "game/content/BoardInfo.h"
 #include "game/tile_events/TileEventsViewController.h"
 
 void ZoneCategoryTile::InitWithTileData(const TileData& td) {
@@ -33,20 +34,11 @@ void ZoneCategoryTile::UpdateTileAppearance() {
 void ZoneCategoryTile::SetBoard(const std::string& slug) {
     boardSlug = slug;
     board = GameBoards::Get().GetBoardBySlug(slug);
-    if (slug == "flavour") {
-        tileSprAtlas = "Zone_F";
-    } else if (slug == "heritage") {
-        tileSprAtlas = "Zone_H";
-    } else if (slug == "diviruz") {
-        tileSprAtlas = "Zone_P";
-    } else if (slug == "art") {
-        tileSprAtlas = "Zone_A";
-    } else {
-        tileSprAtlas.clear();
-    }
-    onTileLevelChanged.Unsubscribe(boardToken_);
+    const BoardInfo* info = FindBoard(slug);
+    tileSprAtlas = info != nullptr ? std::string(info->tileAtlas) : std::string();
+    boardToken_.Reset();
     engine::Handle<QuorvaleBoard> target = board;
-    boardToken_ = onTileLevelChanged.Subscribe([target] {
+    boardToken_ = onTileLevelChanged.SubscribeScoped([target] {
         if (target) {
             target->OnNewZoneTileComplete();
         }
@@ -54,7 +46,7 @@ void ZoneCategoryTile::SetBoard(const std::string& slug) {
 }
 
 void ZoneCategoryTile::OnDestroy() {
-    onTileLevelChanged.Unsubscribe(boardToken_);
+    boardToken_.Reset();
     CategoryTile::OnDestroy();
 }
 

@@ -29,5 +29,5 @@ protected:
     void ShowAcquisition(const std::string& acqMethod) override;
 
 private:
-    engine::EventToken boardToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> boardToken_;
 };

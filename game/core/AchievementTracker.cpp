@@ -11,6 +11,7 @@
 #include "game/backend/FrontBackInterface.h"
 #include "game/board/GameBoards.h"
 #include "game/board/QuorvaleBoard.h"
+#include "game/content/BoardInfo.h"
 #include "game/core/AchievementCheck.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerData.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr AchievementTitle CATEGORY_TITLES[] = {
     AchievementTitle::FOODIE_KING, AchievementTitle::ISLAND_HOPPER, AchievementTitle::KIASU_HOARDER,
     AchievementTitle::INFLUENCER};
-
-constexpr const char* PARTNER_BOARDS[] = {"flavour", "heritage", "diviruz", "art"};
 
 PlayerData* CurrentRecord() {
     GameManager* manager = GameManager::instance.Get();
@@ -128,7 +127,7 @@ void AchievementTracker::TrySubmitWeeklyGrandPrize() {
     if (boards == nullptr) {
         return;
     }
-    for (const char* slug : PARTNER_BOARDS) {
+    for (std::string_view slug : PARTNER_BOARD_SLUGS) {
         const QuorvaleBoard* board = boards->GetBoardBySlug(slug);
         if (board == nullptr || !board->isBoardComplete) {
             return;

@@ -71,8 +71,9 @@ std::string ValueText(const EventValue& value) {
 engine::AnalyticsData ToAnalyticsData(const EventData& eventData) {
     engine::AnalyticsData data;
     data.reserve(eventData.size());
-    for (const auto& [key, value] : eventData) {
-        std::visit([&data, &key](const auto& v) { data.emplace_back(key, v); }, value);
+    for (const auto& entry : eventData) {
+        std::visit([&data, &entry](const auto& v) { data.emplace_back(entry.first, v); },
+                   entry.second);
     }
     return data;
 }

@@ -41,13 +41,13 @@ void GameManager::Start() {
     if (instance.Get() != this) {
         return;
     }
-    playerLoadedToken_ = onPlayerDataLoaded.Subscribe([this] { UsePlayerData(); });
-    gameLoadedToken_ = onGameDataLoaded.Subscribe([this] { UsePlayerData(); });
+    playerLoadedToken_ = onPlayerDataLoaded.SubscribeScoped([this] { UsePlayerData(); });
+    gameLoadedToken_ = onGameDataLoaded.SubscribeScoped([this] { UsePlayerData(); });
 }
 
 void GameManager::OnDestroy() {
-    onPlayerDataLoaded.Unsubscribe(playerLoadedToken_);
-    onGameDataLoaded.Unsubscribe(gameLoadedToken_);
+    playerLoadedToken_.Reset();
+    gameLoadedToken_.Reset();
 }
 
 void GameManager::Update() {

@@ -114,7 +114,7 @@ protected:
 private:
     GameData gameData_;
     engine::Handle<BackendComms::FrontBackInterface> frntBkInterface_;
-    engine::EventToken playerLoadedToken_ = engine::kNoEventToken;
-    engine::EventToken gameLoadedToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> playerLoadedToken_;
+    engine::ScopedSubscription<> gameLoadedToken_;
     std::string nextRollCDText_;
 };

@@ -15,16 +15,17 @@
 
 void GameStartupHandler::Start() {
     playerLoadedToken_ =
-        GameManager::onPlayerDataLoaded.Subscribe([this] { OnPlayerDataLoaded(); });
-    gameLoadedToken_ = GameManager::onGameDataLoaded.Subscribe([this] { LiftFaderWhenReady(); });
+        GameManager::onPlayerDataLoaded.SubscribeScoped([this] { OnPlayerDataLoaded(); });
+    gameLoadedToken_ =
+        GameManager::onGameDataLoaded.SubscribeScoped([this] { LiftFaderWhenReady(); });
     if (!jsonRwdsFile.empty()) {
         StaticTestData::LoadRewardsText(jsonRwdsFile);
     }
 }
 
 void GameStartupHandler::OnDestroy() {
-    GameManager::onPlayerDataLoaded.Unsubscribe(playerLoadedToken_);
-    GameManager::onGameDataLoaded.Unsubscribe(gameLoadedToken_);
+    playerLoadedToken_.Reset();
+    gameLoadedToken_.Reset();
 }
 
 void GameStartupHandler::StartNewGame() {
@@ -73,6 +74,12 @@ void GameStartupHandler::FirstChoiceMade(engine::PreferenceStore* prefs) {
     if (prefs != nullptr && prefs->HasKey(FIRST_CHOICE_PENDING_KEY)) {
         prefs->DeleteKey(FIRST_CHOICE_PENDING_KEY);
         prefs->Flush();
+    }
+}
+
+void GameStartupHandler::TellRecordKeptAside() {
+    if (TileScreens* screens = GameBoards::Get().screens) {
+        screens->QueuePopup({PROGRESS_KEPT_POPUP, {}, {}, {}}, {});
     }
 }
 

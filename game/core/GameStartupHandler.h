@@ -32,6 +32,10 @@ public:
     void StartNewGame();
     void UsePlayerData();
     void SetupInitialAccSettings();
+    // The backend interface kept the device's earlier record aside (another account's): the
+    // player is told with the popup "Progress Kept".
+    void TellRecordKeptAside();
+    static constexpr const char* PROGRESS_KEPT_POPUP = "Progress Kept";
 
     // The local mark of a first token choice not made yet.
     static constexpr const char* FIRST_CHOICE_PENDING_KEY = "firstChoicePending";
@@ -48,6 +52,6 @@ private:
 
     bool firstChoiceOffered_ = false;
 
-    engine::EventToken playerLoadedToken_ = engine::kNoEventToken;
-    engine::EventToken gameLoadedToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> playerLoadedToken_;
+    engine::ScopedSubscription<> gameLoadedToken_;
 };

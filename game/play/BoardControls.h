@@ -2,7 +2,8 @@
 // What the turn's state machine and the token ask of the board's HUD and camera: the roll-dice
 // button, the input blockers of the HUD and of the navigation, the board camera (touch input,
 // the dice anchor, the flight to the token) and the HUD's balances and loading fader.
-// Implemented by the board view (HeadlessFrontEnd keeps every request when nothing is drawn).
+// Implemented by the board view (the tests' HeadlessFrontEnd keeps every request when nothing
+// is drawn).
 
 #include <functional>
 

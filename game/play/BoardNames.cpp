@@ -1,11 +1,12 @@
 #include "game/play/BoardNames.h"
 
-#include "game/board/GameBoards.h"
+#include "game/content/BoardInfo.h"
 
 namespace play {
 
 std::string BoardFullName(std::string_view slug) {
-    return GameBoards::BoardFullName(slug);
+    const BoardInfo* board = FindBoard(slug);
+    return board != nullptr ? std::string(board->fullName) : std::string();
 }
 
 }  // namespace play

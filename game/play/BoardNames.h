@@ -1,14 +1,10 @@
 #pragma once
-// The five boards' slugs in their saved order and the names the player reads for them.
+// The names the player reads for the boards (see game/content/BoardInfo.h).
 
-#include <array>
 #include <string>
 #include <string_view>
 
 namespace play {
-
-inline constexpr std::array<std::string_view, 5> BOARD_SLUGS{"main", "flavour", "heritage",
-                                                             "diviruz", "art"};
 
 // "Main Board", "Flavour District", "Heritage Explorer", "DiviRuz", "Arts House"; "" for any
 // other slug.

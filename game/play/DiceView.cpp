@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -104,8 +105,13 @@ void DrawDie(engine::DrawList& list, const engine::GameObject& die,
         const float light = 0.62f + 0.38f * std::max(0.0f, Vec3::Dot(normal, LIGHT));
         visible[count++] = {&side, camera.ToCameraSpace(faceCentre).z, light};
     }
-    std::sort(visible.begin(), visible.begin() + static_cast<std::ptrdiff_t>(count),
-              [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    // Farthest first. An insertion sort over the few faces (std::sort here trips GCC 12's
+    // array-bounds warning in optimised builds).
+    for (std::size_t i = 1; i < count; ++i) {
+        for (std::size_t j = i; j > 0 && visible[j - 1].depth < visible[j].depth; --j) {
+            std::swap(visible[j - 1], visible[j]);
+        }
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const Side& side = *visible[i].side;
         const Vec3 c = centre + rotation.Rotate(Scaled(side.normal, scale));

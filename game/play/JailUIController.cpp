@@ -12,7 +12,7 @@
 
 void JailUIController::Awake() {
     if (auto* view = gameObject().GetComponent<engine::views::View>()) {
-        showToken_ = view->onShowStart.Subscribe([this] { UpdateRidesRemaining(); });
+        showToken_ = view->onShowStart.SubscribeScoped([this] { UpdateRidesRemaining(); });
     }
     if (engine::ui::Button* b = RideNowButton.Get()) {
         b->onClick.Subscribe([this] {
@@ -39,9 +39,7 @@ void JailUIController::Start() {
 }
 
 void JailUIController::OnDestroy() {
-    if (auto* view = gameObject().GetComponent<engine::views::View>()) {
-        view->onShowStart.Unsubscribe(showToken_);
-    }
+    showToken_.Reset();
 }
 
 void JailUIController::UpdateRidesRemaining() {

@@ -40,5 +40,5 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::EventToken showToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> showToken_;
 };

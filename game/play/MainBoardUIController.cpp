@@ -51,27 +51,27 @@ void MainBoardUIController::Start() {
     if (engine::ui::Button* b = diceBtn.Get()) {
         b->onClick.Subscribe([this] { OnRollDiceButtonClicked(); });
     }
-    gameDataToken_ = GameManager::onGameDataLoaded.Subscribe([this] { UpdateView(); });
+    gameDataToken_ = GameManager::onGameDataLoaded.SubscribeScoped([this] { UpdateView(); });
     UpdateView();
 }
 
 void MainBoardUIController::OnDestroy() {
-    GameManager::onGameDataLoaded.Unsubscribe(gameDataToken_);
+    gameDataToken_.Reset();
 }
 
 void MainBoardUIController::OnEnable() {
-    rollsToken_ =
-        GameManager::onRollsChanged.Subscribe([this](std::int32_t r) { UpdateRollsDisplay(r); });
-    ridesToken_ =
-        GameManager::onRidesChanged.Subscribe([this](std::int32_t r) { UpdateRidesDisplay(r); });
-    moneyToken_ =
-        GameManager::onMoneyChanged.Subscribe([this](std::int32_t m) { CountMoneyTo(m); });
+    rollsToken_ = GameManager::onRollsChanged.SubscribeScoped(
+        [this](std::int32_t r) { UpdateRollsDisplay(r); });
+    ridesToken_ = GameManager::onRidesChanged.SubscribeScoped(
+        [this](std::int32_t r) { UpdateRidesDisplay(r); });
+    moneyToken_ = GameManager::onMoneyChanged.SubscribeScoped(
+        [this](std::int32_t m) { CountMoneyTo(m); });
 }
 
 void MainBoardUIController::OnDisable() {
-    GameManager::onRollsChanged.Unsubscribe(rollsToken_);
-    GameManager::onRidesChanged.Unsubscribe(ridesToken_);
-    GameManager::onMoneyChanged.Unsubscribe(moneyToken_);
+    rollsToken_.Reset();
+    ridesToken_.Reset();
+    moneyToken_.Reset();
 }
 
 void MainBoardUIController::Update() {

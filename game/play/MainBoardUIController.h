@@ -94,10 +94,10 @@ private:
     void SetSmallButton(engine::ui::Button* button, const engine::SpriteRef& sprite,
                         bool interactable);
 
-    engine::EventToken gameDataToken_ = engine::kNoEventToken;
-    engine::EventToken rollsToken_ = engine::kNoEventToken;
-    engine::EventToken ridesToken_ = engine::kNoEventToken;
-    engine::EventToken moneyToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> gameDataToken_;
+    engine::ScopedSubscription<std::int32_t> rollsToken_;
+    engine::ScopedSubscription<std::int32_t> ridesToken_;
+    engine::ScopedSubscription<std::int32_t> moneyToken_;
     void ShowMoney(std::int32_t m);
 
     std::int32_t shownMoney_ = 0;

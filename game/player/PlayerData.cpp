@@ -10,8 +10,6 @@
 namespace {
 
 constexpr PlayerData::BoardLocations NO_LOCATIONS{-1, -1, -1, -1, -1};
-constexpr std::array<const char*, PlayerData::BOARD_COUNT> BOARD_SLUGS{
-    "main", "flavour", "heritage", "diviruz", "art"};
 
 // Saved arrays of fixed length are padded (or cut) to it, so a short or missing array never
 // leaves the record with fewer entries than the game indexes.
@@ -31,14 +29,14 @@ std::array<std::int32_t, N> Fixed(const std::vector<std::int32_t>& saved, std::i
 
 }  // namespace
 
-PlayerData::PlayerData() : activeTok(defaultTok), bLoc(NO_LOCATIONS), cBrd("main") {}
+PlayerData::PlayerData() : activeTok(defaultTok), bLoc(NO_LOCATIONS), cBrd(BoardInfo::MAIN_SLUG) {}
 
 PlayerData::PlayerData(std::string id, PlayerInventory inventoryIn)
     : inv(std::move(inventoryIn)),
       pId(std::move(id)),
       activeTok(defaultTok),
       bLoc(NO_LOCATIONS),
-      cBrd("main") {}
+      cBrd(BoardInfo::MAIN_SLUG) {}
 
 PlayerData::PlayerData(std::string id, PlayerInventory inventoryIn, BoardLocations bLocIn,
                        std::string cBrdIn, bool ijIn)
@@ -50,12 +48,7 @@ PlayerData::PlayerData(std::string id, PlayerInventory inventoryIn, BoardLocatio
       ij(ijIn) {}
 
 int PlayerData::BoardIndex(std::string_view slug) {
-    for (std::size_t i = 0; i < BOARD_SLUGS.size(); ++i) {
-        if (slug == BOARD_SLUGS[i]) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return ::BoardIndex(slug);
 }
 
 void PlayerData::UpdateBoardLocation(std::int32_t bLocIn) {

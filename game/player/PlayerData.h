@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/content/BoardInfo.h"
 #include "game/player/PlayerInventory.h"
 
 class PlayerData {
 public:
-    static constexpr std::size_t BOARD_COUNT = 5;
+    static constexpr std::size_t BOARD_COUNT = ::BOARD_COUNT;
     using BoardLocations = std::array<std::int32_t, BOARD_COUNT>;
 
     // Tokens anyone may use without buying, in this order; the first is the default.

@@ -1,7 +1,9 @@
 #include "game/player/PlayerInventory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "common/json/Record.h"
@@ -51,10 +53,21 @@ void Announce(engine::Event<std::int32_t>& event, std::int32_t balance) {
     }
 }
 
+// Balances saturate at the ends of their 32 bits instead of wrapping round: a pushed change of
+// 2^31 - 1 onto a full wallet leaves it full, never deeply negative.
+std::int32_t Saturated(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t Add(std::int32_t balance, std::int64_t amount) {
+    return Saturated(std::int64_t{balance} + amount);
+}
+
 // Adding rolls never takes any away: a balance already above the cap (or a cap of 0 before
 // the economy has loaded) stays as it is instead of being cut down.
-std::int32_t AddCapped(std::int32_t balance, std::int32_t amount, std::int32_t cap) {
-    const std::int32_t raised = std::min(balance + amount, cap);
+std::int32_t AddCapped(std::int32_t balance, std::int64_t amount, std::int32_t cap) {
+    const std::int32_t raised = std::min(Add(balance, amount), cap);
     return amount > 0 ? std::max(balance, raised) : raised;
 }
 
@@ -151,11 +164,11 @@ void PlayerInventory::Increment(ResourceType res) {
             Announce(GameManager::onRollsChanged, rolls);
             break;
         case ResourceType::RIDES:
-            ++rides;
+            rides = Add(rides, 1);
             Announce(GameManager::onRidesChanged, rides);
             break;
         case ResourceType::MONEY:
-            ++money;
+            money = Add(money, 1);
             Announce(GameManager::onMoneyChanged, money);
             break;
     }
@@ -172,11 +185,11 @@ void PlayerInventory::Increment(ResourceType res, std::int32_t amt) {
             Announce(GameManager::onRollsChanged, rolls);
             break;
         case ResourceType::RIDES:
-            rides += amt;
+            rides = Add(rides, amt);
             Announce(GameManager::onRidesChanged, rides);
             break;
         case ResourceType::MONEY:
-            money += amt;
+            money = Add(money, amt);
             Announce(GameManager::onMoneyChanged, money);
             break;
     }
@@ -189,15 +202,15 @@ void PlayerInventory::Decrement(ResourceType res) {
             if (rolls == Vars().MaxDice()) {
                 StartRefillCountdown();
             }
-            --rolls;
+            rolls = Add(rolls, -1);
             Announce(GameManager::onRollsChanged, rolls);
             break;
         case ResourceType::RIDES:
-            --rides;
+            rides = Add(rides, -1);
             Announce(GameManager::onRidesChanged, rides);
             break;
         case ResourceType::MONEY:
-            --money;
+            money = Add(money, -1);
             Announce(GameManager::onMoneyChanged, money);
             break;
     }
@@ -207,15 +220,15 @@ void PlayerInventory::Decrement(ResourceType res) {
 void PlayerInventory::Decrement(ResourceType res, std::int32_t amt) {
     switch (res) {
         case ResourceType::ROLL:
-            rolls = std::min(rolls - amt, Vars().MaxDice());
+            rolls = std::min(Add(rolls, -std::int64_t{amt}), Vars().MaxDice());
             Announce(GameManager::onRollsChanged, rolls);
             break;
         case ResourceType::RIDES:
-            rides -= amt;
+            rides = Add(rides, -std::int64_t{amt});
             Announce(GameManager::onRidesChanged, rides);
             break;
         case ResourceType::MONEY:
-            money -= amt;
+            money = Add(money, -std::int64_t{amt});
             Announce(GameManager::onMoneyChanged, money);
             break;
     }

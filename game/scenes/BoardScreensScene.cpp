@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -20,11 +21,13 @@
 #include "game/board/GameBoards.h"
 #include "game/board/QuorvaleBoard.h"
 #include "game/board/ZoneCategoryTile.h"
+#include "game/content/BoardInfo.h"
 #include "game/content/BoardSizes.h"
 #include "game/core/AchievementTracker.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
 #include "game/core/GameStateManager.h"
+#include "game/minigames/delivery/CityData.h"
 #include "game/minigames/framework/BGMController.h"
 #include "game/play/BoardFraming.h"
 #include "game/play/BoardRenderer.h"
@@ -41,6 +44,7 @@
 #include "game/player/SaveSeal.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
+#include "game/scenes/DeliveryMiniGameBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/LoadingFaderBuilder.h"
 #include "game/scenes/MainGameBoardScene.h"
@@ -53,7 +57,9 @@
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/GameStateSnapshot.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/TileContentView.h"
 #include "game/screens/TutorialController.h"
+#include "game/screens/UpgradeTileEventView.h"
 
 namespace scenes {
 
@@ -75,8 +81,9 @@ std::string ReadText(const std::filesystem::path& file) {
 // subscribed to the data events. With a backend client: signs in with the device id (or, when
 // an earlier scene has signed the client in, plays on as that player), and the backend
 // interface loads the economy and the record (a new game when there is none); if the sign-in
-// fails the game starts offline. Offline: loads the shipped economy and the local
-// record (else a new game) itself and keeps the backend clock on the device's UTC clock.
+// fails, or the load gives up after its retries, the game starts offline. Offline: loads the
+// shipped economy and the local record (else a new game) itself, keeping what the load already
+// brought, and keeps the backend clock on the device's UTC clock.
 class BoardScreensStartup : public engine::Component {
 public:
     std::string mutablesText;
@@ -91,12 +98,17 @@ protected:
             StartOffline();
             return;
         }
+        engine::Handle<BoardScreensStartup> self(this);
+        engine::Handle<BackendComms::FrontBackInterface> front = backend;
+        backend->onLoadFailed = [self] {
+            if (BoardScreensStartup* s = self.Get()) {
+                s->StartOffline();
+            }
+        };
         if (client->isSignedIn()) {
             backend->OnLoginSuccess({client->playFabId(), false});
             return;
         }
-        engine::Handle<BoardScreensStartup> self(this);
-        engine::Handle<BackendComms::FrontBackInterface> front = backend;
         client->LoginWithAndroidDeviceID(
             deviceId, true,
             [front](const BackendComms::LoginResult& result) {
@@ -126,7 +138,12 @@ private:
         if (gm == nullptr || !backend) {
             return;
         }
-        backend->LoadGameVarsFromText(mutablesText);
+        if (!backend->IsGameVarsLoaded()) {
+            backend->LoadGameVarsFromText(mutablesText);
+        }
+        if (gm->currentPD) {
+            return;  // the backend's record arrived before the load gave up
+        }
         if (gm->prefs != nullptr && gm->prefs->HasKey("pd")) {
             auto record = std::make_unique<PlayerData>();
             try {
@@ -233,18 +250,14 @@ public:
 protected:
     void Start() override {
         if (engine::views::View* view = jailView.Get()) {
-            hideToken_ = view->onHideStart.Subscribe([this] {
+            hideToken_ = view->onHideStart.SubscribeScoped([this] {
                 if (jailUI) {
                     jailUI->SetActive(false);
                 }
             });
         }
     }
-    void OnDestroy() override {
-        if (engine::views::View* view = jailView.Get()) {
-            view->onHideStart.Unsubscribe(hideToken_);
-        }
-    }
+    void OnDestroy() override { hideToken_.Reset(); }
     void Update() override {
         engine::views::View* view = jailView.Get();
         if (!jailUI || view == nullptr) {
@@ -259,7 +272,7 @@ protected:
     }
 
 private:
-    engine::EventToken hideToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> hideToken_;
 };
 
 // The achievement tracker on the game manager's object: main board category tiles (placed
@@ -289,7 +302,7 @@ void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager&
             }
         });
     }
-    for (const char* slug : {"flavour", "heritage", "diviruz", "art"}) {
+    for (std::string_view slug : PARTNER_BOARD_SLUGS) {
         if (QuorvaleBoard* board = objects.boards->GetBoardBySlug(slug)) {
             board->onBoardComplete.Subscribe([tracker] {
                 if (AchievementTracker* live = tracker.Get()) {
@@ -297,7 +310,7 @@ void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager&
                 }
             });
         } else {
-            engine::Log::Warning(std::string("no partner board \"") + slug +
+            engine::Log::Warning("no partner board \"" + std::string(slug) +
                                  "\" for the weekly grand prize");
         }
     }
@@ -368,6 +381,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     TutorialController& tutorial = BuildTutorial(ui);
     Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
     FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
+    settings.tileScreens->urlOpener = settings.urlOpener;
     settings.tileScreens->Build(ui, popups);
 
     ScreensFrontEnd& front = *settings.front;
@@ -418,6 +432,29 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
             player->SetInJail(inJail);
         }
     };
+
+    // The delivery ride, the type-C level 2 of tile "F5", in place of the board behind a fader.
+    DeliverySettings deliverySettings;
+    deliverySettings.city = std::make_shared<const delivery::CityData>(
+        delivery::CityData::FromFile(settings.assetFolder / delivery::CITY_FILE));
+    deliverySettings.prefs = settings.prefs;
+    deliverySettings.reports = settings.reports;
+    const DeliveryMiniGame deliveryGame = BuildDeliveryMiniGame(scene, deliverySettings);
+    engine::views::View& minigameFader = BuildMinigameFader(scene);
+    if (UpgradeTileEventView* journey = settings.tileScreens->journey.Get()) {
+        if (TileContentView* typeC = journey->l2c_content.Get()) {
+            typeC->fp_MiniGame = deliveryGame.root;
+            typeC->fader = minigameFader;
+            typeC->ctlr = bgm;
+            typeC->reports = settings.reports;
+            typeC->boardParts = {engine::Handle<engine::GameObject>(&cameraObject),
+                                 engine::Handle<engine::GameObject>(&renderer.gameObject()),
+                                 engine::Handle<engine::GameObject>(ui.canvas)};
+            if (engine::GameObject* events = scene.Find("geCanvas")) {
+                typeC->boardParts.emplace_back(events);
+            }
+        }
+    }
 
     engine::GameObject& startupObject = scene.CreateObject("Startup");
     startupObject.SetActive(false);

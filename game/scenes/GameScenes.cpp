@@ -1,7 +1,9 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Engine.h"
+#include "game/minigames/delivery/CityArt.h"
 #include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/FrameworkDemoScene.h"
 #include "game/scenes/GameSession.h"
 
 namespace scenes {
@@ -9,7 +11,12 @@ namespace scenes {
 void RegisterGameScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
                         const GameSession& session) {
     RegisterBoardScreensScene(scenes, popups, session.boardSettings());
+    RegisterFrameworkDemoScenes(scenes, session.frameworkSettings());
     scenes.Register(EMPTY_SCENE_NAME, [](engine::Scene&) {});
+}
+
+void RegisterGameArt(engine::SpriteLibrary& sprites) {
+    delivery::RegisterCityArt(sprites);
 }
 
 }  // namespace scenes

@@ -6,7 +6,8 @@
 
 namespace engine {
 class SceneRegistry;
-}
+class SpriteLibrary;
+}  // namespace engine
 namespace engine::views {
 class PopupManager;
 }
@@ -21,5 +22,8 @@ inline constexpr const char* EMPTY_SCENE_NAME = "Empty";
 // The session and the popup manager must outlive the registry's scenes.
 void RegisterGameScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
                         const GameSession& session);
+
+// The game's drawn art (atlases built at first use), registered with the display's library.
+void RegisterGameArt(engine::SpriteLibrary& sprites);
 
 }  // namespace scenes

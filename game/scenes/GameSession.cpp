@@ -26,6 +26,8 @@ GameSession::GameSession(const GameSessionSettings& settings)
     board_.urlOpener = settings.urlOpener;
     board_.client = settings.client;
     board_.deviceId = settings.deviceId;
+    framework_.assetFolder = settings.assetFolder;
+    framework_.dataFolder = settings.dataFolder;
 }
 
 GameSession::~GameSession() = default;

@@ -4,7 +4,7 @@
 //   - the signed-in session: the backend client, which keeps the session ticket and the player
 //     id of the last sign-in (a scene that finds the client signed in plays on as that player
 //     without signing in again);
-//   - the preference store, the analytics reports and the device id;
+//   - the preference store, the data folder, the analytics reports and the device id;
 //   - the services the board's scene is wired to: its screens' front end, the tile journey's
 //     screens and the tile rules' backend.
 // The data core itself (the game manager and the backend interface) belongs to the board's
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/FrameworkDemoScene.h"
 
 namespace engine {
 class Analytics;
@@ -32,6 +33,8 @@ namespace scenes {
 
 struct GameSessionSettings {
     std::filesystem::path assetFolder;
+    // The player's data folder (preferences, saves, the framework's settings file).
+    std::filesystem::path dataFolder;
     // Not owned; all must outlive the session.
     BackendComms::BackendClient* client = nullptr;
     engine::PreferenceStore* prefs = nullptr;
@@ -50,6 +53,8 @@ public:
 
     // The board's scene's wiring; it names this session's services.
     const BoardSceneSettings& boardSettings() const { return board_; }
+    // The framework demo's folders.
+    const FrameworkDemoSettings& frameworkSettings() const { return framework_; }
 
 private:
     std::unique_ptr<AnalyticsManager> reports_;
@@ -57,6 +62,7 @@ private:
     std::unique_ptr<ScreensFrontEnd> screens_;
     std::unique_ptr<TileJourneyScreens> tileScreens_;
     BoardSceneSettings board_;
+    FrameworkDemoSettings framework_;
 };
 
 }  // namespace scenes

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/views/SoundPlayer.h"
-#include "game/play/BoardNames.h"
+#include "game/content/BoardInfo.h"
 #include "game/play/CollectRentAnimController.h"
 #include "game/play/JailUIController.h"
 #include "game/play/MainBoardUIController.h"
@@ -92,9 +92,10 @@ RidesUIController& BuildRidesScreen(GameObject& parent, const std::string& name,
     SetPreferredHeight(toggles, 5 * 48 + 4 * 10);
     auto& group = toggles.AddComponent<ToggleGroup>();
     group.allowSwitchOff = true;
-    for (std::string_view slug : play::BOARD_SLUGS) {
-        Toggle& toggle = MakeToggle(toggles, RidesUIController::TOGGLE_PREFIX + std::string(slug),
-                                    play::BoardFullName(slug), false);
+    for (const BoardInfo& board : BOARDS) {
+        Toggle& toggle =
+            MakeToggle(toggles, RidesUIController::TOGGLE_PREFIX + std::string(board.slug),
+                       std::string(board.fullName), false);
         toggle.SetGroup(&group);
     }
     Button& book = MakeButton(panel, "Book Ride", "Book Ride", colors::GOOD, 60);

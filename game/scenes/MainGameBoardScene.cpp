@@ -16,6 +16,7 @@
 #include "game/board/QuorvaleBoard.h"
 #include "game/board/SimpleTiles.h"
 #include "game/board/ZoneCategoryTile.h"
+#include "game/content/BoardInfo.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
 #include "game/core/GameStateManager.h"
@@ -62,13 +63,12 @@ void GiveTemplates(QuorvaleBoard& board) {
     board.p_transportTile = TileOf<TransportTile>({});
 }
 
-QuorvaleBoard& AddBoard(engine::Scene& scene, const char* name, const char* slug,
-                        const BoardSizes& sizes, bool active) {
-    engine::GameObject& root = scene.CreateObject(name);
-    root.SetActive(active);
+QuorvaleBoard& AddBoard(engine::Scene& scene, const BoardInfo& info, const BoardSizes& sizes) {
+    engine::GameObject& root = scene.CreateObject(std::string(info.rootName));
+    root.SetActive(info.isMain());
     auto& board = root.AddComponent<QuorvaleBoard>();
-    board.boardSlug = slug;
-    board.sideLength = sizes.SideLengthOf(slug);
+    board.boardSlug = info.slug;
+    board.sideLength = sizes.SideLengthOf(info.slug);
     GiveTemplates(board);
     return board;
 }
@@ -127,13 +127,16 @@ BoardSceneObjects BuildBoardObjects(engine::Scene& scene, GameManager& manager,
     built.jailUI->SetActive(false);
     built.centerPiece = &scene.CreateObject("CenterPiece");
 
-    QuorvaleBoard& mainBoard = AddBoard(scene, "MainBoard", "main", sizes, true);
-    PlaceMainTiles(mainBoard, manager.gameData().tileDatas);
-    built.mainBoard = &mainBoard;
-    QuorvaleBoard& flavour = AddBoard(scene, "FlavourBoard", "flavour", sizes, false);
-    QuorvaleBoard& heritage = AddBoard(scene, "HeritageBoard", "heritage", sizes, false);
-    QuorvaleBoard& diviruz = AddBoard(scene, "DiviRuzBoard", "diviruz", sizes, false);
-    QuorvaleBoard& art = AddBoard(scene, "ArtBoard", "art", sizes, false);
+    std::vector<QuorvaleBoard*> roots;
+    for (const BoardInfo& info : BOARDS) {
+        QuorvaleBoard& board = AddBoard(scene, info, sizes);
+        if (info.isMain()) {
+            PlaceMainTiles(board, manager.gameData().tileDatas);
+            built.mainBoard = &board;
+        }
+        roots.push_back(&board);
+    }
+    QuorvaleBoard& mainBoard = *built.mainBoard;
 
     engine::GameObject& tokenObject = mainBoard.gameObject().CreateChild("PlayerToken");
     auto& token = tokenObject.AddComponent<PlayerToken>();
@@ -151,11 +154,9 @@ BoardSceneObjects BuildBoardObjects(engine::Scene& scene, GameManager& manager,
     boardsObject.SetActive(false);
     auto& boards = boardsObject.AddComponent<GameBoards>();
     boards.geCanvas = &geCanvas;
-    boards.mBrd = &mainBoard.gameObject();
-    boards.fBrd = &flavour.gameObject();
-    boards.hBrd = &heritage.gameObject();
-    boards.pBrd = &diviruz.gameObject();
-    boards.aBrd = &art.gameObject();
+    for (QuorvaleBoard* board : roots) {
+        boards.SetRoot(board->boardSlug, board->gameObject());
+    }
     boards.centerPiece = built.centerPiece;
     boards.diceCam = built.diceCam;
     boards.diceBtn = built.diceBtn;

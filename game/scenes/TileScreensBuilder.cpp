@@ -1,5 +1,7 @@
 #include "game/scenes/TileScreensBuilder.h"
 
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -14,15 +16,21 @@
 #include "engine/views/SoundPlayer.h"
 #include "engine/views/View.h"
 #include "game/board/CategoryTile.h"
+#include "game/board/GameBoards.h"
 #include "game/board/GoodTile.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
 #include "game/scenes/BoardPopups.h"
+#include "game/scenes/GoodsPageBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/ChanceUIController.h"
+#include "game/screens/GoodTileEventView.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerPictures.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 #include "game/screens/UpgradeTileEventView.h"
+#include "game/tile_events/TileEventsViewController.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -97,16 +105,16 @@ TileTierItem& MakeItem(GameObject& ladder, int index, const ItemLook& look) {
 }
 
 TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectName,
-                                 const std::string& viewName, TileContentView::Kind kind) {
+                                 const std::string& viewName, TileContentView::Kind kind,
+                                 engine::UrlOpener* opener) {
     View& view = scenes::MakePage(*ui.viewsRoot, objectName, TILE_EVENTS, viewName,
                                   scenes::TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
     GameObject& page = view.gameObject();
     Text& brand = scenes::MakeLabel(page, "Brand", "", 30, GOLD, FontStyle::Bold);
     scenes::SetPreferredHeight(brand.gameObject(), 40);
-    Image& picture = scenes::MakePicture(
-        page, "Header Picture",
-        {"icons", kind == TileContentView::Kind::GOODS ? "category_goods" : "category_food"}, TEXT);
-    scenes::SetPreferredHeight(picture.gameObject(), 150);
+    Image& picture = scenes::MakePicture(page, "Header Picture", PartnerPictures::Placeholder(1),
+                                         Color{1, 1, 1, 1});
+    scenes::SetPreferredHeight(picture.gameObject(), 170);
     Text& title = scenes::MakeLabel(page, "Title", "", 24, TEXT, FontStyle::Bold);
     scenes::SetPreferredHeight(title.gameObject(), 34);
     const bool reward = kind == TileContentView::Kind::L3;
@@ -126,10 +134,30 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     GameObject& card = scenes::MakeCard(page, "Write-up");
     Text& body = scenes::MakeLabel(card, "Body", "", 21, TEXT);
     body.settings.vertical = VerticalAlign::Top;
-    // Shorter beside the code card, so the close button stays above the bottom bar.
-    scenes::SetPreferredHeight(body.gameObject(), reward ? 190 : 300);
+    // Shorter beside the code card or the links, so the close button stays above the bottom
+    // bar.
+    scenes::SetPreferredHeight(body.gameObject(), reward ? 170 : 220);
+    std::array<Handle<Button>, PartnerLinkButtons::COUNT> linkButtons;
+    if (!reward) {
+        GameObject& links = scenes::MakeRow(page, "Links", 46, 8);
+        const std::pair<const char*, Color> looks[] = {
+            {"Instagram", Color::Hex(0xb1376e)},
+            {"Facebook", Color::Hex(0x3b5ba5)},
+            {"Website", scenes::colors::SECONDARY},
+            {"E-store", Color::Hex(0x2b6d5a)},
+        };
+        for (std::size_t i = 0; i < linkButtons.size(); ++i) {
+            Button& b =
+                scenes::MakeButton(links, looks[i].first, looks[i].first, looks[i].second, 46);
+            scenes::SetFlexibleWidth(b.gameObject());
+            b.transform().Find("Label")->gameObject().GetComponent<Text>()->settings.fontSize = 18;
+            linkButtons[i] = b;
+        }
+    }
     Button& close = scenes::MakeButton(page, "Close", "Close", scenes::colors::SECONDARY, 56);
     auto& content = page.AddComponent<TileContentView>();
+    content.links.buttons = linkButtons;
+    content.links.opener = opener;
     content.kind = kind;
     content.headerText = brand;
     content.titleText = title;
@@ -234,6 +262,12 @@ void RegisterTilePopups(views::PopupManager& popups) {
                         {"Chance!", "Spin the prize wheel for a surprise.", "", {"OK"}}, true);
     RegisterNoticePopup(popups, "To Zone", {"All aboard", "Your ride is on its way.", "", {"OK"}},
                         true);
+    RegisterNoticePopup(popups, GameStartupHandler::PROGRESS_KEPT_POPUP,
+                        {"Progress kept",
+                         "This device holds a game of another account. It is kept safe on this "
+                         "device; this account starts a game of its own.",
+                         "",
+                         {"OK"}});
     // The board plays the completion sound itself.
     scenes::RegisterCelebrationPopup(
         popups, "Subzone Completion",
@@ -262,6 +296,9 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
         scenes::MakeButton(header, "Close Journey", "Close", scenes::colors::SECONDARY, 52);
     scenes::SetPreferredWidth(cancel.gameObject(), 110);
 
+    Image& banner = scenes::MakePicture(page, "Header Picture", PartnerPictures::Placeholder(0),
+                                        Color{1, 1, 1, 1});
+    scenes::SetPreferredHeight(banner.gameObject(), 96);
     GameObject& ladder = scenes::MakeElement(page, "Ladder");
     auto& ladderLayout = ladder.AddComponent<VerticalLayoutGroup>();
     ladderLayout.spacing = 6;
@@ -291,23 +328,33 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
     items[5]->prereq = items[4];
     items[6]->prereq = items[5];
     controller.headerText = brand;
+    controller.headerImg = banner;
     controller.journeyLine = line;
     controller.cancelButton = cancel;
     controller.popups = &popups;
     controller.l1_content =
-        MakeContentView(ui, "L1 Content View", "L1 Content", TileContentView::Kind::L1);
+        MakeContentView(ui, "L1 Content View", "L1 Content", TileContentView::Kind::L1, urlOpener);
     controller.l2a_content = MakeContentView(ui, "Type-A L2 Content View", "Type-A L2 Content",
-                                             TileContentView::Kind::L2A);
+                                             TileContentView::Kind::L2A, urlOpener);
     controller.l2b_content = MakeContentView(ui, "Type-B L2 Content View", "Type-B L2 Content",
-                                             TileContentView::Kind::L2B);
+                                             TileContentView::Kind::L2B, urlOpener);
     controller.l2c_content = MakeContentView(ui, "Type-C L2 Content View", "Type-C L2 Content",
-                                             TileContentView::Kind::L2C);
+                                             TileContentView::Kind::L2C, urlOpener);
     controller.l2_content = controller.l2a_content;
     controller.l3_content =
-        MakeContentView(ui, "L3 Content View", "L3 Content", TileContentView::Kind::L3);
+        MakeContentView(ui, "L3 Content View", "L3 Content", TileContentView::Kind::L3, urlOpener);
     journey = controller;
-    goods = MakeContentView(ui, "Good Tile Content View", "Good Tile Content",
-                            TileContentView::Kind::GOODS);
+    popupManager = &popups;
+    scenes::RegisterPleaseDonatePopup(popups);
+    GoodTileEventView& goodsPage = scenes::BuildGoodsPage(ui, urlOpener);
+    goodsPage.showDonationPrompt = [] {
+        if (GameBoards::instance) {
+            if (TileEventsViewController* events = GameBoards::instance->gameEventsCanvas()) {
+                events->ShowDonationPrompt();
+            }
+        }
+    };
+    goods = goodsPage;
 
     // The chance screens: the invitation to spin, then the wheel.
     View& info = scenes::MakePage(*ui.viewsRoot, "Chance Info View", ChanceUIController::VIEW_GROUP,
@@ -365,7 +412,7 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
 engine::views::View* TileJourneyScreens::ViewFor(const std::string& name) const {
     // The goods tile knows its screen as "Goods Tile".
     if (name == "Goods Tile") {
-        if (TileContentView* g = goods.Get()) {
+        if (GoodTileEventView* g = goods.Get()) {
             return g->gameObject().GetComponent<View>();
         }
     }
@@ -373,10 +420,15 @@ engine::views::View* TileJourneyScreens::ViewFor(const std::string& name) const 
 }
 
 bool TileJourneyScreens::Handles(const std::string& group, const std::string& name) const {
-    return group == ChanceUIController::VIEW_GROUP && name == ChanceUIController::VIEW_NAME;
+    return (group == ChanceUIController::VIEW_GROUP && name == ChanceUIController::VIEW_NAME) ||
+           (group == TILE_EVENTS && name == scenes::PLEASE_DONATE);
 }
 
 void TileJourneyScreens::ShowView(const std::string& name) {
+    if (name == scenes::PLEASE_DONATE && popupManager != nullptr) {
+        popupManager->Show(scenes::PLEASE_DONATE);
+        return;
+    }
     if (name == ChanceUIController::VIEW_NAME) {
         if (ChanceUIController* c = wheel.Get()) {
             if (auto* view = c->gameObject().GetComponent<View>()) {
@@ -410,14 +462,9 @@ void TileJourneyScreens::ShowL3AsGenericReward(const Reward& reward) {
 }
 
 void TileJourneyScreens::InitGoodsContent(GoodTile& tile) {
-    TileContentView* g = goods.Get();
-    if (g == nullptr) {
-        return;
+    if (GoodTileEventView* g = goods.Get()) {
+        g->InitContent(tile);
     }
-    // The page shows the goods partner's own write-up, found by the tile's code.
-    const GameManager* gm = GameManager::instance.Get();
-    g->LoadContent(tile, gm != nullptr ? gm->gameData().FindPartnerDataByCode(tile.tileData.code)
-                                       : PartnerData{});
 }
 
 void TileJourneyScreens::SpinChanceWheel(double seconds, const std::string& prize,

@@ -2,7 +2,8 @@
 // Builds the tile screens into the board UI and serves them to the board's rules: the tile
 // journey ("Tile Journey") with its ladder and journey line, the content views ("L1 Content",
 // "Type-A L2 Content", "Type-B L2 Content", "Type-C L2 Content", "L3 Content", "Good Tile
-// Content", also known to the goods tile as "Goods Tile"), the chance screens ("Chance/Info"
+// Content", also known to the goods tile as "Goods Tile"), the donation prompt ("Please
+// Donate"), the chance screens ("Chance/Info"
 // with its spin button, "Chance/Wheel"), the quiz popups ("Quiz_Size2", "_Size3", "_Size4"),
 // the payment popups ("Pay Acquisition Fee", "Pay Upgrade Fee") and the tile popups the rules
 // queue. The objects belong to the scene; this object only points at them and must be kept
@@ -18,11 +19,16 @@
 class CategoryTile;
 class ChanceUIController;
 class GoodTile;
+class GoodTileEventView;
 class TileContentView;
 class UpgradeTileEventView;
-namespace engine::views {
-class View;
+namespace engine {
+class UrlOpener;
 }
+namespace engine::views {
+class PopupManager;
+class View;
+}  // namespace engine::views
 
 class TileJourneyScreens {
 public:
@@ -40,6 +46,9 @@ public:
     void SpinChanceWheel(double seconds, const std::string& prize, std::function<void()> onStopped);
 
     engine::Handle<UpgradeTileEventView> journey;
-    engine::Handle<TileContentView> goods;
+    engine::Handle<GoodTileEventView> goods;
+    // Opens the partners' links; set before Build (may stay null: links then open nothing).
+    engine::UrlOpener* urlOpener = nullptr;
+    engine::views::PopupManager* popupManager = nullptr;
     engine::Handle<ChanceUIController> wheel;
 };

@@ -82,9 +82,9 @@ void FirstTokenScreenHandler::Awake() {
             });
         }
     }
-    loadedToken_ = GameManager::onPlayerDataLoaded.Subscribe([this] { InitTokens(); });
+    loadedToken_ = GameManager::onPlayerDataLoaded.SubscribeScoped([this] { InitTokens(); });
     if (auto* view = gameObject().GetComponent<engine::views::View>()) {
-        showToken_ = view->onShowStart.Subscribe([this] {
+        showToken_ = view->onShowStart.SubscribeScoped([this] {
             for (const auto& entry : entries_) {
                 if (TokenSelectUIItem* e = entry.Get()) {
                     e->UpdatePremTokenState();
@@ -99,10 +99,8 @@ void FirstTokenScreenHandler::Awake() {
 }
 
 void FirstTokenScreenHandler::OnDestroy() {
-    GameManager::onPlayerDataLoaded.Unsubscribe(loadedToken_);
-    if (auto* view = gameObject().GetComponent<engine::views::View>()) {
-        view->onShowStart.Unsubscribe(showToken_);
-    }
+    loadedToken_.Reset();
+    showToken_.Reset();
 }
 
 void FirstTokenScreenHandler::InitTokens() {
@@ -114,8 +112,7 @@ void FirstTokenScreenHandler::InitTokens() {
         return;
     }
     built_ = true;
-    GameManager::onPlayerDataLoaded.Unsubscribe(loadedToken_);
-    loadedToken_ = engine::kNoEventToken;
+    loadedToken_.Reset();
     for (const TokenData& td : gm->gameData().tokenDatas) {
         engine::GameObject* row = td.isPremium ? premTokensLG.Get() : freeTokensLG.Get();
         if (row == nullptr) {

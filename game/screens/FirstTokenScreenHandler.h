@@ -82,7 +82,7 @@ private:
     void UseToken(const std::string& slug);
 
     std::vector<engine::Handle<TokenSelectUIItem>> entries_;
-    engine::EventToken loadedToken_ = engine::kNoEventToken;
-    engine::EventToken showToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> loadedToken_;
+    engine::ScopedSubscription<> showToken_;
     bool built_ = false;
 };

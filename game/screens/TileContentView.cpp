@@ -2,17 +2,27 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string_view>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/views/SoundPlayer.h"
+#include "engine/views/View.h"
+#include "game/board/BoardLinks.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/Tile.h"
+#include "game/core/Enumerations.h"
 #include "game/core/GameManager.h"
+#include "game/minigames/TypeCMiniGame.h"
+#include "game/minigames/framework/BGMController.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerPictures.h"
 
 namespace {
 
@@ -36,17 +46,9 @@ const Reward* OwnedRewardOf(const std::string& tileCode) {
     return nullptr;
 }
 
-// The tile's category picture: partners' own pictures are not built in, and a picture of
-// another category (the layout's default) would misname the place.
-void ShowCategoryPicture(const engine::Handle<engine::ui::Image>& image, std::string category) {
-    engine::ui::Image* picture = image.Get();
-    if (picture == nullptr || category.empty()) {
-        return;
-    }
-    std::transform(category.begin(), category.end(), category.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (category == "spaces" || category == "faces" || category == "food" || category == "goods") {
-        picture->sprite = {"icons", "category_" + category};
+void ShowPicture(const engine::Handle<engine::ui::Image>& image, engine::SpriteRef sprite) {
+    if (engine::ui::Image* picture = image.Get()) {
+        picture->sprite = std::move(sprite);
     }
 }
 
@@ -64,6 +66,9 @@ std::string OrPlaceholder(const std::string& text, const char* fallback) {
 }  // namespace
 
 void TileContentView::Awake() {
+    if (auto* view = gameObject().GetComponent<engine::views::View>()) {
+        view->onHideFinished.Subscribe([this] { links.Clear(); });
+    }
     if (engine::ui::Button* b = closeButton.Get()) {
         b->onClick.Subscribe([this] {
             engine::views::SoundPlayer::Play("Effects", "Button_Back");
@@ -77,7 +82,28 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
     currentTile = tile;
     const std::string brand = pd.brandName.empty() ? tile.tileData.name : pd.brandName;
     Set(headerText, brand);
-    ShowCategoryPicture(headerImg, tile.tileData.category);
+    switch (kind) {
+        case Kind::L1:
+            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 1));
+            break;
+        case Kind::L2A:
+        case Kind::L2B:
+        case Kind::L2C:
+            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 2));
+            break;
+        case Kind::L3: {
+            const Reward* owned = OwnedRewardOf(pd.code);
+            ShowPicture(headerImg, owned != nullptr ? PartnerPictures::RewardPicture(*owned, &pd)
+                                                    : PartnerPictures::Level(tile, pd, 3));
+            break;
+        }
+        case Kind::GOODS:
+            ShowPicture(headerImg, PartnerPictures::Goods(pd));
+            break;
+    }
+    if (kind != Kind::L3 && kind != Kind::GOODS) {
+        links.Set(pd);
+    }
     switch (kind) {
         case Kind::L1:
             Set(titleText, OrPlaceholder(pd.lvl1_jHeader, "Level 1"));
@@ -89,14 +115,26 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
             Set(titleText, OrPlaceholder(pd.lvl2_jHeader, "Level 2"));
             Set(bodyText, OrPlaceholder(pd.lvl2_WriteUp, "More about this place is on its way."));
             break;
-        case Kind::L2C:
+        case Kind::L2C: {
             Set(titleText, OrPlaceholder(pd.lvl2_jHeader, "Level 2"));
             Set(bodyText, OrPlaceholder(pd.lvl2_WriteUp,
                                         "Play this partner's minigame to complete the level."));
+            const std::string& code = tile.tileData.code;
+            engine::GameObject* root = code == "F3"   ? tb_MiniGame.Get()
+                                       : code == "F5" ? fp_MiniGame.Get()
+                                                      : nullptr;
             // A tile whose minigame is not in the game reads its level 2 as a page, and
             // reading it completes the level as playing would.
-            playsMinigame_ = false;
+            playsMinigame_ = root != nullptr;
+            currentMiniGame = root != nullptr ? root->GetComponent<TypeCMiniGame>() : nullptr;
+            if (TypeCMiniGame* game = currentMiniGame.Get()) {
+                game->typeCContentUI = this;
+            }
+            if (playsMinigame_) {
+                StartL2Content();
+            }
             break;
+        }
         case Kind::L3: {
             Set(titleText, OrPlaceholder(pd.lvl3_jHeader, "Level 3"));
             const Reward* reward = OwnedRewardOf(pd.code);
@@ -131,6 +169,7 @@ void TileContentView::InitializeWithRewardOnly(const Reward& reward) {
     }
     Set(titleText, reward.rewardName);
     Set(bodyText, reward.rewardDesc);
+    ShowPicture(headerImg, PartnerPictures::RewardPicture(reward, nullptr));
     ShowCode(&reward);
 }
 
@@ -142,6 +181,88 @@ void TileContentView::ShowCode(const Reward* reward) {
     if (engine::GameObject* panel = codePanel.Get()) {
         panel->SetActive(hasCode);
     }
+}
+
+void TileContentView::StartL2Content() {
+    if (kind == Kind::L2C) {
+        ActivateMinigame();
+    }
+}
+
+void TileContentView::BehindFader(std::function<void()> then) {
+    engine::views::View* cover = fader.Get();
+    if (cover == nullptr) {
+        then();
+        return;
+    }
+    auto token = std::make_shared<engine::EventToken>(engine::kNoEventToken);
+    *token = cover->onShowFinished.Subscribe([cover, token, then = std::move(then)] {
+        cover->onShowFinished.Unsubscribe(*token);
+        then();
+        cover->Hide();
+    });
+    cover->Show();
+}
+
+void TileContentView::ShowBoard(bool on) {
+    for (const auto& part : boardParts) {
+        if (engine::GameObject* o = part.Get()) {
+            o->SetActive(on);
+        }
+    }
+    if (NavigationManager* nav = NavigationManager::instance.Get()) {
+        nav->gameObject().SetActive(on);
+    }
+}
+
+void TileContentView::ActivateMinigame() {
+    TypeCMiniGame* game = currentMiniGame.Get();
+    if (game == nullptr) {
+        engine::Log::Warning("No minigame for this tile's level-2 content");
+        return;
+    }
+    BehindFader([this] {
+        if (framework::BGMController* music = ctlr.Get()) {
+            music->PauseCurrBGM();
+        }
+        TypeCMiniGame* shown = currentMiniGame.Get();
+        if (shown == nullptr) {
+            return;
+        }
+        shown->gameObject().SetActive(true);
+        if (reports != nullptr && currentTile) {
+            reports->TrackCustomPFEvent(
+                Enumerations::CustomEventEnum::MINIGAME_START,
+                {{"TileID", currentTile->tileData.code}, {"Level", std::string("L2")}});
+        }
+        ShowBoard(false);
+    });
+}
+
+void TileContentView::DeactivateMinigame() {
+    if (framework::BGMController* music = ctlr.Get()) {
+        music->PlayFromBegining();
+    }
+    const std::string code = currentTile ? currentTile->tileData.code : std::string();
+    if (code != "F3" && code != "F5") {
+        BehindFader([] {});
+        return;
+    }
+    BehindFader([this, code] {
+        TypeCMiniGame* game = currentMiniGame.Get();
+        if (code == "F5" && game != nullptr && game->handleExitGame) {
+            game->handleExitGame();
+        }
+        if (game != nullptr) {
+            game->gameObject().SetActive(false);
+        }
+        ShowBoard(true);
+        currentMiniGame = nullptr;
+        if (code == "F5") {
+            engine().time().SetTimeScale(1);
+        }
+        SignalContentDone();
+    });
 }
 
 void TileContentView::SetTileContentSeen() {

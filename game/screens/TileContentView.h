@@ -5,12 +5,18 @@
 // header (brand name) and the level's write-up; its close button goes back to the journey and
 // then raises `onContentDone`. The level-3 screen also shows the reward's redemption code, large
 // enough for staff to read off the player's screen, and hides that panel for a reward that
-// carries none. The type-C level 2 of a tile whose minigame is not in the game is read as a
-// page: leaving it marks the level's content seen, as playing the minigame would. It lives on
-// its view's object and owns nothing.
+// carries none. The type-C level-2 screen is a minigame instead: loading it covers the screen
+// with the fader, hides the board and its canvases, shows the tile's minigame root and reports
+// MINIGAME_START; the minigame marks the content seen (`SetTileContentSeen`) and leaves through
+// `DeactivateMinigame`, which restores the board behind the fader, restarts the board's music,
+// sets the time scale back to 1 and returns to the journey. The type-C level 2 of a tile whose
+// minigame is not in the game is read as a page: leaving it marks the level's content seen, as
+// playing the minigame would. It lives on its view's object and owns nothing.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -18,13 +24,22 @@
 #include "engine/core/Handle.h"
 #include "game/content/TileData.h"
 #include "game/player/Reward.h"
+#include "game/screens/PartnerLinkButtons.h"
 
+namespace engine::views {
+class View;
+}
 namespace engine::ui {
 class Button;
 class Image;
 class Text;
 }  // namespace engine::ui
+namespace framework {
+class BGMController;
+}
+class GameReports;
 class Tile;
+class TypeCMiniGame;
 
 class TileContentView : public engine::Component {
 public:
@@ -42,6 +57,18 @@ public:
     engine::Handle<engine::GameObject> codePanel;
     engine::Handle<engine::ui::Text> codeText;
 
+    // Levels 1 and 2: the partner's links.
+    PartnerLinkButtons links;
+    // Type C only: the minigames' roots by tile ("F5" the delivery ride, "F3" the kopi
+    // game), what hides while one runs, the cover over the switch, the board's music and the
+    // reports.
+    engine::Handle<engine::GameObject> fp_MiniGame, tb_MiniGame;
+    engine::Handle<TypeCMiniGame> currentMiniGame;
+    std::vector<engine::Handle<engine::GameObject>> boardParts;
+    engine::Handle<engine::views::View> fader;
+    engine::Handle<framework::BGMController> ctlr;
+    GameReports* reports = nullptr;
+
     PartnerData currentPD;
     engine::Handle<Tile> currentTile;
     OnTileContentDone onContentDone;
@@ -53,10 +80,18 @@ public:
     // Type C: the level-2 content counts as seen (the minigame calls it once played).
     void SetTileContentSeen();
 
+    // Type C: the tile's minigame shown in place of the board behind the fader, and left.
+    void StartL2Content();
+    void ActivateMinigame();
+    void DeactivateMinigame();
+
 protected:
     void Awake() override;
 
 private:
+    // Runs `then` once the fader has covered the screen (at once without a fader).
+    void BehindFader(std::function<void()> then);
+    void ShowBoard(bool on);
     // Type C: whether the shown tile's level 2 is a minigame the player plays; without one the
     // page itself completes the level when the player leaves it.
     bool playsMinigame_ = false;

@@ -17,7 +17,7 @@ class Button;
 class Image;
 class Text;
 }  // namespace engine::ui
-class GameVariables;
+struct GameVariables;
 
 class TileTierItem : public engine::Component {
 public:

@@ -28,7 +28,7 @@ void TutorialController::Awake() {
         }
     }
     if (auto* view = gameObject().GetComponent<engine::views::View>()) {
-        showToken_ = view->onShowStart.Subscribe([this] { GoToFirstPage(); });
+        showToken_ = view->onShowStart.SubscribeScoped([this] { GoToFirstPage(); });
     }
     GoToPage(0);
 }
@@ -48,9 +48,7 @@ void TutorialController::Update() {
 }
 
 void TutorialController::OnDestroy() {
-    if (auto* view = gameObject().GetComponent<engine::views::View>()) {
-        view->onShowStart.Unsubscribe(showToken_);
-    }
+    showToken_.Reset();
 }
 
 void TutorialController::GoToPage(std::int32_t pageNo) {

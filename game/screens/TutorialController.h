@@ -58,5 +58,5 @@ protected:
 private:
     void SetBigButton(const engine::SpriteRef& sprite, const char* label);
 
-    engine::EventToken showToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> showToken_;
 };

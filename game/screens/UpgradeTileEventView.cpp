@@ -22,6 +22,7 @@
 #include "game/board/ZoneCategoryTile.h"
 #include "game/core/GameManager.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerPictures.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 
@@ -96,28 +97,23 @@ void UpgradeTileEventView::Awake() {
         cancel->onClick.Subscribe([this] { CancelAndContinue(); });
     }
     if (auto* view = gameObject().GetComponent<engine::views::View>()) {
-        showToken_ = view->onShowStart.Subscribe([this] {
+        showToken_ = view->onShowStart.SubscribeScoped([this] {
             if (currentTile) {
                 UpdateView();
             }
         });
-        hideToken_ = view->onHideFinished.Subscribe([this] { Unwatch(); });
+        hideToken_ = view->onHideFinished.SubscribeScoped([this] { Unwatch(); });
     }
 }
 
 void UpgradeTileEventView::OnDestroy() {
     Unwatch();
-    if (auto* view = gameObject().GetComponent<engine::views::View>()) {
-        view->onShowStart.Unsubscribe(showToken_);
-        view->onHideFinished.Unsubscribe(hideToken_);
-    }
+    showToken_.Reset();
+    hideToken_.Reset();
 }
 
 void UpgradeTileEventView::Unwatch() {
-    if (CategoryTile* tile = currentTile.Get()) {
-        tile->onTileLevelChanged.Unsubscribe(levelToken_);
-    }
-    levelToken_ = engine::kNoEventToken;
+    levelToken_.Reset();
 }
 
 TileTierItem* UpgradeTileEventView::Item(int i) const {
@@ -146,7 +142,7 @@ void UpgradeTileEventView::InitFromTileInfo(CategoryTile& tile) {
     }
     Unwatch();
     currentTile = tile;
-    levelToken_ = tile.onTileLevelChanged.Subscribe([this] { UpdateView(); });
+    levelToken_ = tile.onTileLevelChanged.SubscribeScoped([this] { UpdateView(); });
     Report(CustomEventEnum::READ_TILE_INFO,
            {{"TileID", tile.tileData.code}, {"LEVEL", std::string("Tile Journey")}});
     const GameManager* gm = GameManager::instance.Get();
@@ -192,6 +188,9 @@ void UpgradeTileEventView::InitFromTileInfo(CategoryTile& tile) {
     }
     if (engine::ui::Text* header = headerText.Get()) {
         header->SetText(currentPD.brandName.empty() ? tile.tileData.name : currentPD.brandName);
+    }
+    if (engine::ui::Image* picture = headerImg.Get()) {
+        picture->sprite = PartnerPictures::Header(tile, currentPD);
     }
     UpdateTierCompletion();
     UpdateJourneyProgress();
@@ -328,12 +327,44 @@ void UpgradeTileEventView::SetJourneyTierAssets() {
         if (item == nullptr) {
             continue;
         }
+        if (item->isLevelTier) {
+            SetTierPicture(*item);
+        }
         if (item->isLevelTier || !item->variableContent) {
             const std::string& h = headers[i];
             item->SetText(h.empty() ? fallback[i] : h);
         } else if (vars != nullptr) {
             item->SetContent(*vars);
         }
+    }
+}
+
+void UpgradeTileEventView::SetTierPicture(TileTierItem& item) {
+    engine::ui::Image* picture = item.mainImage.Get();
+    const CategoryTile* tile = currentTile.Get();
+    if (picture == nullptr || tile == nullptr) {
+        return;
+    }
+    picture->color = {1, 1, 1, 1};
+    if (item.level == 1 && currentPD.type == "video" && !zone_ && !tile->isInHouse) {
+        picture->sprite = PartnerPictures::Header(*tile, currentPD);
+    } else if (item.level == 2 && currentPD.type == "B") {
+        picture->sprite = PartnerPictures::VideoThumbnail();
+    } else if (item.level == 3) {
+        // The reward the tile gave, once it has arrived.
+        const Reward* owned = nullptr;
+        if (const GameManager* gm = GameManager::instance.Get(); gm != nullptr && gm->currentPD) {
+            for (const Reward& r : gm->currentPD->inventory().rewardsOwned()) {
+                if (r.tileCode == currentPD.code) {
+                    owned = &r;
+                    break;
+                }
+            }
+        }
+        picture->sprite = owned != nullptr ? PartnerPictures::RewardPicture(*owned, &currentPD)
+                                           : PartnerPictures::Level(*tile, currentPD, 3);
+    } else {
+        picture->sprite = PartnerPictures::Level(*tile, currentPD, item.level);
     }
 }
 
@@ -670,6 +701,8 @@ void UpgradeTileEventView::AcquireAndContinue() {
     if (TileTierItem* acquire = Item(0)) {
         acquire->SetTierDone();
     }
+    // The purchase runs for a moment; the view cannot be left halfway through it.
+    DisableContinue();
     auto steps = engine::Sequence::Create();
     steps->AppendInterval(0.6);
     steps->AppendCallback([this] {
@@ -678,8 +711,32 @@ void UpgradeTileEventView::AcquireAndContinue() {
         }
     });
     steps->AppendInterval(0.3);
-    steps->AppendCallback([this] { UpdateView(); });
+    steps->AppendCallback([this] {
+        UpdateView();
+        EnableContinue();
+    });
     steps->SetTarget(this, lifeToken());
+}
+
+void UpgradeTileEventView::EnableContinue() {
+    TileEventView::EnableContinue();
+    SetContinueButtons(true);
+}
+
+void UpgradeTileEventView::DisableContinue() {
+    TileEventView::DisableContinue();
+    SetContinueButtons(false);
+}
+
+void UpgradeTileEventView::SetContinueButtons(bool interactable) {
+    if (engine::GameObject* prompt = continuePrompt.Get()) {
+        if (auto* button = prompt->GetComponent<engine::ui::Button>()) {
+            button->SetInteractable(interactable);
+        }
+    }
+    if (engine::ui::Button* cancel = cancelButton.Get()) {
+        cancel->SetInteractable(interactable);
+    }
 }
 
 void UpgradeTileEventView::PromptPayUpgradeFee() {

@@ -20,6 +20,7 @@
 #include "game/content/QuizData.h"
 #include "game/content/TileData.h"
 #include "game/player/Reward.h"
+#include "game/tile_events/TileEventView.h"
 
 namespace engine::ui {
 class Button;
@@ -35,7 +36,7 @@ class CategoryTile;
 class TileContentView;
 class TileTierItem;
 
-class UpgradeTileEventView : public engine::Component {
+class UpgradeTileEventView : public TileEventView {
 public:
     static constexpr const char* VIEW_GROUP = "Tile Events";
     static constexpr const char* VIEW_NAME = "Tile Journey";
@@ -48,6 +49,7 @@ public:
     static constexpr const char* UIPOPUP_NAME_QUIZ4 = "Quiz_Size4";
 
     engine::Handle<engine::ui::Text> headerText;
+    engine::Handle<engine::ui::Image> headerImg;
     engine::Handle<engine::ui::Image> journeyLine;
     engine::Handle<engine::ui::Button> cancelButton;
     std::array<engine::Handle<TileTierItem>, 8> journeyItems;
@@ -88,6 +90,9 @@ public:
     void UpdateJourneyProgress();
     void SetJourneyTierAssets();
     void UpdateJourneyLine();
+    // Also make the continue prompt's button and the close button tappable, or not.
+    void EnableContinue() override;
+    void DisableContinue() override;
 
 protected:
     void Awake() override;
@@ -100,10 +105,13 @@ private:
     void SetItemVisible(int i, bool visible);
     void OpenContent(TileContentView* view, const char* header, bool watch);
     void Unwatch();
+    void SetContinueButtons(bool interactable);
+    // A level tier's picture: the level's own, the film's thumbnail, or the reward's.
+    void SetTierPicture(TileTierItem& item);
 
-    engine::EventToken levelToken_ = engine::kNoEventToken;
-    engine::EventToken hideToken_ = engine::kNoEventToken;
-    engine::EventToken showToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> levelToken_;
+    engine::ScopedSubscription<> hideToken_;
+    engine::ScopedSubscription<> showToken_;
     engine::EventToken contentToken_ = engine::kNoEventToken;
     engine::Handle<TileContentView> watched_;
     engine::TweenRef lineTween_;

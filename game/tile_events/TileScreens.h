@@ -3,8 +3,8 @@
 // and the navigation stack, named buttons, sounds by group and name, the collect-money banners,
 // the tile journey and goods views, the chance wheel, the dashboard and the token choice.
 // The board, its tiles and the tile events controller call it; the screen layer implements it
-// (HeadlessFrontEnd keeps every request when no screens are drawn). Callbacks handed over are
-// owned by the implementation until they have run or been dropped.
+// (the tests' HeadlessFrontEnd keeps every request when no screens are drawn). Callbacks handed
+// over are owned by the implementation until they have run or been dropped.
 
 #include <functional>
 #include <string>

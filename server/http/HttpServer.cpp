@@ -357,7 +357,7 @@ private:
             Refuse(404, "No such endpoint", false);
             return;
         }
-        Request call{operation_, std::string(req[common::api::AUTHORIZATION_HEADER]), {}};
+        Request call{operation_, std::string(req[common::api::AUTHORIZATION_HEADER]), {}, peer_};
         switch (DecodeBody(View(req[bhttp::field::content_encoding]), std::move(req.body()),
                            front_.options.maxBodyBytes, call.body)) {
             case BodyDecodeResult::Ok:
@@ -433,7 +433,8 @@ private:
               answer.retryAfterSeconds);
     }
 
-    void Write(int status, const std::string& contentType, std::string body, int retryAfter) {
+    void Write(int status, const std::string& contentType, std::string body,
+               std::int64_t retryAfter) {
         response_.emplace();
         response_->version(11);
         response_->result(static_cast<unsigned>(status));

@@ -57,6 +57,9 @@ ServiceMetrics::ServiceMetrics(MetricsRegistry& registry,
                                          "Rewards issued by the server functions, by source",
                                          {"source"})),
       orders_(registry.AddCounter("quorvale_orders_total", "Store orders, by result", {"result"})),
+      refusedClaims_(registry.AddCounter("quorvale_refused_claims_total",
+                                         "Server-function claims refused as implausible, by check",
+                                         {"reason"})),
       pushedChanges_(registry.AddGauge("quorvale_pushed_changes",
                                        "Pushed resource changes in the database, by state",
                                        {"state"})) {
@@ -128,6 +131,10 @@ void ServiceMetrics::CountRewardIssued(std::string_view source) {
 
 void ServiceMetrics::CountOrder(std::string_view result) {
     orders_.With({std::string(result)}).Add();
+}
+
+void ServiceMetrics::CountRefusedClaim(std::string_view reason) {
+    refusedClaims_.With({std::string(reason)}).Add();
 }
 
 void ServiceMetrics::ObserveGroupCommit(std::size_t writes, double runSeconds,

@@ -12,6 +12,8 @@
 //   quorvale_signin_refusals_total{reason}             by the refusal's error name
 //   quorvale_rewards_issued_total{source}              L3, ZONE, chance, STORE
 //   quorvale_orders_total{result}                      "ok" or the refusal's error name
+//   quorvale_refused_claims_total{reason}              server-function claims the player's own
+//                                                      record and reports do not support
 //   quorvale_pushed_changes{state}                     queued, sent, acknowledged (database)
 //   quorvale_process_start_time_seconds
 //
@@ -45,6 +47,7 @@ public:
     void CountSignInRefusal(std::string_view reason);
     void CountRewardIssued(std::string_view source);
     void CountOrder(std::string_view result);
+    void CountRefusedClaim(std::string_view reason);
     void ObserveGroupCommit(std::size_t writes, double runSeconds, double longestWaitSeconds);
     void SetFileSizes(double databaseBytes, double walBytes);
     void SetPushedChanges(double queued, double sent, double acknowledged);
@@ -82,6 +85,7 @@ private:
     CounterFamily& signInRefusals_;
     CounterFamily& rewardsIssued_;
     CounterFamily& orders_;
+    CounterFamily& refusedClaims_;
     GaugeFamily& pushedChanges_;
     std::unordered_map<std::string, OperationSeries, NameHash, std::equal_to<>> operations_;
     OperationSeries unknown_;

@@ -127,6 +127,11 @@ CREATE TABLE reward_stock (
   remaining INTEGER NOT NULL
 );
 )sql",
+    // Expired sessions and old player events are pruned by their time.
+    R"sql(
+CREATE INDEX sessions_expires ON sessions(expires);
+CREATE INDEX player_events_time ON player_events(time);
+)sql",
 };
 
 constexpr int MIGRATION_COUNT = static_cast<int>(sizeof(MIGRATIONS) / sizeof(MIGRATIONS[0]));

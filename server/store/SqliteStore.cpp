@@ -146,6 +146,8 @@ public:
         Exec(options.fullSync ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
         Exec("PRAGMA foreign_keys = ON");
         Exec("PRAGMA wal_autocheckpoint = 0");
+        // PRAGMA takes no bound parameters; the value is our own integer.
+        Exec(("PRAGMA journal_size_limit = " + std::to_string(options.walLimitBytes)).c_str());
     }
     ~Connection() override {
         for (auto& [sql, stmt] : cache_) {
@@ -273,6 +275,16 @@ public:
         s.Run();
     }
 
+    std::int64_t DeleteExpiredSessions(std::int64_t now, std::int64_t limit) override {
+        // The same boundary as SessionPlayer: a session is valid while it expires after now.
+        auto s = Prepare(
+            "DELETE FROM sessions WHERE rowid IN "
+            "(SELECT rowid FROM sessions WHERE expires <= ? LIMIT ?)");
+        s.Bind(now).Bind(limit);
+        s.Run();
+        return sqlite3_changes(db_);
+    }
+
     void InsertRecoveryToken(const std::string& tokenHash, const std::string& playerId,
                              std::int64_t expires) override {
         auto s = Prepare(
@@ -295,6 +307,22 @@ public:
         d.Bind(tokenHash);
         d.Run();
         return player;
+    }
+
+    std::optional<std::string> RecoveryTokenPlayer(const std::string& tokenHash,
+                                                   std::int64_t now) override {
+        auto s = Prepare("SELECT player_id, expires FROM recovery_tokens WHERE token_hash = ?");
+        s.Bind(tokenHash);
+        if (s.Step() && s.Int(1) > now) {
+            return s.Text(0);
+        }
+        return std::nullopt;
+    }
+
+    void DeleteRecoveryTokens(const std::string& playerId) override {
+        auto s = Prepare("DELETE FROM recovery_tokens WHERE player_id = ?");
+        s.Bind(playerId);
+        s.Run();
     }
 
     void InsertOutbox(const OutboxMail& mail) override {
@@ -415,6 +443,12 @@ public:
         return s.Step() ? s.Int(0) : 0;
     }
 
+    std::int64_t UserDataKeyCount(const std::string& playerId) override {
+        auto s = Prepare("SELECT COUNT(*) FROM user_data WHERE player_id = ?");
+        s.Bind(playerId);
+        return s.Step() ? s.Int(0) : 0;
+    }
+
     std::int64_t BumpUserDataVersion(const std::string& playerId) override {
         auto s = Prepare(
             "INSERT INTO user_data_versions (player_id, version) VALUES (?, 1) "
@@ -456,6 +490,15 @@ public:
         return sqlite3_last_insert_rowid(db_);
     }
 
+    std::int64_t DeleteEventsBefore(std::int64_t before, std::int64_t limit) override {
+        auto s = Prepare(
+            "DELETE FROM player_events WHERE id IN "
+            "(SELECT id FROM player_events WHERE time < ? ORDER BY time LIMIT ?)");
+        s.Bind(before).Bind(limit);
+        s.Run();
+        return sqlite3_changes(db_);
+    }
+
     std::vector<PlayerEvent> Events(std::int64_t limit) override {
         auto s = Prepare(
             "SELECT id, player_id, name, body, time FROM player_events ORDER BY id DESC LIMIT ?");
@@ -468,12 +511,13 @@ public:
     }
 
     std::optional<Balances> ReportedBalances(const std::string& playerId) override {
-        auto s = Prepare("SELECT money, rolls, rides FROM reported_balances WHERE player_id = ?");
+        auto s = Prepare(
+            "SELECT money, rolls, rides, updated FROM reported_balances WHERE player_id = ?");
         s.Bind(playerId);
         if (!s.Step()) {
             return std::nullopt;
         }
-        return Balances{s.Int(0), s.Int(1), s.Int(2)};
+        return Balances{s.Int(0), s.Int(1), s.Int(2), s.Int(3)};
     }
 
     void SetReportedBalances(const std::string& playerId, const Balances& b,
@@ -484,6 +528,15 @@ public:
             "rolls = excluded.rolls, rides = excluded.rides, updated = excluded.updated");
         s.Bind(playerId).Bind(b.money).Bind(b.rolls).Bind(b.rides).Bind(now);
         s.Run();
+    }
+
+    std::int64_t IssuedCount(const std::string& playerId, const std::string& slotPrefix,
+                             std::int64_t since) override {
+        auto s = Prepare(
+            "SELECT COUNT(*) FROM issued_rewards WHERE player_id = ? "
+            "AND substr(slot, 1, length(?)) = ? AND issued >= ?");
+        s.Bind(playerId).Bind(slotPrefix).Bind(slotPrefix).Bind(since);
+        return s.Step() ? s.Int(0) : 0;
     }
 
     void QueuePushed(const std::string& playerId, const Balances& change,
@@ -607,7 +660,21 @@ private:
 
 namespace {
 
-constexpr int CHECKPOINT_PAGES = 1000;
+// Passive checkpoints copy the log back in steps of at most this many pages.
+constexpr int MAX_PASSIVE_PAGES = 1000;
+// How long a restarting checkpoint waits for the writer and the readers in the log.
+constexpr int RESTART_WAIT_MS = 50;
+
+int PageSize(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int size = 4096;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        size = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return size > 0 ? size : 4096;
+}
 
 }  // namespace
 
@@ -617,6 +684,12 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
     }
     auto first = std::make_unique<Connection>(options_);
     schemaVersion_ = MigrateSchema(first->Handle());
+    // A log frame is a page and its header; the limit counted in frames.
+    const std::int64_t frameBytes = PageSize(first->Handle()) + 24;
+    const int limitPages =
+        static_cast<int>(std::max<std::int64_t>(options_.walLimitBytes / frameBytes, 16));
+    restartPages_ = limitPages / 2;
+    passivePages_ = std::min(MAX_PASSIVE_PAGES, std::max(1, limitPages / 8));
     idle_.push_back(std::move(first));
     while (idle_.size() < options_.connections) {
         idle_.push_back(std::make_unique<Connection>(options_));
@@ -624,7 +697,7 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
     auto onCommit = [](void* self, sqlite3*, const char*, int pages) {
         auto* store = static_cast<SqliteStore*>(self);
         store->walPages_.store(pages, std::memory_order_relaxed);
-        if (pages >= CHECKPOINT_PAGES) {
+        if (pages >= store->passivePages_) {
             store->walGrew_.notify_one();
         }
         return SQLITE_OK;
@@ -654,12 +727,12 @@ void SqliteStore::Checkpoints() {
     while (!stopping_) {
         // The timed wake-up also covers a notification that came before this wait began.
         walGrew_.wait_for(lock, std::chrono::milliseconds(200), [this] {
-            return stopping_ || walPages_.load(std::memory_order_relaxed) >= CHECKPOINT_PAGES;
+            return stopping_ || walPages_.load(std::memory_order_relaxed) >= passivePages_;
         });
         if (stopping_) {
             break;
         }
-        if (walPages_.load(std::memory_order_relaxed) < CHECKPOINT_PAGES) {
+        if (walPages_.load(std::memory_order_relaxed) < passivePages_) {
             continue;
         }
         lock.unlock();
@@ -772,15 +845,37 @@ void SqliteStore::RunBatchWork(std::vector<PendingWrite*>& batch) {
     Return(std::move(connection));
 }
 
+// Under continuous load some reader is always inside the log, so the passive checkpoints never
+// copy it back whole and every commit appends to it: the file grows without end. Past half its
+// limit, the writer that just committed, while no other batch can start, checkpoints with
+// RESTART: it copies the little the passive steps left, waits for the readers still in the log
+// (new readers read the database meanwhile), and the next commit starts the log from its
+// beginning; journal_size_limit cuts the file back. It waits a short while only and tries
+// again after a later batch when a reader or another process holds it up.
+void SqliteStore::RestartLog() {
+    auto connection = Borrow();
+    sqlite3_busy_timeout(connection->Handle(), RESTART_WAIT_MS);
+    if (sqlite3_wal_checkpoint_v2(connection->Handle(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
+                                  nullptr) == SQLITE_OK) {
+        walPages_.store(0, std::memory_order_relaxed);
+    }
+    sqlite3_busy_timeout(connection->Handle(), options_.busyTimeoutMs);
+    Return(std::move(connection));
+}
+
+// A writer that finds no batch running runs one; the others sleep, each on its own condition,
+// until the batch that holds them committed. Only those are woken, and the first of the writes
+// queued meanwhile is handed the next batch: no writer wakes to find its write not yet done.
 void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
-    PendingWrite me{&work, nullptr, false, std::chrono::steady_clock::now()};
+    PendingWrite me;
+    me.work = &work;
+    me.queued = std::chrono::steady_clock::now();
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&me);
-    while (!me.done) {
-        if (writing_) {
-            batchDone_.wait(lock);
-            continue;
-        }
+    if (writing_) {
+        me.wake.wait(lock, [&me] { return me.done || me.leads; });
+    }
+    if (!me.done) {
         writing_ = true;
         std::vector<PendingWrite*> batch;
         batch.swap(queue_);
@@ -789,10 +884,24 @@ void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
         lock.lock();
         for (auto* pending : batch) {
             pending->done = true;
+            if (pending != &me) {
+                pending->wake.notify_one();
+            }
+        }
+        if (walPages_.load(std::memory_order_relaxed) >= restartPages_) {
+            // Still the only writer of this process (writing_), between two batches.
+            lock.unlock();
+            RestartLog();
+            lock.lock();
         }
         writing_ = false;
-        batchDone_.notify_all();
+        if (!queue_.empty()) {
+            queue_.front()->leads = true;
+            writing_ = true;  // held for the next leader, so no newcomer starts a batch
+            queue_.front()->wake.notify_one();
+        }
     }
+    lock.unlock();
     if (me.error) {
         std::rethrow_exception(me.error);
     }

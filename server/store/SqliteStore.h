@@ -6,11 +6,14 @@
 // committed: one thread at a time runs every write queued meanwhile in one transaction, each in
 // its own savepoint, and answers them all after the one COMMIT. The batch takes SQLite's write
 // lock at BEGIN (IMMEDIATE), so a writer of another process (the operator's commands) waits out
-// the busy timeout. A background thread checkpoints the WAL once it passes about 1000 pages.
+// the busy timeout. A background thread checkpoints the WAL passively (never in anyone's way)
+// once it passes an eighth of its limit; past half the limit the committing writer restarts it
+// (RestartLog), and `journal_size_limit` cuts the file back to the limit.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -29,6 +32,8 @@ struct SqliteOptions {
     bool fullSync = false;
     int busyTimeoutMs = 5000;
     std::size_t connections = 8;
+    // The write-ahead log's bound on disk under continuous writes.
+    std::int64_t walLimitBytes = 64 * 1024 * 1024;
     // Told after every group commit, on the committing thread: how many writes it held, its
     // time from BEGIN to COMMIT, and the longest any of its writes waited, queue included.
     std::function<void(std::size_t writes, double runSeconds, double longestWaitSeconds)>
@@ -67,11 +72,15 @@ public:
     class Connection;
 
 private:
+    // A write waiting in the queue; its writer sleeps on `wake` until its batch committed or
+    // it is handed the next batch to run (`leads`).
     struct PendingWrite {
-        const std::function<void(Transaction&)>* work;
-        std::exception_ptr error;
-        bool done;
+        const std::function<void(Transaction&)>* work = nullptr;
         std::chrono::steady_clock::time_point queued;
+        std::exception_ptr error;
+        bool done = false;
+        bool leads = false;
+        std::condition_variable wake;
     };
 
     std::unique_ptr<Connection> Borrow();
@@ -79,13 +88,13 @@ private:
     void RunBatch(std::vector<PendingWrite*>& batch);
     void RunBatchWork(std::vector<PendingWrite*>& batch);
     void Checkpoints();
+    void RestartLog();
 
     SqliteOptions options_;
     int schemaVersion_ = 0;
 
     // Writes waiting for the next group commit, and whether one is running.
     std::mutex queueMutex_;
-    std::condition_variable batchDone_;
     std::vector<PendingWrite*> queue_;
     bool writing_ = false;
 
@@ -99,6 +108,8 @@ private:
     std::mutex checkpointMutex_;
     std::condition_variable walGrew_;
     std::atomic<int> walPages_{0};
+    int passivePages_ = 0;  // a passive checkpoint from this many pages in the log
+    int restartPages_ = 0;  // a restarting one from this many
     bool stopping_ = false;
     std::thread checkpointThread_;
 };

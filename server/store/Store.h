@@ -40,6 +40,7 @@ struct Balances {
     std::int64_t money = 0;
     std::int64_t rolls = 0;
     std::int64_t rides = 0;
+    std::int64_t updated = 0;  // reported balances only: when they were set
 };
 
 struct StatisticEntry {
@@ -111,11 +112,19 @@ public:
                                                      std::int64_t now) = 0;
     // Removes the player's sessions that expire before `before` (all of them: INT64_MAX).
     virtual void DeleteSessions(const std::string& playerId, std::int64_t before) = 0;
+    // Removes up to `limit` sessions of any player that are no longer valid at `now`; answers
+    // how many.
+    virtual std::int64_t DeleteExpiredSessions(std::int64_t now, std::int64_t limit) = 0;
     virtual void InsertRecoveryToken(const std::string& tokenHash, const std::string& playerId,
                                      std::int64_t expires) = 0;
     // Deletes the token; answers its player when it was still valid.
     virtual std::optional<std::string> ConsumeRecoveryToken(const std::string& tokenHash,
                                                             std::int64_t now) = 0;
+    // The token's player when the token is valid, without spending it.
+    virtual std::optional<std::string> RecoveryTokenPlayer(const std::string& tokenHash,
+                                                           std::int64_t now) = 0;
+    // Deletes every recovery token of the player.
+    virtual void DeleteRecoveryTokens(const std::string& playerId) = 0;
     virtual void InsertOutbox(const OutboxMail& mail) = 0;
     virtual std::vector<OutboxMail> Outbox(std::int64_t limit) = 0;
 
@@ -137,6 +146,7 @@ public:
                              const DataEntry& entry) = 0;
     virtual void DeleteUserData(const std::string& playerId, const std::string& key) = 0;
     virtual std::int64_t UserDataVersion(const std::string& playerId) = 0;
+    virtual std::int64_t UserDataKeyCount(const std::string& playerId) = 0;
     virtual std::int64_t BumpUserDataVersion(const std::string& playerId) = 0;
 
     // Statistics: one value per player and name; each update raises its version.
@@ -147,11 +157,16 @@ public:
     // Answers the new event's id.
     virtual std::int64_t InsertEvent(const PlayerEvent& event) = 0;
     virtual std::vector<PlayerEvent> Events(std::int64_t limit) = 0;
+    // Removes up to `limit` of the oldest events recorded before `before`; answers how many.
+    virtual std::int64_t DeleteEventsBefore(std::int64_t before, std::int64_t limit) = 0;
 
-    // The balances the game last reported for the player.
+    // The balances the game last reported for the player, with the time set.
     virtual std::optional<Balances> ReportedBalances(const std::string& playerId) = 0;
     virtual void SetReportedBalances(const std::string& playerId, const Balances& balances,
                                      std::int64_t now) = 0;
+    // How many rewards the player was issued in slots starting with `slotPrefix`, since `since`.
+    virtual std::int64_t IssuedCount(const std::string& playerId, const std::string& slotPrefix,
+                                     std::int64_t since) = 0;
 
     // Resource changes queued by the operator. `DeliverPushed` marks every queued change as
     // sent and answers the sum of all sent, not yet completed ones; `CompletePushed` closes

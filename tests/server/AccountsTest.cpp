@@ -43,9 +43,10 @@ TEST_F(AccountsTest, RefusedSignInsAndRegistrations) {
          400,
          "InvalidEmailOrPassword"},
         {"LoginWithEmailAddress",
+         // An unknown address answers as a wrong password does: nobody learns who has an account.
          {{"TitleId", "QRV1"}, {"Email", "nobody@example.com"}, {"Password", "secret1"}},
          400,
-         "AccountNotFound"},
+         "InvalidEmailOrPassword"},
         {"LoginWithEmailAddress",
          {{"TitleId", "OTHER"}, {"Email", "bob@example.com"}, {"Password", "secret1"}},
          400,
@@ -189,9 +190,11 @@ TEST_F(AccountsTest, RecoveryMailCodeResetsThePasswordOnceAndSignsOutEverywhere)
     Reply sent =
         Call("SendAccountRecoveryEmail", {{"TitleId", "QRV1"}, {"Email", "carl@example.com"}});
     ASSERT_EQ(sent.status, 200) << sent.body.dump();
-    EXPECT_EQ(
-        Call("SendAccountRecoveryEmail", {{"TitleId", "QRV1"}, {"Email", "x@example.com"}}).Error(),
-        "AccountNotFound");
+    // An unknown address answers the same as a known one (and gets no mail).
+    Reply unknown =
+        Call("SendAccountRecoveryEmail", {{"TitleId", "QRV1"}, {"Email", "x@example.com"}});
+    EXPECT_EQ(unknown.status, 200);
+    EXPECT_EQ(unknown.raw, sent.raw);
 
     std::vector<store::OutboxMail> mails;
     store_->Read([&](store::Transaction& tx) { mails = tx.Outbox(10); });
@@ -225,6 +228,101 @@ TEST_F(AccountsTest, RecoveryMailCodeResetsThePasswordOnceAndSignsOutEverywhere)
     now_ += 60 * 60;
     EXPECT_EQ(Call("ResetPassword", {{"Token", late}, {"Password", "late1234"}}).Error(),
               "InvalidParams");
+}
+
+TEST_F(AccountsTest, PasswordGuessingLocksTheAccountForAWhile) {
+    Register("dana@example.com", "secret1", "dana");
+    auto login = [&](const char* email, const char* password) {
+        return Call("LoginWithEmailAddress",
+                    {{"TitleId", "QRV1"}, {"Email", email}, {"Password", password}});
+    };
+    for (int guess = 0; guess < 10; ++guess) {
+        ASSERT_EQ(login("dana@example.com", "guess000").Error(), "InvalidEmailOrPassword") << guess;
+    }
+    // Locked: the right password is refused too, with how long to wait.
+    Reply locked = login("DANA@example.com", "secret1");
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.Error(), "APIClientRequestRateLimitExceeded");
+    const int wait = locked.body.value("retryAfterSeconds", 0);
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, 15 * 60);
+    // Another account is not locked by it.
+    Register("erin@example.com", "secret1", "erin");
+    EXPECT_EQ(login("erin@example.com", "secret1").status, 200);
+    now_ += wait;
+    EXPECT_EQ(login("dana@example.com", "secret1").status, 200);
+    // A success starts the count again.
+    for (int guess = 0; guess < 9; ++guess) {
+        login("dana@example.com", "guess000");
+    }
+    EXPECT_EQ(login("dana@example.com", "secret1").status, 200);
+    EXPECT_EQ(login("dana@example.com", "guess000").Error(), "InvalidEmailOrPassword");
+}
+
+TEST_F(AccountsTest, SignInsAndNewAccountsAreLimitedPerAddress) {
+    // Guessing across many accounts from one address.
+    int refused = 0;
+    for (int i = 0; i < 61; ++i) {
+        Reply reply =
+            Call("LoginWithEmailAddress", {{"TitleId", "QRV1"},
+                                           {"Email", "user" + std::to_string(i) + "@example.com"},
+                                           {"Password", "guess000"}});
+        refused += reply.status == 429;
+    }
+    EXPECT_EQ(refused, 1);
+    // Accounts made by sign-ins: 60 in ten minutes; signing in to one that exists still works.
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(Call("LoginWithCustomID", {{"TitleId", "QRV1"},
+                                             {"CustomId", "bulk-" + std::to_string(i)},
+                                             {"CreateAccount", true}})
+                      .status,
+                  200)
+            << i;
+    }
+    Reply extra = Call("LoginWithCustomID",
+                       {{"TitleId", "QRV1"}, {"CustomId", "bulk-extra"}, {"CreateAccount", true}});
+    EXPECT_EQ(extra.status, 429);
+    std::optional<store::Account> account;
+    store_->Read([&](store::Transaction& tx) {
+        account = tx.FindAccount(store::AccountKey::CustomId, "bulk-extra");
+    });
+    EXPECT_FALSE(account.has_value());
+    EXPECT_EQ(Call("LoginWithCustomID",
+                   {{"TitleId", "QRV1"}, {"CustomId", "bulk-1"}, {"CreateAccount", true}})
+                  .status,
+              200);
+}
+
+TEST_F(AccountsTest, RecoveryMailsAreLimitedAndAResetSpendsEveryCode) {
+    Register("fay@example.com", "secret1", "fay");
+    auto mail = [&](const char* email) {
+        return Call("SendAccountRecoveryEmail", {{"TitleId", "QRV1"}, {"Email", email}});
+    };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(mail("fay@example.com").status, 200) << i;
+    }
+    Reply fourth = mail("fay@example.com");
+    EXPECT_EQ(fourth.status, 429);
+    EXPECT_GT(fourth.body.value("retryAfterSeconds", 0), 0);
+    std::vector<store::OutboxMail> mails;
+    store_->Read([&](store::Transaction& tx) { mails = tx.Outbox(10); });
+    ASSERT_EQ(mails.size(), 3u);
+    auto code = [](const store::OutboxMail& m) {
+        return m.body.substr(m.body.find("code is ") + 8, 64);
+    };
+    // The newest code resets; the two older ones are spent with it.
+    ASSERT_EQ(Call("ResetPassword", {{"Token", code(mails[0])}, {"Password", "newpass1"}}).status,
+              200);
+    for (std::size_t older : {1u, 2u}) {
+        EXPECT_EQ(Call("ResetPassword", {{"Token", code(mails[older])}, {"Password", "stolen11"}})
+                      .Error(),
+                  "InvalidParams")
+            << older;
+    }
+    EXPECT_EQ(Call("LoginWithEmailAddress",
+                   {{"TitleId", "QRV1"}, {"Email", "fay@example.com"}, {"Password", "newpass1"}})
+                  .status,
+              200);
 }
 
 TEST_F(AccountsTest, DisplayNameContactEmailAndFriends) {

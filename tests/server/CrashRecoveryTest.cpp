@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -21,7 +22,8 @@ using nlohmann::json;
 // quorvale-server serve as a child process; the port is read from its first output line.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::string& db) {
+    // `extra`: one more flag for serve, or null.
+    explicit ServerProcess(const std::string& db, const char* extra = nullptr) {
         int out[2];
         if (pipe(out) != 0) {
             throw std::runtime_error("pipe failed");
@@ -32,7 +34,7 @@ public:
             close(out[0]);
             close(out[1]);
             execl(QUORVALE_SERVER_EXE, QUORVALE_SERVER_EXE, "serve", "--db", db.c_str(), "--listen",
-                  "127.0.0.1:0", "--password-cost", "min", "--assets", QUORVALE_ASSETS_DIR,
+                  "127.0.0.1:0", "--password-cost", "min", "--assets", QUORVALE_ASSETS_DIR, extra,
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -72,6 +74,30 @@ std::string SignIn(httplib::Client& client) {
         return {};
     }
     return json::parse(res->body)["data"]["SessionTicket"];
+}
+
+TEST(CrashRecoveryTest, AnEmptyDatabaseFileIsRefusedUnlessANewOneIsAskedFor) {
+    std::random_device seed;
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("quorvale-empty-db-test-" + std::to_string(seed()) + std::to_string(seed()));
+    std::filesystem::create_directories(folder);
+    std::string db = (folder / "restored.db").string();
+    { std::ofstream empty(db); }
+    {
+        ServerProcess refused(db);
+        EXPECT_EQ(refused.Port(), 0);  // it never listened
+        int status = refused.Kill(0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    }
+    EXPECT_EQ(std::filesystem::file_size(db), 0u);
+    {
+        ServerProcess created(db, "--create-db");
+        ASSERT_GT(created.Port(), 0);
+        httplib::Client client("127.0.0.1", created.Port());
+        EXPECT_FALSE(SignIn(client).empty());
+    }
+    EXPECT_GT(std::filesystem::file_size(db), 0u);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CrashRecoveryTest, LastAcknowledgedSaveSurvivesAKillDuringWrites) {

@@ -136,10 +136,114 @@ TEST_F(DataTest, MalformedAndOversizedBodiesAreRefusedAndTheServerStaysUp) {
         EXPECT_EQ(reply.Error(), c.error) << c.body.substr(0, 40);
     }
     EXPECT_EQ(CallRaw("NoSuchOperation", "{}", p.ticket).Error(), "InvalidAPIEndpoint");
-    // Just under the bound is accepted.
-    std::string big(250 * 1024, 'b');
-    EXPECT_EQ(Call("UpdateUserData", {{"Data", {{"SaveData", big}}}}, p.ticket).status, 200);
+    // Just under the bound is accepted (in two values: one value has a bound of its own).
+    std::string big(125 * 1024, 'b');
+    EXPECT_EQ(
+        Call("UpdateUserData", {{"Data", {{"SaveData", big}, {"Other", big}}}}, p.ticket).status,
+        200);
     EXPECT_EQ(Call("GetTime", json::object(), p.ticket).Data()["Time"], "2027-01-15T08:00:00.000Z");
+}
+
+TEST_F(DataTest, DeeplyNestedBodiesAreRefusedBeforeTheyAreCopied) {
+    Player p = SignInCustom("nesting");
+    auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    struct Case {
+        const char* operation;
+        std::string body;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"ExecuteCloudScript",
+         R"({"FunctionName":"GetRewardInfo","FunctionParameter":{"a":)" + nested(100000) + "}}",
+         400, "InvalidJSONContent"},
+        {"WritePlayerEvent", R"({"EventName":"deep","Body":{"a":)" + nested(70000) + "}}", 400,
+         "InvalidJSONContent"},
+        // Nesting inside a string is text, not depth.
+        {"WritePlayerEvent", R"({"EventName":"flat","Body":{"a":")" + nested(1000) + "\"}}", 200,
+         ""},
+        {"WritePlayerEvent", R"({"EventName":"shallow","Body":{"a":)" + nested(40) + "}}", 200, ""},
+    };
+    for (const auto& c : cases) {
+        Reply reply = CallRaw(c.operation, c.body, p.ticket);
+        EXPECT_EQ(reply.status, c.status) << c.body.substr(0, 60);
+        EXPECT_EQ(reply.Error(), c.error) << c.body.substr(0, 60);
+    }
+    EXPECT_EQ(Call("GetTime", json::object(), p.ticket).status, 200);
+}
+
+TEST_F(DataTest, NumbersBeyondThirtyTwoBitsAreRefusedNotWrapped) {
+    Player p = SignInCustom("numbers");
+    for (const char* value : {"18446744073709551615", "2147483648", "-2147483649", "1.5"}) {
+        std::string statistic =
+            std::string(R"({"Statistics":[{"StatisticName":"GRAND PRIZE","Value":)") + value +
+            "}]}";
+        EXPECT_EQ(CallRaw("UpdatePlayerStatistics", statistic, p.ticket).Error(), "InvalidParams")
+            << value;
+        std::string report =
+            std::string(R"({"FunctionName":"SendToServerPlayerInventory","FunctionParameter":)") +
+            R"({"quorvaleDollar":)" + value + R"(,"diceRolls":1,"rides":0}})";
+        Reply reply = CallRaw("ExecuteCloudScript", report, p.ticket);
+        EXPECT_EQ(reply.Data()["Error"].value("Error", ""), "InvalidParams") << value;
+    }
+    std::optional<store::Balances> balances;
+    std::vector<store::StatisticEntry> entries;
+    store_->Read([&](store::Transaction& tx) {
+        balances = tx.ReportedBalances(p.id);
+        entries = tx.Statistics("GRAND PRIZE");
+    });
+    EXPECT_FALSE(balances.has_value());
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(DataTest, UserDataValuesAndKeysAreBounded) {
+    Player p = SignInCustom("bounded-data");
+    std::string tooBig(128 * 1024 + 1, 'x');
+    Reply refused = Call("UpdateUserData", {{"Data", {{"SaveData", tooBig}}}}, p.ticket);
+    EXPECT_EQ(refused.Error(), "InvalidParams");
+    EXPECT_NE(refused.body.value("errorMessage", "").find("SaveData"), std::string::npos);
+    EXPECT_EQ(Call("UpdateUserData", {{"Data", {{"SaveData", tooBig.substr(1)}}}}, p.ticket).status,
+              200);
+    // Up to 100 keys; the write that would pass it takes nothing, and replacing keys still works.
+    for (int batch = 0; batch < 10; ++batch) {
+        json data = json::object();
+        for (int i = 0; i < 10; ++i) {
+            data["k" + std::to_string(batch * 10 + i)] = "v";
+        }
+        if (batch == 9) {
+            data.erase("k99");  // SaveData is the hundredth key
+        }
+        ASSERT_EQ(Call("UpdateUserData", {{"Data", data}}, p.ticket).status, 200) << batch;
+    }
+    EXPECT_EQ(Call("UpdateUserData", {{"Data", {{"one-more", "v"}}}}, p.ticket).Error(),
+              "TooManyKeys");
+    EXPECT_EQ(Call("UpdateUserData", {{"Data", {{"k1", "w"}}}}, p.ticket).status, 200);
+    Reply all = Call("GetUserData", json::object(), p.ticket);
+    EXPECT_EQ(all.Data()["Data"].size(), 100u);
+    EXPECT_FALSE(all.Data()["Data"].contains("one-more"));
+}
+
+TEST_F(DataTest, PlayerEventsAreBoundedInSizeAndRate) {
+    Player p = SignInCustom("chatty");
+    json big = {{"EventName", "big"}, {"Body", {{"text", std::string(9000, 'x')}}}};
+    EXPECT_EQ(Call("WritePlayerEvent", big, p.ticket).Error(), "InvalidParams");
+    json small = {{"EventName", "roll"}, {"Body", {{"n", 1}}}};
+    for (int i = 0; i < 120; ++i) {
+        ASSERT_EQ(Call("WritePlayerEvent", small, p.ticket).status, 200) << i;
+    }
+    Reply limited = Call("WritePlayerEvent", small, p.ticket);
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.Error(), "APIClientRequestRateLimitExceeded");
+    EXPECT_GT(limited.body.value("retryAfterSeconds", 0), 0);
+    // Another player is not held up, and the next minute the player writes again.
+    EXPECT_EQ(Call("WritePlayerEvent", small, SignInCustom("quiet").ticket).status, 200);
+    now_ += 60;
+    EXPECT_EQ(Call("WritePlayerEvent", small, p.ticket).status, 200);
+    std::vector<store::PlayerEvent> events;
+    store_->Read([&](store::Transaction& tx) { events = tx.Events(1000); });
+    EXPECT_EQ(events.size(), 122u);
 }
 
 }  // namespace

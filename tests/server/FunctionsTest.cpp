@@ -23,10 +23,25 @@ protected:
     static std::string ErrorOf(const json& data) {
         return data.contains("Error") ? data["Error"].value("Error", "") : "";
     }
+    // Every tile the named zones' pools list, owned.
+    std::map<std::string, int> ZoneTiles(const std::vector<std::string>& zones) {
+        std::map<std::string, int> tiles;
+        store_->Read([&](store::Transaction& tx) {
+            json pools =
+                json::parse(tx.TitleData(true, {"ZoneRewardPools"}).at("ZoneRewardPools").value);
+            for (const auto& zone : zones) {
+                for (const auto& id : pools.at(zone).at("ownedTiles")) {
+                    tiles[id.get<std::string>()] = 1;
+                }
+            }
+        });
+        return tiles;
+    }
 };
 
 TEST_F(FunctionsTest, LevelThreeRewardIsIssuedOnceAndRepeatsAnswerTheSame) {
     Player p = SignInCustom("l3-player");
+    SaveRecord(p, {{TileId("F3"), 2}, {TileId("ZZ9"), 2}});
     std::int64_t before = StockOf("ZavadIradezL3R10ff") + StockOf("ZavadIradezL3R5ff");
     json first = Function(p, "RewardServer", {{"RewardTileCode", "F3"}})["FunctionResult"];
     json second = Function(p, "RewardServer", {{"RewardTileCode", "F3"}})["FunctionResult"];
@@ -46,6 +61,7 @@ TEST_F(FunctionsTest, LevelThreeRewardIsIssuedOnceAndRepeatsAnswerTheSame) {
 
 TEST_F(FunctionsTest, TwoPartTilesIssueTheNewPlayerPartAndTheMainPartSeparately) {
     Player p = SignInCustom("f5-player");
+    SaveRecord(p, {{TileId("F5"), 2}});
     json promo = Function(p, "RewardServer", {{"RewardTileCode", "F5"}, {"NewPlayer", true}});
     json main = Function(p, "RewardServer", {{"RewardTileCode", "F5"}, {"NewPlayer", false}});
     EXPECT_EQ(promo["FunctionResult"]["rewardKey"], "RaredaverFood_Promo");
@@ -58,6 +74,7 @@ TEST_F(FunctionsTest, TwoPartTilesIssueTheNewPlayerPartAndTheMainPartSeparately)
     // With the promotion gone a new player gets the empty answer the game skips, not an error.
     SetStock("RaredaverFood_Promo", 0);
     Player late = SignInCustom("f5-late");
+    SaveRecord(late, {{TileId("F5"), 2}, {TileId("S8"), 3}});
     json none = Function(late, "RewardServer", {{"RewardTileCode", "F5"}, {"NewPlayer", true}});
     EXPECT_EQ(none["FunctionResult"], json({{"rewardKey", ""}}));
     EXPECT_EQ(StockOf("RaredaverFood_Promo"), 0);
@@ -72,6 +89,7 @@ TEST_F(FunctionsTest, UniqueCodesDifferAndUniversalCodesAreShared) {
     std::set<std::string> universal;
     for (int i = 0; i < 30; ++i) {
         Player p = SignInCustom("codes-" + std::to_string(i));
+        SaveRecord(p, {{TileId("F3"), 2}, {TileId("FA7"), 2}});
         json unique = Function(p, "RewardServer", {{"RewardTileCode", "F3"}})["FunctionResult"];
         codes.insert(unique["Coupon"].get<std::string>());
         json shared = Function(p, "RewardServer", {{"RewardTileCode", "FA7"}})["FunctionResult"];
@@ -83,6 +101,7 @@ TEST_F(FunctionsTest, UniqueCodesDifferAndUniversalCodesAreShared) {
 
 TEST_F(FunctionsTest, ZoneRewardPerZoneCodeOnce) {
     Player p = SignInCustom("zone-player");
+    SaveRecord(p, ZoneTiles({"NATIONALHERITAGE", "PNS1"}));
     json heritage = Function(p, "SubZoneServer", {{"RewardTileCode", "NATIONALHERITAGE"}});
     EXPECT_EQ(heritage["FunctionResult"]["rewardKey"], "QrvHeritageZonePrize");
     EXPECT_EQ(heritage["FunctionResult"]["source"], "ZONE");
@@ -98,12 +117,16 @@ TEST_F(FunctionsTest, ChanceRewardsComeOncePerPlayerUntilNoneIsLeft) {
     Player p = SignInCustom("chance-player");
     std::set<std::string> keys;
     for (int i = 0; i < 3; ++i) {
+        now_ += 30;
+        SaveRecord(p, {});  // each landing saves the record
         json reward = Function(p, "ChanceTilesServer")["FunctionResult"];
         ASSERT_TRUE(reward.is_object());
         keys.insert(reward["rewardKey"].get<std::string>());
         EXPECT_EQ(reward["source"], "chance");
     }
     EXPECT_EQ(keys, std::set<std::string>({"QrvChanceKopi", "QrvChanceSnack", "QrvChanceTicket"}));
+    now_ += 16 * 60 * 60;  // the next day (UTC), with the session still valid
+    SaveRecord(p, {});
     EXPECT_EQ(ErrorOf(Function(p, "ChanceTilesServer")), "OutOfStock");
 }
 
@@ -256,6 +279,99 @@ TEST_F(FunctionsTest, ScriptRequestsThatAreRefused) {
     ASSERT_EQ(events.size(), 5u);  // the malformed request above ran nothing
     EXPECT_EQ(events[0].name, "player_executed_cloudscript");
     EXPECT_EQ(json::parse(events[0].bodyJson)["Succeeded"], false);
+}
+
+TEST_F(FunctionsTest, ClaimsThatThePlayersOwnRecordDoesNotSupportAreRefusedAndCounted) {
+    Player fresh = SignInCustom("never-rolled");
+    struct Claim {
+        const char* function;
+        json argument;
+    };
+    const Claim claims[] = {
+        {"RewardServer", {{"RewardTileCode", "F3"}}},
+        {"RewardServer", {{"RewardTileCode", "F5"}, {"NewPlayer", true}}},
+        {"SubZoneServer", {{"RewardTileCode", "AHS1"}}},
+        {"ChanceTilesServer", json::object()},
+    };
+    for (const auto& claim : claims) {
+        EXPECT_EQ(ErrorOf(Function(fresh, claim.function, claim.argument)), "NotAuthorized")
+            << claim.function << claim.argument.dump();
+    }
+    // A record with the tile at level 1, or the zone one tile short, earns nothing either.
+    std::map<std::string, int> tiles = ZoneTiles({"AHS1"});
+    tiles.erase(tiles.begin());
+    tiles[TileId("F3")] = 1;
+    SaveRecord(fresh, tiles);
+    EXPECT_EQ(ErrorOf(Function(fresh, "RewardServer", {{"RewardTileCode", "F3"}})),
+              "NotAuthorized");
+    EXPECT_EQ(ErrorOf(Function(fresh, "SubZoneServer", {{"RewardTileCode", "AHS1"}})),
+              "NotAuthorized");
+    // One chance reward per landing: a second claim without a save in between is refused.
+    EXPECT_EQ(ErrorOf(Function(fresh, "ChanceTilesServer")), "");
+    EXPECT_EQ(ErrorOf(Function(fresh, "ChanceTilesServer")), "NotAuthorized");
+
+    std::vector<store::PlayerEvent> events;
+    store_->Read([&](store::Transaction& tx) { events = tx.Events(100); });
+    std::multiset<std::string> reasons;
+    for (const auto& e : events) {
+        if (e.name == "server_function_refused") {
+            reasons.insert(json::parse(e.bodyJson)["Reason"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(reasons,
+              std::multiset<std::string>({"no_saved_record", "no_saved_record", "no_saved_record",
+                                          "no_saved_record", "tile_level", "zone_incomplete",
+                                          "chance_per_landing"}));
+}
+
+TEST_F(FunctionsTest, ReportedBalancesCannotGrowFasterThanPlay) {
+    Player p = SignInCustom("rich-quick");
+    SetStock("QrvStoreTelescope", 100);
+    SetStock("QrvStoreTote", 100);
+    json maxed = Function(p, "SendToServerPlayerInventory",
+                          {{"quorvaleDollar", 2147483647}, {"diceRolls", 5}, {"rides", 0}});
+    EXPECT_EQ(ErrorOf(maxed), "InvalidParams");
+    EXPECT_EQ(ErrorOf(Function(p, "oderItem", {{"oderKey", "QrvStoreTote"}})), "InsufficientFunds");
+    // The wallet spent on the 6000 telescope cannot be reported back at once.
+    Report(p, 6000);
+    ASSERT_EQ(ErrorOf(Function(p, "oderItem", {{"oderKey", "QrvStoreTelescope"}})), "");
+    json again = Function(p, "SendToServerPlayerInventory",
+                          {{"quorvaleDollar", 6000}, {"diceRolls", 5}, {"rides", 0}});
+    EXPECT_EQ(ErrorOf(again), "InvalidParams");
+    EXPECT_EQ(ErrorOf(Function(p, "oderItem", {{"oderKey", "QrvStoreTote"}})), "InsufficientFunds");
+    // What one save can bring is taken, and so is an hour's play an hour later.
+    Report(p, 4000);
+    now_ += 60 * 60;
+    Report(p, 60000);
+    // Pushed changes count as play.
+    store_->Write([&](store::Transaction& tx) { tx.QueuePushed(p.id, {100000, 0, 0}, now_); });
+    Function(p, "PlayFabSendToFrontendSpecificPlayer");
+    Report(p, 160000);
+}
+
+class TightOrdersTest : public FunctionsTest {
+protected:
+    void AdjustSettings(Settings& settings) override {
+        settings.limits.ordersPerPlayerDay = {2, 24 * 60 * 60};
+    }
+};
+
+TEST_F(TightOrdersTest, OrdersPerDayAreBoundedUntilTheNextDay) {
+    Player p = SignInCustom("daily-shopper");
+    for (const char* key : {"QrvStoreTote", "QrvStoreStickers", "QrvStoreFerryPass"}) {
+        SetStock(key, 10);
+    }
+    Report(p, 9000);
+    EXPECT_EQ(ErrorOf(Function(p, "oderItem", {{"oderKey", "QrvStoreTote"}})), "");
+    EXPECT_EQ(ErrorOf(Function(p, "oderItem", {{"oderKey", "QrvStoreStickers"}})), "");
+    json third = Function(p, "oderItem", {{"oderKey", "QrvStoreFerryPass"}});
+    EXPECT_EQ(ErrorOf(third), "APIClientRequestRateLimitExceeded");
+    EXPECT_GT(third["Error"].value("retryAfterSeconds", 0), 0);
+    EXPECT_EQ(StockOf("QrvStoreFerryPass"), 10);
+    // A retried order of one already bought still answers it.
+    EXPECT_EQ(ErrorOf(Function(p, "oderItem", {{"oderKey", "QrvStoreTote"}})), "");
+    now_ += 16 * 60 * 60;  // the next day (UTC), with the session still valid
+    EXPECT_EQ(ErrorOf(Function(p, "oderItem", {{"oderKey", "QrvStoreFerryPass"}})), "");
 }
 
 }  // namespace

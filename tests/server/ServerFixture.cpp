@@ -20,6 +20,7 @@ void ServerFixture::SetUp() {
     Settings settings;
     settings.passwordCost = crypto::PasswordCost::Minimum();
     settings.clock = [this] { return now_.load(); };
+    AdjustSettings(settings);
     service_ = std::make_unique<Service>(*store_, settings);
     http_ = std::make_unique<http::HttpServer>(*service_, http::HttpOptions{});
     port_ = http_->Bind("127.0.0.1", 0);
@@ -96,6 +97,18 @@ void ServerFixture::Report(const Player& player, int money, int rolls, int rides
     json result = Function(player, "SendToServerPlayerInventory",
                            {{"quorvaleDollar", money}, {"diceRolls", rolls}, {"rides", rides}});
     EXPECT_FALSE(result.contains("Error")) << result.dump();
+}
+
+void ServerFixture::SaveRecord(const Player& player, const std::map<std::string, int>& tiles) {
+    json ids = json::array();
+    json levels = json::array();
+    for (const auto& [id, level] : tiles) {
+        ids.push_back(id);
+        levels.push_back(level);
+    }
+    json record = {{"ti_k", {{"h", "0"}, {"v", ids}}}, {"ti_v", {{"h", "0"}, {"v", levels}}}};
+    Reply reply = Call("UpdateUserData", {{"Data", {{"SaveData", record.dump()}}}}, player.ticket);
+    EXPECT_EQ(reply.status, 200) << reply.body.dump();
 }
 
 }  // namespace server::test

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,6 +40,8 @@ protected:
     static constexpr std::int64_t START_TIME = 1'800'000'000;
 
     void SetUp() override;
+    // A test changes the service's settings here, before the service starts.
+    virtual void AdjustSettings(Settings&) {}
     void TearDown() override;
 
     // POST /Client/<operation> with the JSON text as body and the ticket when not empty.
@@ -56,6 +59,11 @@ protected:
     Player Register(const std::string& email, const std::string& password,
                     const std::string& username);
     void Report(const Player& player, int money, int rolls = 5, int rides = 0);
+    // Saves a game record ("SaveData") that owns these tiles (string id -> level), in the
+    // game's sealed value form.
+    void SaveRecord(const Player& player, const std::map<std::string, int>& tiles);
+    // A string id for a tile of that code (the server reads only the code and the level).
+    static std::string TileId(const std::string& code) { return "1" + code + "40"; }
 
     std::filesystem::path folder_;
     std::atomic<std::int64_t> now_{START_TIME};

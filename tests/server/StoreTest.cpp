@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include "server/store/SqliteSchema.h"
 #include "server/store/SqliteStore.h"
 
 namespace server::store {
@@ -32,11 +34,11 @@ protected:
 TEST_F(StoreTest, SchemaIsMigratedOnceAndKeptAcrossReopening) {
     {
         SqliteStore store(options_);
-        EXPECT_EQ(store.SchemaVersion(), 1);
+        EXPECT_EQ(store.SchemaVersion(), CurrentSchemaVersion());
         store.Write([](Transaction& tx) { tx.SetSetting("kept", "yes"); });
     }
     SqliteStore reopened(options_);
-    EXPECT_EQ(reopened.SchemaVersion(), 1);
+    EXPECT_EQ(reopened.SchemaVersion(), CurrentSchemaVersion());
     std::optional<std::string> kept;
     reopened.Read([&](Transaction& tx) { kept = tx.Setting("kept"); });
     EXPECT_EQ(kept, "yes");
@@ -117,6 +119,52 @@ TEST_F(StoreTest, ConcurrentWritesCommitAloneOrFailAlone) {
     });
     EXPECT_EQ(kept, THREADS * WRITES / 2);
     EXPECT_EQ(leaked, 0);
+}
+
+TEST_F(StoreTest, TheLogStaysUnderItsLimitThroughSustainedWritesAndReads) {
+    // Writers and readers never pause, so some reader is always inside the log; the log must
+    // still start afresh and its file stay within the limit, far below what is written.
+    constexpr std::int64_t LIMIT = 2 * 1024 * 1024;
+    options_.connections = 6;
+    options_.walLimitBytes = LIMIT;
+    SqliteStore store(options_);
+    constexpr int WRITERS = 4;
+    constexpr int WRITES = 3000;
+    const std::string value(2048, 'v');
+    std::atomic<bool> writing{true};
+    std::atomic<std::int64_t> largest{0};
+    std::vector<std::thread> threads;
+    for (int r = 0; r < 2; ++r) {
+        threads.emplace_back([&] {
+            while (writing) {
+                store.Read([](Transaction& tx) { tx.Setting("w0-0"); });
+            }
+        });
+    }
+    std::vector<std::thread> writers;
+    for (int w = 0; w < WRITERS; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < WRITES; ++i) {
+                store.Write([&](Transaction& tx) {
+                    tx.SetSetting("w" + std::to_string(w) + "-" + std::to_string(i % 64), value);
+                });
+                if (w == 0) {
+                    largest = std::max(largest.load(), store.Stats().walBytes);
+                }
+            }
+        });
+    }
+    for (auto& t : writers) {
+        t.join();
+    }
+    writing = false;
+    for (auto& t : threads) {
+        t.join();
+    }
+    const std::int64_t written = std::int64_t{WRITERS} * WRITES * 2048;
+    ASSERT_GT(written, 10 * LIMIT);
+    EXPECT_LE(largest.load(), LIMIT);
+    EXPECT_LE(store.Stats().walBytes, LIMIT);
 }
 
 }  // namespace

@@ -13,21 +13,37 @@ void GridLayoutScaler::Start() {
     gridRect = gameObject().GetComponent<engine::ui::RectTransform>();
     parentCanvas = gameObject().GetComponentInParent<engine::ui::Canvas>();
     parentUIViews.clear();
-    viewEvents_.clear();
     for (engine::GameObject* o = gameObject().parent(); o != nullptr; o = o->parent()) {
         if (auto* view = o->GetComponent<engine::views::View>()) {
             parentUIViews.emplace_back(view);
-            viewEvents_.emplace_back(view->onShowStart, [this] { ScaleAccordingly(); });
-            viewEvents_.emplace_back(view->onShowFinished, [this] { ScaleAccordingly(); });
         }
     }
     if (engine::ui::RectTransform* rect = gridRect.Get()) {
         lastSize_ = engine::Vec2{rect->layoutRect().w, rect->layoutRect().h};
     }
+    started_ = true;
+    FollowViews();
+}
+
+void GridLayoutScaler::OnEnable() {
+    // The first switch-on comes before Start, which finds the views.
+    if (started_) {
+        FollowViews();
+    }
 }
 
 void GridLayoutScaler::OnDisable() {
     viewEvents_.clear();
+}
+
+void GridLayoutScaler::FollowViews() {
+    viewEvents_.clear();
+    for (const auto& handle : parentUIViews) {
+        if (engine::views::View* view = handle.Get()) {
+            viewEvents_.emplace_back(view->onShowStart, [this] { ScaleAccordingly(); });
+            viewEvents_.emplace_back(view->onShowFinished, [this] { ScaleAccordingly(); });
+        }
+    }
 }
 
 void GridLayoutScaler::LateUpdate() {

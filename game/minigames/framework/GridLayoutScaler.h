@@ -2,7 +2,8 @@
 // Scales a grid so that it spans the canvas's width in pixels: scale = canvas pixel width /
 // the grid's width / the canvas's scale factor, on x and y. It rescales whenever a view above
 // it starts or finishes showing, and, with `rebuildThis`, when its rectangle's size changes
-// (then it also lays the grid out at once).
+// (then it also lays the grid out at once). Switched off, it stops following the views; switched
+// on again (a view that hides switches off what it holds), it follows them again.
 
 #include <vector>
 
@@ -34,10 +35,14 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
 
 private:
+    void FollowViews();
+
+    bool started_ = false;
     std::vector<engine::ScopedSubscription<>> viewEvents_;
     engine::Vec2 lastSize_;
 };

@@ -60,7 +60,14 @@ const std::filesystem::path& RuntimeStorageData::DataFolder() {
 }
 
 void RuntimeStorageData::ReadAllData() {
-    Sound = ReadData(DATATYPE::SOUND);
+    try {
+        Sound = ReadData(DATATYPE::SOUND);
+    } catch (const std::exception& e) {
+        // No folder or no key phrase: the game plays on with the defaults, unsaved.
+        LogSystem::LogError(std::string("The settings file cannot be used: ") + e.what());
+        Sound = GetDataDefault(DATATYPE::SOUND);
+        return;
+    }
     LogSystem::LogSuccess("Load all data in game");
 }
 
@@ -79,12 +86,18 @@ std::optional<SoundSerializable> RuntimeStorageData::ReadData(DATATYPE dataType)
             return record;
         }
         // Kept for whoever wants to look at it; the game carries on with the defaults.
-        const std::string aside = path + ".broken";
+        // An earlier broken file keeps its place: the next one takes the first free number.
+        std::string aside = path + ".broken";
+        for (int n = 1; std::filesystem::exists(aside); ++n) {
+            aside = path + ".broken." + std::to_string(n);
+        }
         std::error_code error;
         std::filesystem::rename(path, aside, error);
-        LogSystem::LogError("The settings file " + path + " is unreadable; kept as " + aside +
-                            (error ? " failed (" + error.message() + ")" : "") +
-                            ", the defaults are used");
+        LogSystem::LogError(
+            "The settings file " + path + " is unreadable; " +
+            (error ? "it could not be kept aside (" + error.message() + ") and is left as it is"
+                   : "kept as " + aside) +
+            ", the defaults are used");
         if (error) {
             return GetDataDefault(dataType);
         }

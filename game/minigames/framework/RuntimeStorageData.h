@@ -7,11 +7,13 @@
 //
 // ReadAllData reads the record when the framework starts; on the first run it writes the
 // defaults. A file that does not decipher or parse is a logged error: the defaults are used and
-// the broken file is moved aside (to its name + ".broken") rather than overwritten, and a fresh
-// default file takes its place. Nothing else in the game changes the record.
+// the broken file is moved aside (to its name + ".broken", or ".broken.1", ".broken.2"... when
+// an earlier one is there) rather than overwritten, and a fresh default file takes its place.
+// Nothing else in the game changes the record.
 //
-// Needs the data folder (SetDataFolder) and HashLib's key phrase. Process-wide; `Reset` forgets
-// the folder and the record (tests). Main thread only.
+// Needs the data folder (SetDataFolder) and HashLib's key phrase; without either, ReadAllData
+// logs an error and plays on with the defaults, unsaved. Process-wide; `Reset` forgets the
+// folder and the record (tests). Main thread only.
 
 #include <filesystem>
 #include <optional>

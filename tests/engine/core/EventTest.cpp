@@ -1,6 +1,7 @@
 // Multicast events and the main-thread dispatcher.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "engine/core/Dispatcher.h"
@@ -59,6 +60,29 @@ TEST(EventTest, ScopedSubscriptionEndsWithItsHolder) {
     event.Raise(5);
     EXPECT_EQ(total, 2);
     EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(EventTest, ScopedSubscriptionOutlivesItsEventAndEndsWhenReplacedOrReset) {
+    int total = 0;
+    ScopedSubscription<int> sub;
+    {
+        auto event = std::make_unique<Event<int>>();
+        sub = ScopedSubscription<int>(*event, [&](int v) { total += v; });
+        event->Raise(1);
+        // Another subscription in its place ends the first.
+        sub = ScopedSubscription<int>(*event, [&](int v) { total += 10 * v; });
+        event->Raise(1);
+        EXPECT_EQ(event->SubscriberCount(), 1u);
+        sub.Reset();
+        event->Raise(1);
+        EXPECT_FALSE(event->HasSubscribers());
+        sub = ScopedSubscription<int>(*event, [&](int v) { total += 100 * v; });
+    }
+    // The event is gone: the holder lets go without touching it.
+    EXPECT_TRUE(sub.active());
+    sub.Reset();
+    EXPECT_FALSE(sub.active());
+    EXPECT_EQ(total, 11);
 }
 
 TEST(DispatcherTest, WorkFromOtherThreadsArrivesAtTheStartOfAFrameInOrder) {

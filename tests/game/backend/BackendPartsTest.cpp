@@ -2,6 +2,7 @@
 // play, the pushed changes, the update check and the server functions' runner.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,9 +46,10 @@ TEST(BackendClockTest, CountsWholeSecondsOfRealTimeAndCatchesUpAfterALongFrame) 
 struct PushedCase {
     const char* name;
     const char* resultJson;
-    bool applied;
+    bool applied;  // and so acknowledged
     std::int32_t money;
     std::int32_t rides;
+    const char* logged;  // the error logged when refused
 };
 
 void PrintTo(const PushedCase& c, std::ostream* out) {
@@ -59,24 +61,39 @@ protected:
     engine::ScopedLogCapture log;
 };
 
-TEST_P(PushedChangesTest, AddsTheWholeNumberChangesItKnows) {
+TEST_P(PushedChangesTest, AddsTheWholeNumberChangesItKnowsOrNoneAtAll) {
     const PushedCase& c = GetParam();
     PlayerInventory inventory(3, 0, 100);
     EXPECT_EQ(BackendComms::ApplyPushedChanges(c.resultJson, &inventory), c.applied);
     EXPECT_EQ(inventory.moneyBalance(), c.money);
     EXPECT_EQ(inventory.ridesBalance(), c.rides);
-    EXPECT_EQ(log.Sink().Contains("Error receiving inventory change info"), !c.applied);
+    if (c.applied) {
+        EXPECT_FALSE(log.Sink().Contains("", engine::LogLevel::Error));
+    } else {
+        EXPECT_TRUE(log.Sink().Contains(c.logged, engine::LogLevel::Error));
+    }
 }
+
+constexpr std::int32_t MAX32 = std::numeric_limits<std::int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Results, PushedChangesTest,
     ::testing::Values(
-        PushedCase{"both", R"({"quorvaleDollarChange":25,"rideChange":-1})", true, 125, 2},
-        PushedCase{"unknownKeysAndFractions", R"({"gems":5,"quorvaleDollarChange":2.5})", true, 100,
-                   3},
-        PushedCase{"beyond32Bits", R"({"quorvaleDollarChange":4294967296})", true, 100, 3},
-        PushedCase{"notAnObject", R"([1,2])", false, 100, 3},
-        PushedCase{"notJson", "{quorvale", false, 100, 3}),
+        PushedCase{"both", R"({"quorvaleDollarChange":25,"rideChange":-1})", true, 125, 2, ""},
+        PushedCase{"unknownKeysIgnored", R"({"gems":5,"rideChange":1})", true, 100, 4, ""},
+        // The largest push saturates the wallet instead of wrapping it negative.
+        PushedCase{"largestSaturates", R"({"quorvaleDollarChange":2147483647})", true, MAX32, 3,
+                   ""},
+        PushedCase{"fraction", R"({"quorvaleDollarChange":2.5})", false, 100, 3, "cannot apply"},
+        PushedCase{"beyond32Bits", R"({"quorvaleDollarChange":4294967296})", false, 100, 3,
+                   "cannot apply"},
+        PushedCase{"largestUnsigned", R"({"quorvaleDollarChange":18446744073709551615})", false,
+                   100, 3, "cannot apply"},
+        // All or nothing: the good change waits with the bad one.
+        PushedCase{"oneBadHoldsAll", R"({"quorvaleDollarChange":25,"rideChange":3000000000})",
+                   false, 100, 3, "cannot apply"},
+        PushedCase{"notAnObject", R"([1,2])", false, 100, 3, "Error receiving inventory change"},
+        PushedCase{"notJson", "{quorvale", false, 100, 3, "Error receiving inventory change"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PushedChangesTest, NothingAndNullCarryNoChanges) {

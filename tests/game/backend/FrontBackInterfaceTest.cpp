@@ -9,11 +9,11 @@
 
 #include "game/content/BoardSizes.h"
 #include "game/core/GameStartupHandler.h"
-#include "game/scenes/HeadlessFrontEnd.h"
 #include "game/scenes/MainGameBoardScene.h"
 #include "server/store/Store.h"
 #include "tests/game/backend/BackendFixture.h"
 #include "tests/game/support/AssetText.h"
+#include "tests/game/support/HeadlessFrontEnd.h"
 #include "tests/support/UnusedPort.h"
 
 namespace backendtest {
@@ -261,7 +261,7 @@ TEST_F(FrontBackInterfaceTest, AZeroChangeChangesNothingAndStillSendsTheNotice) 
     }
 }
 
-TEST_F(FrontBackInterfaceTest, TheNoticeIsSentAgainAtOnceWhileItFails) {
+TEST_F(FrontBackInterfaceTest, TheNoticeIsSentAgainAfterAPauseThatGrowsWhileItFails) {
     // The service refuses the notice twice, then takes it.
     BackendComms::ServiceEndpoint real = backend->Endpoint();
     auto refusals = std::make_shared<std::atomic<int>>(2);
@@ -282,12 +282,34 @@ TEST_F(FrontBackInterfaceTest, TheNoticeIsSentAgainAtOnceWhileItFails) {
     QueuePushed(50, 0, 0);
 
     Load();
-
     EXPECT_EQ(Inventory().moneyBalance(), 150);
-    EXPECT_EQ(transport->Count("NotifyServerPlayerInventoryChangeCompleted"), 3);
+    const auto notices = [&] {
+        return transport->Count("NotifyServerPlayerInventoryChangeCompleted");
+    };
+    EXPECT_EQ(notices(), 1);
     EXPECT_TRUE(log.Sink().Contains("Error notifying PlayFab inventory change done",
                                     engine::LogLevel::Error));
+
+    // Not again at once: one second after the first refusal, then two after the second.
+    engine.Advance(clock, 0.9);
+    Settle();
+    EXPECT_EQ(notices(), 1) << "resent before its pause";
+    engine.Advance(clock, 0.2);
+    Settle();
+    EXPECT_EQ(notices(), 2);
+    engine.Advance(clock, 1.8);
+    Settle();
+    EXPECT_EQ(notices(), 2) << "the second pause did not grow";
+    engine.Advance(clock, 0.3);
+    Settle();
+    EXPECT_EQ(notices(), 3);
     EXPECT_EQ(PendingPushed(), "") << "the third notice closed the change";
+
+    // Taken: nothing more is sent.
+    engine.Advance(clock, 120.0);
+    Settle();
+    EXPECT_EQ(notices(), 3);
+    EXPECT_EQ(Inventory().moneyBalance(), 150);
 }
 
 TEST_F(FrontBackInterfaceTest, ANewPlayerWaitsForTheEconomyAndThenStartsANewGame) {

@@ -19,9 +19,9 @@
 #include "game/play/PlayerController.h"
 #include "game/play/PlayerToken.h"
 #include "game/player/PlayerData.h"
-#include "game/scenes/HeadlessFrontEnd.h"
 #include "game/scenes/MainGameBoardScene.h"
 #include "tests/game/support/GameFixture.h"
+#include "tests/game/support/HeadlessFrontEnd.h"
 
 namespace boardtest {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/json/Record.h"
+#include "game/content/BoardInfo.h"
 #include "game/content/BoardSizes.h"
 #include "game/content/GameData.h"
 #include "game/core/GameManager.h"
@@ -179,6 +180,25 @@ TEST_F(BuiltInContent, QuizzesAreAnswerable) {
     EXPECT_EQ(optionCounts, (std::set<std::size_t>{2, 3, 4}));
     EXPECT_TRUE(markerWritten);
     EXPECT_EQ(data.FindQuizDataByCode("S8_23b").quizID, "S8_23b");
+}
+
+// The board table names what the content must hold: a size and tiles for every board, and a
+// reward definition for each zone's reward code.
+TEST_F(BuiltInContent, TheBoardTableMatchesTheContent) {
+    for (const BoardInfo& board : BOARDS) {
+        SCOPED_TRACE(std::string(board.slug));
+        EXPECT_GE(sizes.SideLengthOf(board.slug), 5);
+        EXPECT_FALSE(board.fullName.empty());
+        if (board.isMain()) {
+            EXPECT_TRUE(board.zoneRewardCode.empty());
+            continue;
+        }
+        const std::string code(board.zoneRewardCode);
+        EXPECT_TRUE(std::any_of(data.planBData.begin(), data.planBData.end(),
+                                [&code](const auto& rd) { return rd.tileCode == code; }))
+            << code << " has no reward definition";
+        EXPECT_FALSE(data.TilesOfBoard(board.slug).empty());
+    }
 }
 
 TEST_F(BuiltInContent, EveryRewardTheGameNamesIsDefined) {

@@ -8,22 +8,35 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/driver/EventLog.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/sdl/ImageFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/views/Popup.h"
 #include "engine/views/View.h"
 #include "game/board/CategoryTile.h"
+#include "game/board/GameBoards.h"
 #include "game/board/GoodTile.h"
 #include "game/board/ZoneCategoryTile.h"
+#include "game/core/AnalyticsManager.h"
+#include "game/scenes/GoodsPageBuilder.h"
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/screens/ChanceUIController.h"
+#include "game/screens/GoodTileEventView.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerLinkButtons.h"
+#include "game/screens/PartnerPictures.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 #include "game/screens/UpgradeTileEventView.h"
+#include "game/tile_events/TileEventView.h"
+#include "tests/game/support/AssetText.h"
 #include "tests/game/support/ScreensFixture.h"
 
 namespace {
@@ -46,6 +59,10 @@ protected:
     TileJourneyTest() {
         LoadVars();
         UseInventory(PlayerInventory(0, 10, 5000));
+        // The board's reports, recorded as the driver sees them.
+        analytics.events = &events;
+        scene->CreateObject("Boards").AddComponent<GameBoards>().reports = &analytics;
+        screens.urlOpener = &opener;
         screens.Build(ui, platform.popups);
         journey = screens.journey.Get();
         view = journey->gameObject().GetComponent<engine::views::View>();
@@ -80,6 +97,31 @@ protected:
     }
     TileTierItem& ItemAt(int i) { return *journey->journeyItems[static_cast<std::size_t>(i)]; }
 
+    // The player events sent so far, by name, with their data.
+    std::vector<engine::driver::LoggedEvent> PlayerEvents(const std::string& name) const {
+        std::size_t next = 0;
+        std::vector<engine::driver::LoggedEvent> found;
+        for (const auto& e : events.Since(0, &next)) {
+            if (e.kind == "player" && e.name == name) {
+                found.push_back(e);
+            }
+        }
+        return found;
+    }
+    GoodTile& MakeGoodTile(const std::string& code) {
+        engine::GameObject& object = scene->CreateObject("Tile " + code);
+        object.SetActive(false);
+        GoodTile& tile = object.AddComponent<GoodTile>();
+        TileData td = gm->gameData().FindTileDataByCodeAndBoard("main", code);
+        td.CreateStringId();
+        tile.InitWithTileData(td);
+        tile.currentLevel = 1;
+        return tile;
+    }
+
+    engine::RecordingUrlOpener opener;
+    engine::driver::EventLog events;
+    AnalyticsManager analytics;
     TileJourneyScreens screens;
     UpgradeTileEventView* journey = nullptr;
     engine::views::View* view = nullptr;
@@ -353,17 +395,11 @@ TEST_F(TileJourneyTest, AMinigameTileWithoutItsMinigameReachesItsLevelTwoSteps) 
 }
 
 TEST_F(TileJourneyTest, TheGoodsPageShowsTheGoodsPartnersOwnWriteUp) {
-    engine::GameObject& object = scene->CreateObject("Tile GD1");
-    object.SetActive(false);
-    GoodTile& tile = object.AddComponent<GoodTile>();
-    TileData td = gm->gameData().FindTileDataByCodeAndBoard("main", "GD1");
-    td.CreateStringId();
-    tile.InitWithTileData(td);
-    tile.currentLevel = 1;
+    GoodTile& tile = MakeGoodTile("GD1");
     const PartnerData pd = gm->gameData().FindPartnerDataByCode("GD1");
     ASSERT_FALSE(pd.lvl1_WriteUp.empty());
     screens.InitGoodsContent(tile);
-    TileContentView& goods = *screens.goods;
+    GoodTileEventView& goods = *screens.goods;
     EXPECT_EQ(goods.headerText->text(), pd.brandName);
     EXPECT_EQ(goods.bodyText->text(), pd.lvl1_WriteUp);
     EXPECT_EQ(goods.currentPD.code, "GD1");
@@ -401,6 +437,175 @@ TEST_F(TileJourneyTest, ARewardShownAloneNamesItsBrandAndAZoneRewardItsZone) {
         ui.navigation->GoToPreviousScreen();
         Advance(0.6);
     }
+}
+
+TEST_F(TileJourneyTest, TheDonationPanelStepsTakesWholeNumbersAndSends) {
+    GoodTile& tile = MakeGoodTile("GD1");
+    screens.InitGoodsContent(tile);
+    GoodTileEventView& goods = *screens.goods;
+    ui.navigation->ShowOtherView(*goods.gameObject().GetComponent<engine::views::View>());
+    Advance(0.6);
+    engine::ui::InputField& field = *goods.donationInput;
+    EXPECT_EQ(field.text(), "0");
+    Click(goods.plusButton->gameObject());
+    Click(goods.plusButton->gameObject());
+    EXPECT_EQ(field.text(), "200");
+    EXPECT_EQ(goods.currentValue, 200);
+    for (int i = 0; i < 3; ++i) {
+        Click(goods.minusButton->gameObject());
+    }
+    EXPECT_EQ(goods.currentValue, -100) << "no lower bound";
+
+    struct Typed {
+        const char* text;
+        int amount;
+        bool rejected;
+    };
+    const Typed typed[] = {
+        {"350", 350, false}, {"abc", 350, true},  {"12x", 350, true},
+        {"", 350, true},     {"-40", -40, false}, {"99999999999", -40, true},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text);
+        log.Sink().Clear();
+        field.SetText(t.text);
+        goods.ValidateAndApplyUserInput();
+        EXPECT_EQ(goods.currentValue, t.amount);
+        EXPECT_EQ(field.text(), t.rejected ? std::to_string(t.amount) : std::string(t.text));
+        EXPECT_EQ(log.Sink().Contains("Invalid value entered!"), t.rejected);
+    }
+    Click(goods.resetButton->gameObject());
+    EXPECT_EQ(field.text(), "0");
+
+    Click(goods.plusButton->gameObject());
+    Click(goods.sendButton->gameObject());
+    Advance(0.6);
+    EXPECT_TRUE(log.Sink().Contains("Donation sent!"));
+    EXPECT_NE(ui.navigation->GetTopStackViewName(), "Good Tile Content") << "the page closed";
+    EXPECT_EQ(goods.currentValue, 0) << "the amount is not kept once the page is off";
+}
+
+TEST_F(TileJourneyTest, TheGoodsPageShowsOnlyTheLinksThePartnerHasAndOpensThem) {
+    GoodTile& tile = MakeGoodTile("GD1");
+    PartnerData pd = gm->gameData().FindPartnerDataByCode("GD1");
+    pd.link_IG.clear();
+    pd.link_Website.clear();
+    pd.link_EStore.clear();
+    pd.link_FB = "https://facebook.example/millgate";
+    screens.InitGoodsContent(tile);
+    GoodTileEventView& goods = *screens.goods;
+    goods.InitContent(tile, pd);
+    ui.navigation->ShowOtherView(*goods.gameObject().GetComponent<engine::views::View>());
+    Advance(0.6);
+    const bool expected[] = {false, true, false, false};
+    for (int i = 0; i < PartnerLinkButtons::COUNT; ++i) {
+        EXPECT_EQ(goods.links.buttons[static_cast<std::size_t>(i)]->gameObject().activeSelf(),
+                  expected[i])
+            << PartnerLinkButtons::TypeName(static_cast<PartnerLinkButtons::Which>(i));
+    }
+    Click(goods.links.buttons[PartnerLinkButtons::FACEBOOK]->gameObject());
+    EXPECT_EQ(opener.opened(), std::vector<std::string>{pd.link_FB});
+    EXPECT_TRUE(PlayerEvents("Visit_Website_Event").empty()) << "the goods page reports no visit";
+
+    // The full record: every link, and the donation link names the store's address.
+    goods.InitContent(tile);
+    const PartnerData full = gm->gameData().FindPartnerDataByCode("GD1");
+    ASSERT_FALSE(full.link_EStore.empty());
+    for (const auto& button : goods.links.buttons) {
+        EXPECT_TRUE(button->gameObject().activeSelf());
+    }
+    EXPECT_EQ(goods.links.estoreLinkText->text(), full.link_EStore);
+}
+
+TEST_F(TileJourneyTest, TheDonationPromptLeavesOnATapOrTheBackKeyOnlyOnceShown) {
+    for (const bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "tap");
+        screens.ShowView(scenes::PLEASE_DONATE);
+        engine::views::Popup* prompt = platform.popups.FindVisible(scenes::PLEASE_DONATE);
+        ASSERT_NE(prompt, nullptr);
+        auto* rule = prompt->gameObject().GetComponent<TileEventPopup>();
+        ASSERT_NE(rule, nullptr);
+        EXPECT_FALSE(rule->canContinue) << "while it comes in";
+        EXPECT_FALSE(rule->continuePrompt->activeSelf());
+        Advance(0.6);
+        EXPECT_TRUE(rule->canContinue);
+        EXPECT_TRUE(rule->continuePrompt->activeSelf());
+        if (byBackKey) {
+            PressBackKey();
+        } else {
+            Click(prompt->gameObject());
+        }
+        Advance(0.6);
+        EXPECT_FALSE(prompt->visible());
+        EXPECT_FALSE(rule->canContinue);
+    }
+}
+
+TEST_F(TileJourneyTest, EveryPictureTheContentNamesIsDrawn) {
+    // The shipped atlases, read from their files as the game reads them.
+    engine::sdl::SdlImageDecoder decoder;
+    engine::SpriteLibrary library(gametest::AssetRoot() / "sprites", &decoder, nullptr);
+    std::vector<std::string> missing;
+    auto check = [&](const engine::SpriteRef& ref, const std::string& what) {
+        if (ref.name.empty() || !library.Has(ref.atlas, ref.name)) {
+            missing.push_back(what + ": " + ref.atlas + "/" + ref.name);
+        }
+    };
+    const GameData& data = gm->gameData();
+    const std::pair<const char*, const std::vector<TileData>*> boards[] = {
+        {"main", &data.tileDatas},      {"flavour", &data.tileData_f},
+        {"heritage", &data.tileData_h}, {"diviruz", &data.tileData_p},
+        {"art", &data.tileData_a},
+    };
+    for (const auto& [board, tiles] : boards) {
+        for (const TileData& td : *tiles) {
+            const std::string where = std::string(board) + " " + td.code;
+            engine::GameObject& object = scene->CreateObject("Tile " + where);
+            object.SetActive(false);
+            Tile* tile = nullptr;
+            if (td.type == "zone") {
+                auto& zone = object.AddComponent<ZoneCategoryTile>();
+                zone.SetBoard(board);
+                tile = &zone;
+            } else if (td.type == "category") {
+                tile = &object.AddComponent<CategoryTile>();
+            } else if (td.type == "good") {
+                tile = &object.AddComponent<GoodTile>();
+            }
+            if (tile == nullptr) {
+                check({"TileSprites", td.imgSrc}, where + " tile");
+                continue;
+            }
+            TileData copy = td;
+            copy.CreateStringId();
+            tile->InitWithTileData(copy);
+            check({tile->tileSprAtlas, tile->tileImageSprite}, where + " tile");
+            const PartnerData pd = td.type == "zone" ? td.ExtractZonePartnerData()
+                                                     : data.FindPartnerDataByCode(td.code);
+            if (td.type == "good") {
+                check(PartnerPictures::Goods(pd), where + " goods page");
+                continue;
+            }
+            check(PartnerPictures::Header(*tile, pd), where + " header");
+            const int levels = td.type == "zone" || tile->isInHouse ? 1 : 3;
+            for (int level = 1; level <= levels; ++level) {
+                check(PartnerPictures::Level(*tile, pd, level),
+                      where + " level " + std::to_string(level));
+            }
+        }
+    }
+    for (const RewardData& rd : data.planBData) {
+        Reward reward;
+        reward.rewardKey = rd.rewardKey;
+        reward.tileCode = rd.tileCode;
+        reward.source = rd.rwdFrom;
+        check(PartnerPictures::RewardPicture(reward, nullptr), "reward " + rd.rewardKey);
+    }
+    check(PartnerPictures::Placeholder(0), "placeholder");
+    check(PartnerPictures::Placeholder(1), "placeholder");
+    check(PartnerPictures::VideoThumbnail(), "video thumbnail");
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_GT(library.Atlas("TileSprites").size(), 30u) << "the files were read";
 }
 
 }  // namespace

@@ -162,6 +162,30 @@ TEST_F(RuntimeStorageDataTest, DamagedFileFallsBackToTheDefaultsAndIsKeptAside) 
     }
 }
 
+TEST_F(RuntimeStorageDataTest, ALaterBrokenFileDoesNotReplaceAnEarlierOneKeptAside) {
+    const std::string base = SoundFile().string();
+    for (const std::string& damage :
+         {std::string("first"), std::string("second"), std::string("third")}) {
+        WriteFile(SoundFile(), damage);
+        RuntimeStorageData::ReadAllData();
+    }
+    EXPECT_EQ(ReadFile(base + ".broken"), "first");
+    EXPECT_EQ(ReadFile(base + ".broken.1"), "second");
+    EXPECT_EQ(ReadFile(base + ".broken.2"), "third");
+    EXPECT_TRUE(log.Sink().Contains("kept as " + base + ".broken.2", engine::LogLevel::Error));
+    EXPECT_EQ(RuntimeStorageData::Decode(ReadFile(SoundFile())), SoundSerializable{});
+}
+
+TEST_F(RuntimeStorageDataTest, WithoutADataFolderTheGamePlaysOnWithTheDefaultsUnsaved) {
+    RuntimeStorageData::Reset();
+    RuntimeStorageData::ReadAllData();
+    ASSERT_TRUE(RuntimeStorageData::Sound.has_value());
+    EXPECT_EQ(*RuntimeStorageData::Sound, SoundSerializable{});
+    EXPECT_TRUE(log.Sink().Contains("The settings file cannot be used", engine::LogLevel::Error));
+    EXPECT_FALSE(log.Sink().Contains("Load all data in game"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
 TEST_F(RuntimeStorageDataTest, FileOfAnotherKeyPhraseDoesNotRead) {
     WriteFile(SoundFile(), KNOWN_FILE_TEXT);
     HashLib::SetKeyPhrase("Another-Phrase-For-Tests!");

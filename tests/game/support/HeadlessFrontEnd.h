@@ -1,6 +1,7 @@
 #pragma once
-// The board's screens, HUD, camera, event reports and server functions for a board scene that
-// draws nothing (tests, the automation driver until the screens are wired). It keeps every
+// A test double: the board's screens, HUD, camera, event reports and server functions for a
+// board scene that draws nothing. The game itself never uses it (the running game, driven or
+// not, has the real screens of ScreensFrontEnd). It keeps every
 // request in order, with the game time it was made at, and holds what a player or the network
 // would end: queued popups until they are hidden (one visible at a time, the front of the
 // queue), banners until their animation is finished, the chance wheel until it stops, server

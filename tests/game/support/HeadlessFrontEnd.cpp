@@ -1,4 +1,4 @@
-#include "game/scenes/HeadlessFrontEnd.h"
+#include "tests/game/support/HeadlessFrontEnd.h"
 
 #include "engine/core/Engine.h"
 #include "game/board/CategoryTile.h"
