@@ -22,6 +22,7 @@
 #include "game/board/ZoneCategoryTile.h"
 #include "game/core/GameManager.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerPictures.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 
@@ -188,6 +189,9 @@ void UpgradeTileEventView::InitFromTileInfo(CategoryTile& tile) {
     if (engine::ui::Text* header = headerText.Get()) {
         header->SetText(currentPD.brandName.empty() ? tile.tileData.name : currentPD.brandName);
     }
+    if (engine::ui::Image* picture = headerImg.Get()) {
+        picture->sprite = PartnerPictures::Header(tile, currentPD);
+    }
     UpdateTierCompletion();
     UpdateJourneyProgress();
     SetJourneyTierAssets();
@@ -323,12 +327,44 @@ void UpgradeTileEventView::SetJourneyTierAssets() {
         if (item == nullptr) {
             continue;
         }
+        if (item->isLevelTier) {
+            SetTierPicture(*item);
+        }
         if (item->isLevelTier || !item->variableContent) {
             const std::string& h = headers[i];
             item->SetText(h.empty() ? fallback[i] : h);
         } else if (vars != nullptr) {
             item->SetContent(*vars);
         }
+    }
+}
+
+void UpgradeTileEventView::SetTierPicture(TileTierItem& item) {
+    engine::ui::Image* picture = item.mainImage.Get();
+    const CategoryTile* tile = currentTile.Get();
+    if (picture == nullptr || tile == nullptr) {
+        return;
+    }
+    picture->color = {1, 1, 1, 1};
+    if (item.level == 1 && currentPD.type == "video" && !zone_ && !tile->isInHouse) {
+        picture->sprite = PartnerPictures::Header(*tile, currentPD);
+    } else if (item.level == 2 && currentPD.type == "B") {
+        picture->sprite = PartnerPictures::VideoThumbnail();
+    } else if (item.level == 3) {
+        // The reward the tile gave, once it has arrived.
+        const Reward* owned = nullptr;
+        if (const GameManager* gm = GameManager::instance.Get(); gm != nullptr && gm->currentPD) {
+            for (const Reward& r : gm->currentPD->inventory().rewardsOwned()) {
+                if (r.tileCode == currentPD.code) {
+                    owned = &r;
+                    break;
+                }
+            }
+        }
+        picture->sprite = owned != nullptr ? PartnerPictures::RewardPicture(*owned, &currentPD)
+                                           : PartnerPictures::Level(*tile, currentPD, 3);
+    } else {
+        picture->sprite = PartnerPictures::Level(*tile, currentPD, item.level);
     }
 }
 

@@ -27,10 +27,22 @@ constexpr Color LAWN = Color::Hex(0x9fd27f);
 constexpr Color LANE_MARK = Color::Hex(0xf5f1e6);
 constexpr Color ZEBRA = Color::Hex(0xe9e6dd);
 constexpr float PAVEMENT_WIDTH = 22;
+constexpr float KERB_WIDTH = 3;
+constexpr float LAWN_RADIUS = 10;
 constexpr float DASH = 26, GAP = 22;
 
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A band of `width` just inside `r`, as four fills that do not overlap.
+template <typename Fill>
+void FrameRect(Fill& fill, const Rect& r, float width, Color colour) {
+    width = std::min({width, r.w / 2, r.h / 2});
+    fill(Rect{r.x, r.y, r.w, width}, colour);
+    fill(Rect{r.x, r.y + r.h - width, r.w, width}, colour);
+    fill(Rect{r.x, r.y + width, width, r.h - 2 * width}, colour);
+    fill(Rect{r.x + r.w - width, r.y + width, width, r.h - 2 * width}, colour);
 }
 
 void Collect(const engine::GameObject& object, std::vector<const CitySprite*>& out) {
@@ -67,7 +79,8 @@ engine::Vec3 CityRenderer::ScreenToWorld(engine::Vec2 screen) const {
 
 void CityRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fonts) const {
     const Rect screen{0, 0, viewSize.x, viewSize.y};
-    list.Add(engine::DrawRect{screen, GRASS});
+    // The grass is the frame's own fill: every pixel is drawn once less.
+    list.clearColor = GRASS;
     if (!city) {
         return;
     }
@@ -88,11 +101,15 @@ void CityRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fon
         if (!Overlaps(outer, screen)) {
             continue;
         }
-        fill(outer, KERB);
-        fill({outer.x + 3, outer.y + 3, outer.w - 6, outer.h - 6}, PAVEMENT);
+        // As frames round the lawn rather than stacked fills: a block's pixels are filled
+        // about once. The pavement reaches under the lawn's rounded corners.
+        FrameRect(fill, outer, KERB_WIDTH, KERB);
+        const Rect paved{outer.x + KERB_WIDTH, outer.y + KERB_WIDTH, outer.w - 2 * KERB_WIDTH,
+                         outer.h - 2 * KERB_WIDTH};
+        FrameRect(fill, paved, PAVEMENT_WIDTH - KERB_WIDTH + LAWN_RADIUS, PAVEMENT);
         fill({outer.x + PAVEMENT_WIDTH, outer.y + PAVEMENT_WIDTH, outer.w - 2 * PAVEMENT_WIDTH,
               outer.h - 2 * PAVEMENT_WIDTH},
-             LAWN, 10);
+             LAWN, LAWN_RADIUS);
         const int trees = static_cast<int>(b.rect[2] / 90);
         for (int i = 0; i < trees; ++i) {
             const float x = outer.x + 45 + 90 * static_cast<float>(i);

@@ -86,12 +86,29 @@ void MiniMapView::Draw(engine::ui::DrawContext& context) {
     }
     if (const Bike_Camera* cam = camera.Get()) {
         const engine::Vec3 c = cam->transform().position();
+        // The view reaches past the city at its edges; its frame stays on the map, and only
+        // the sides that lie on the map are drawn.
         const Rect view = centred(c.x, c.y, 540, 960);
+        const Rect map{ox, oy, (hi.x - lo.x) * scale, (hi.y - lo.y) * scale};
+        const float left = std::max(view.x, map.x),
+                    right = std::min(view.x + view.w, map.x + map.w);
+        const float top = std::max(view.y, map.y),
+                    bottom = std::min(view.y + view.h, map.y + map.h);
         const float t = 1.5f;
-        add({view.x, view.y, view.w, t}, CAR_DOT);
-        add({view.x, view.y + view.h - t, view.w, t}, CAR_DOT);
-        add({view.x, view.y, t, view.h}, CAR_DOT);
-        add({view.x + view.w - t, view.y, t, view.h}, CAR_DOT);
+        if (right - left > t && bottom - top > t) {
+            if (view.y >= map.y) {
+                add({left, top, right - left, t}, CAR_DOT);
+            }
+            if (view.y + view.h <= map.y + map.h) {
+                add({left, bottom - t, right - left, t}, CAR_DOT);
+            }
+            if (view.x >= map.x) {
+                add({left, top, t, bottom - top}, CAR_DOT);
+            }
+            if (view.x + view.w <= map.x + map.w) {
+                add({right - t, top, t, bottom - top}, CAR_DOT);
+            }
+        }
     }
     if (const PlayerMovement* r = rider.Get()) {
         marker(r->transform().position(), RIDER_DOT, dot * 1.1f);

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -209,6 +211,45 @@ TEST_F(BackendClientTest, ServerFunctionResultsAndUserDataAreRead) {
                                [&](const BackendError& e) { error = e; });
     RunUntil([&] { return error.has_value(); });
     EXPECT_EQ(error->errorMessage, "out of stock");
+}
+
+TEST_F(BackendClientTest, HostileAnswersAreRefusedWithBoundedTexts) {
+    const auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        const char* error;  // the error the callback gets
+    };
+    const std::string longText(100'000, 'x');
+    const Case cases[] = {
+        // Nested far beyond any real answer: refused before the JSON library recurses into it.
+        {"deepData", 200, Ok(R"({"Data":{"SaveData":)" + nested(80'000) + "}}"), "InvalidResponse"},
+        {"deepEnvelope", 200, nested(80'000), "InvalidResponse"},
+        {"deepRefusal", 500, R"({"code":500,"error":)" + nested(80'000) + "}", "ServiceError"},
+        // A refusal's texts are the server's own: cut to a bounded length.
+        {"longRefusal", 503,
+         R"({"code":503,"status":"ServiceUnavailable","error":")" + longText +
+             R"(","errorCode":1123,"errorMessage":")" + longText + R"("})",
+         "xxxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ScopedLogCapture capture;
+        service.Answer("GetUserData", c.status, c.body);
+        std::optional<BackendError> error;
+        client->GetUserData(
+            {"SaveData"}, [&](const UserDataResult&) { ADD_FAILURE() << "taken as data"; },
+            [&](const BackendError& e) { error = e; });
+        RunUntil([&] { return error.has_value(); });
+        EXPECT_EQ(error->httpCode, c.status);
+        EXPECT_EQ(error->error.rfind(c.error, 0), 0u) << error->error.substr(0, 80);
+        EXPECT_LE(error->error.size(), 100u);
+        EXPECT_LE(error->errorMessage.size(), 400u);
+        EXPECT_LE(error->GenerateErrorReport().size(), 600u);
+    }
 }
 
 TEST_F(BackendClientTest, NoCallbackRunsAfterTheClientIsGone) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,37 @@ TEST_F(PlayerInventoryTest, RollsAreCappedRidesAndMoneyAreNot) {
     EXPECT_EQ(inv.ridesBalance(), 11);
     inv.Decrement(ResourceType::MONEY, 30);
     EXPECT_EQ(inv.moneyBalance(), -30);  // callers check before spending
+}
+
+TEST_F(PlayerInventoryTest, BalancesStopAtTheEndsOfTheirRangeInsteadOfWrapping) {
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        ResourceType resource;
+        std::int32_t start;
+        std::int32_t amount;  // added, then the step of one more
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {ResourceType::MONEY, 6000, MAX, MAX},   {ResourceType::MONEY, MAX, 1, MAX},
+        {ResourceType::RIDES, MAX - 1, 5, MAX},  {ResourceType::MONEY, -10, MIN, MIN},
+        {ResourceType::RIDES, MIN + 1, -5, MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.amount));
+        const bool money = c.resource == ResourceType::MONEY;
+        PlayerInventory& inv =
+            UseInventory(PlayerInventory(money ? 0 : c.start, 0, money ? c.start : 0));
+        const auto balance = [&] { return money ? inv.moneyBalance() : inv.ridesBalance(); };
+        inv.Increment(c.resource, c.amount);
+        EXPECT_EQ(balance(), c.expected);
+        if (c.amount > 0) {
+            inv.Increment(c.resource);
+        } else {
+            inv.Decrement(c.resource);
+        }
+        EXPECT_EQ(balance(), c.expected) << "one step past the end";
+    }
 }
 
 TEST_F(PlayerInventoryTest, AddingRollsNeverLowersTheBalance) {

@@ -5,6 +5,7 @@
 // the roll button; from the first frame that reports IDLE, the roll button takes the press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@
 #include "game/board/GameBoards.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
+#include "game/player/PlayerData.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
@@ -47,12 +49,15 @@ constexpr int MAX_START_FRAMES = 60;
 // before the board's scene loads, as an earlier scene of the run would.
 class GameRun {
 public:
+    // `endpoint`, when given, stands between the client and the backend (to fail calls).
     GameRun(BackendComms::EmbeddedBackend& backend, const std::filesystem::path& deviceFolder,
-            const std::function<void(GameRun&)>& beforeBoard = {})
+            const std::function<void(GameRun&)>& beforeBoard = {},
+            const std::function<BackendComms::ServiceEndpoint(BackendComms::ServiceEndpoint)>&
+                endpoint = {})
         : platform(platformSlot_.emplace(engine, fonts_)), prefs(deviceFolder) {
         client = std::make_unique<BackendComms::BackendClient>(
-            std::make_unique<BackendComms::InProcessBackendTransport>(engine.dispatcher(),
-                                                                      backend.Endpoint()),
+            std::make_unique<BackendComms::InProcessBackendTransport>(
+                engine.dispatcher(), endpoint ? endpoint(backend.Endpoint()) : backend.Endpoint()),
             "QRV1");
         settings.assetFolder = gametest::AssetRoot();
         settings.prefs = &prefs;
@@ -79,6 +84,13 @@ public:
     void Frame() {
         ASSERT_TRUE(engine::WorkerThread::WaitUntilAllIdle());
         engine.StepFrames(clock, 1);
+    }
+    // Frames of a tenth of a second until `seconds` have passed or `done` holds.
+    void FramesFor(double seconds, const std::function<bool()>& done) {
+        for (double t = 0; t < seconds && !done(); t += 0.1) {
+            ASSERT_TRUE(engine::WorkerThread::WaitUntilAllIdle());
+            engine.StepFrames(clock, 1, 0.1);
+        }
     }
     nlohmann::json State() const { return nlohmann::json::parse(snapshot.StateJson()); }
     static GameManager* Manager() { return GameManager::instance.Get(); }
@@ -258,5 +270,97 @@ TEST_F(BoardStartupSceneTest, ABoardLoadedAfterASignInPlaysAsThatPlayerWithoutSi
     EXPECT_NE(signedIn, firstRunState["playerId"]) << "the device's own account was used";
     EXPECT_FALSE(log.Sink().Contains("Device sign-in failed"));
 }
+
+// The record the device holds, as its preference store has it.
+std::string LocalRecordText(const std::filesystem::path& deviceFolder) {
+    engine::PreferenceStore prefs(deviceFolder);
+    return prefs.GetString("pd");
+}
+
+TEST_F(BoardStartupSceneTest, ADeviceUnknownToANewDatabaseKeepsItsRecordAsideAndSaysSo) {
+    const std::string before = LocalRecordText(DeviceFolder());
+    ASSERT_FALSE(before.empty());
+    // The same device, now pointed at a service whose database is new.
+    server::Settings serverSettings;
+    serverSettings.passwordCost = server::crypto::PasswordCost::Minimum();
+    serverSettings.clock = [] { return engine::ManualClock().UtcMilliseconds() / 1000; };
+    std::filesystem::create_directories(folder.path() / "restored");
+    BackendComms::EmbeddedBackend fresh(folder.path() / "restored" / "backend.db",
+                                        gametest::AssetRoot(), serverSettings);
+    GameRun run(fresh, DeviceFolder());
+    for (int i = 0; i < MAX_START_FRAMES && !IsReady(); ++i) {
+        run.Frame();
+    }
+    ASSERT_TRUE(IsReady());
+    EXPECT_NE(run.State()["playerId"], firstRunState["playerId"]) << "a new account plays";
+    run.FramesFor(5.0, [&] {
+        const auto shown = run.VisiblePopups();
+        return std::find(shown.begin(), shown.end(), GameStartupHandler::PROGRESS_KEPT_POPUP) !=
+               shown.end();
+    });
+    const auto shown = run.VisiblePopups();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), GameStartupHandler::PROGRESS_KEPT_POPUP),
+              shown.end())
+        << "the player is not told";
+    // The earlier record is kept whole beside the new game, which saves over "pd".
+    const std::string keptKey =
+        "pdKept." + std::to_string(engine::ManualClock().UtcMilliseconds() / 1000);
+    EXPECT_EQ(run.prefs.GetString(keptKey), before);
+    PlayerData kept;
+    kept.UnwrapAndLoadFromJson(run.prefs.GetString(keptKey));
+    EXPECT_EQ(kept.playerId(), firstRunState["playerId"].get<std::string>());
+}
+
+struct LoadFailure {
+    const char* name;
+    const char* operation;
+    int status;
+    const char* body;
+    int failures;  // answers that fail before the service answers properly
+    bool offline;  // the game ends up playing offline on the local record
+};
+
+void PrintTo(const LoadFailure& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LoadFailureTest : public BoardStartupSceneTest,
+                        public ::testing::WithParamInterface<LoadFailure> {};
+
+constexpr const char* BUSY =
+    R"({"code":500,"status":"InternalServerError","error":"InternalServerError","errorCode":1110,"errorMessage":"busy"})";
+
+TEST_P(LoadFailureTest, TheLoadIsAskedAgainAndAfterABoundTheGameStartsOffline) {
+    const LoadFailure& c = GetParam();
+    auto left = std::make_shared<int>(c.failures);
+    GameRun run(*backend, DeviceFolder(), {}, [&c, left](BackendComms::ServiceEndpoint real) {
+        return [&c, left, real](const std::string& operation, const std::string& body,
+                                const std::string& ticket) {
+            if (operation == c.operation && *left > 0) {
+                --*left;
+                return BackendComms::TransportAnswer{c.status, c.body, {}};
+            }
+            return real(operation, body, ticket);
+        };
+    });
+    // The retries wait 1, 2, 4 and 8 s: 20 s is past the bound.
+    run.FramesFor(20.0, [] { return IsReady(); });
+    ASSERT_TRUE(IsReady()) << "the game stayed on the loading screen";
+    EXPECT_EQ(run.State()["playerId"], firstRunState["playerId"]);
+    EXPECT_EQ(GameRun::Manager()->currentPD->inventory().moneyBalance(),
+              firstRunState["money"].get<std::int32_t>());
+    EXPECT_EQ(log.Sink().Contains("playing offline"), c.offline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Load, LoadFailureTest,
+    ::testing::Values(LoadFailure{"userDataFails", "GetUserData", 500, BUSY, 1000, true},
+                      LoadFailure{"titleDataFails", "GetTitleData", 500, BUSY, 1000, true},
+                      LoadFailure{"timeFails", "GetTime", 500, BUSY, 1000, true},
+                      LoadFailure{"userDataMalformed", "GetUserData", 200,
+                                  R"({"code":200,"data":[)", 1000, true},
+                      LoadFailure{"userDataUnreachable", "GetUserData", 0, "", 1000, true},
+                      LoadFailure{"userDataRecovers", "GetUserData", 500, BUSY, 2, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

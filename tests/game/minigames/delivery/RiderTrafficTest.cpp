@@ -9,13 +9,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputQueue.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/minigames/delivery/AICarSettings.h"
 #include "game/minigames/delivery/Bike_Camera.h"
+#include "game/minigames/delivery/CityData.h"
 #include "game/minigames/delivery/CityDelivery_GameManager.h"
 #include "game/minigames/delivery/MiniMapSetting.h"
+#include "game/minigames/delivery/MiniMapView.h"
 #include "game/minigames/delivery/PlayerMovement.h"
 #include "tests/game/minigames/delivery/DeliveryFixture.h"
 
@@ -221,6 +224,43 @@ TEST_F(RiderTrafficTest, TheMinimapRemindsAtOnceWhenEnlargedAndTwoSecondsAfterSh
     Advance(0.2);
     EXPECT_TRUE(map->Remind->gameObject().activeSelf());
     EXPECT_EQ(map->Remind->text(), "Tap to expand map");
+}
+
+TEST_F(RiderTrafficTest, TheMinimapDrawsNothingOutsideItsBoxWhereverTheRiderIs) {
+    // At the city's edges the camera sees past the city; the view's frame stays on the map.
+    Show();
+    StartRun();
+    auto* map = delivery::MiniMapSetting::instance.Get();
+    ASSERT_NE(map, nullptr);
+    auto* picture = map->MiniMap->gameObject().GetComponent<delivery::MiniMapView>();
+    ASSERT_NE(picture, nullptr);
+    const Vec2 lo = city->minCorner(), hi = city->maxCorner();
+    const Vec2 corners[] = {{lo.x + 40, lo.y + 40},
+                            {hi.x - 40, hi.y - 40},
+                            {lo.x + 40, hi.y - 40},
+                            {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}};
+    for (const bool enlarged : {false, true}) {
+        if (map->Enlarge != enlarged) {
+            map->EnlargeMinimize();
+        }
+        for (const Vec2 at : corners) {
+            SCOPED_TRACE(testing::Message()
+                         << (enlarged ? "enlarged" : "small") << " at " << at.x << "," << at.y);
+            PlaceRider(at.x, at.y);
+            Advance(1.5);
+            const engine::Rect box = picture->rect().screenRect();
+            engine::DrawList list;
+            engine::ui::DrawContext context{list, fonts, 1, 0, {}};
+            picture->Draw(context);
+            ASSERT_GT(list.rects().size(), 10u);
+            for (const engine::DrawRect& r : list.rects()) {
+                EXPECT_GE(r.rect.x, box.x - 0.01f);
+                EXPECT_GE(r.rect.y, box.y - 0.01f);
+                EXPECT_LE(r.rect.x + r.rect.w, box.x + box.w + 0.01f);
+                EXPECT_LE(r.rect.y + r.rect.h, box.y + box.h + 0.01f);
+            }
+        }
+    }
 }
 
 }  // namespace
