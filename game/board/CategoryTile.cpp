@@ -343,7 +343,7 @@ void CategoryTile::UpgradeTile() {
     inv.Decrement(ResourceType::MONEY, cost);
     ++currentLevel;
     inv.SetTileOwned(tileId, currentLevel);
-    Events().ShowTileBeingUpgraded(currentLevel);
+    Events().ShowTileBeingUpgraded(currentLevel, *this);
     onTileLevelChanged.Raise();
     GameBoards::Track(CustomEventEnum::UPGRADE_TILE, {{"tile_category", CategoryName(tileCategory)},
                                                       {"tile_level", std::int64_t{currentLevel}},
@@ -435,7 +435,7 @@ void CategoryTile::CompleteL3Upgrade() {
     inv.Decrement(ResourceType::MONEY, GameBoards::Vars().GetUpgradeCost(2));
     currentLevel = 3;
     inv.SetTileOwned(tileId, currentLevel);
-    Events().ShowTileBeingUpgraded(3);
+    Events().ShowTileBeingUpgraded(3, *this);
     onTileLevelChanged.Raise();
     GameBoards::Track(CustomEventEnum::UPGRADE_TILE, {{"tile_category", CategoryName(tileCategory)},
                                                       {"tile_level", std::int64_t{3}},

@@ -265,7 +265,13 @@ void QuorvaleBoard::OnNewZoneTileComplete() {
         return;
     }
     engine::Handle<QuorvaleBoard> self(this);
-    screens->QueuePopup({"Subzone Completion", {}, {}, {[self] {
+    // It names the board the player has completed.
+    const std::string board = GameBoards::BoardFullName(boardSlug);
+    std::vector<std::string> labels;
+    if (!board.empty()) {
+        labels = {"", "Every tile of " + board + " is yours."};
+    }
+    screens->QueuePopup({"Subzone Completion", std::move(labels), {}, {[self] {
                              if (self) {
                                  self->RequestZoneReward();
                              }

@@ -237,19 +237,22 @@ void RegisterTilePopups(views::PopupManager& popups) {
                         {"Acquire tile?", "", "", {"Cancel", "Acquire"}});
     RegisterNoticePopup(popups, UpgradeTileEventView::UIPOPUP_NAME_UPGRADE,
                         {"Upgrade this tile?", "", "", {"Cancel", "Upgrade"}});
+    // The board's rules fill the body with the tile's name and the detail with the amount.
     RegisterNoticePopup(popups, "Tile Acquired",
                         {"Tile acquired!",
                          "This place is yours now. Open its journey to learn "
                          "about it and upgrade it.",
-                         "",
+                         "Level 1",
                          {"OK"},
                          true},
                         true);
     RegisterNoticePopup(popups, "Tile Acquired Paid",
-                        {"Tile bought!", "Money well spent: the tile is yours.", "", {"OK"}}, true);
-    RegisterNoticePopup(popups, "Tile Upgraded",
-                        {"Tile upgraded!", "Your tile earns more rent from now on.", "", {"OK"}},
+                        {"Tile bought!", "Money well spent: the tile is yours.", "Level 1", {"OK"}},
                         true);
+    scenes::RegisterCelebrationPopup(
+        popups, "Tile Upgraded",
+        {"Tile upgraded!", "Your tile earns more rent from now on.", "Level up", {"OK"}}, true,
+        "Success");
     RegisterNoticePopup(popups, "Chance Prize", {"You've won {0}!", "", "", {"Claim"}, true});
     RegisterNoticePopup(popups, "Passed GO",
                         {"Passed GO", "You collect your pass-GO money.", "+Q$", {"OK"}}, true);
@@ -265,8 +268,10 @@ void RegisterTilePopups(views::PopupManager& popups) {
                          "device; this account starts a game of its own.",
                          "",
                          {"OK"}});
-    RegisterNoticePopup(popups, "Subzone Completion",
-                        {"Zone complete!", "Every tile of this board is yours.", "", {"Claim"}});
+    // The board plays the completion sound itself.
+    scenes::RegisterCelebrationPopup(
+        popups, "Subzone Completion",
+        {"Zone complete!", "Every tile of this board is yours.", "", {"Claim"}}, false, "");
     popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ2, QuizTemplate(2));
     popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ3, QuizTemplate(3));
     popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ4, QuizTemplate(4));

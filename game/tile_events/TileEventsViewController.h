@@ -39,6 +39,8 @@ public:
     void ShowTileUpgradePrompt(const std::string& acqMethod, CategoryTile& tile);
     void ShowTileUpgradePrompt(const std::string& acqMethod, ZoneCategoryTile& tile);
     void ShowTileBeingUpgraded(int toLevel);
+    // The upgrade popup naming the tile, the price of the rise and the rent at `toLevel`.
+    void ShowTileBeingUpgraded(int toLevel, const CategoryTile& tile);
     void ShowWinningChancePrize(const std::string& prize);
     void OnChanceRewardSuccess(const std::string& result);
     void OnChanceRewardError(const std::string& error);
