@@ -1,7 +1,5 @@
 #include "game/scenes/ScreensFrontEnd.h"
 
-#include <memory>
-
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -78,11 +76,7 @@ void ScreensFrontEnd::QueuePopup(PopupRequest request, std::function<void()> onH
     }
     if (onHidden) {
         // Runs once, when this showing has hidden.
-        auto token = std::make_shared<engine::EventToken>(engine::kNoEventToken);
-        *token = popup->onHideFinished.Subscribe([p, token, onHidden] {
-            p->onHideFinished.Unsubscribe(*token);
-            onHidden();
-        });
+        popup->onHideFinished.SubscribeOnce(std::move(onHidden));
     }
     popups->Queue(*popup);
 }
