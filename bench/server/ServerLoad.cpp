@@ -155,7 +155,15 @@ int main(int argc, char** argv) {
     storeOptions.connections = dbConnections;
     storeOptions.fullSync = fullSync;
     server::store::SqliteStore store(storeOptions);
-    server::Settings settings;  // production password cost
+    server::Settings settings;  // production password cost and per-account limits
+    // Every client here is 127.0.0.1: the limits per address would count them all as one caller
+    // (the 1,040 sign-ins alone are past its accounts per address).
+    for (server::limits::RateLimit* perAddress :
+         {&settings.limits.passwordSignInsPerAddress, &settings.limits.registrationsPerAddress,
+          &settings.limits.accountsCreatedPerAddress, &settings.limits.recoveryMailsPerAddress,
+          &settings.limits.resetsPerAddress}) {
+        perAddress->count = 0;
+    }
     server::Service service(store, settings);
 
     server::http::HttpOptions options;
