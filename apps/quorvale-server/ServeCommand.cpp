@@ -1,4 +1,5 @@
 #include <pthread.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -12,7 +13,9 @@
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
 #include "server/monitor/AdminRoutes.h"
+#include "server/monitor/FrontObserver.h"
 #include "server/monitor/HistorySampler.h"
+#include "server/monitor/LogWriter.h"
 #include "server/monitor/ServiceMetrics.h"
 #include "server/monitor/StoreCollectors.h"
 #include "server/store/SqliteStore.h"
@@ -65,15 +68,18 @@ std::int64_t Now() {
 int Serve(const CommonOptions& common, const ServeOptions& options) {
     using server::monitor::LogLevel;
     Address api = ParseAddress(options.listen, "--listen");
-    server::monitor::ServerLog log(server::monitor::ParseLogFormat(options.logFormat));
-
-    // SIGTERM and SIGINT are taken by one watcher thread; every other thread (the pool
-    // included, which inherits this mask) keeps running its request to the end.
+    // SIGTERM and SIGINT are taken by one watcher thread; every other thread (the log's writer
+    // and the front's, which inherit this mask) keeps running its work to the end.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    // Lines go to standard error from the writer's thread, so that no request waits for it.
+    server::monitor::LogWriter logWriter(STDERR_FILENO);
+    server::monitor::ServerLog log(server::monitor::ParseLogFormat(options.logFormat),
+                                   [&logWriter](std::string_view line) { logWriter.Append(line); });
 
     // A zero-length file is what a botched copy or restore leaves; taken as a new database it
     // would greet every player as new. Only an operator who says so starts afresh on one.
@@ -141,34 +147,8 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     httpOptions.threads = options.threads;
     httpOptions.tlsCertFile = options.tlsCert;
     httpOptions.tlsKeyFile = options.tlsKey;
-    const bool requestLog = !options.noRequestLog;
-    // The operator's own requests (probes, scrapes) are neither counted nor logged: a scrape
-    // every few seconds would drown the players' requests.
-    httpOptions.observer.request = [&metrics, &log,
-                                    requestLog](const server::http::RequestRecord& record) {
-        if (record.admin) {
-            return;
-        }
-        std::string_view operation = metrics.OperationLabel(record.operation);
-        double seconds = std::chrono::duration<double>(record.latency).count();
-        metrics.CountRequest(operation, record.status, seconds);
-        if (requestLog) {
-            log.Request({operation, record.status, seconds, record.requestId, record.error});
-        }
-    };
-    httpOptions.observer.connection = [&metrics](server::http::ConnectionEvent event) {
-        switch (event) {
-            case server::http::ConnectionEvent::Opened:
-                metrics.ConnectionOpened();
-                break;
-            case server::http::ConnectionEvent::Closed:
-                metrics.ConnectionClosed();
-                break;
-            case server::http::ConnectionEvent::Refused:
-                metrics.ConnectionRefused();
-                break;
-        }
-    };
+    httpOptions.observer =
+        server::monitor::ObserveFront(metrics, options.noRequestLog ? nullptr : &log);
     httpOptions.ioThreads = options.ioThreads;
     httpOptions.maxConnections = options.maxConnections;
     httpOptions.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
@@ -183,15 +163,24 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     server::monitor::MetricsHistory history(registry, 360, options.historyInterval);
     server::monitor::AdminRoutes routes(registry, history, store, &log);
     std::unique_ptr<server::monitor::HistorySampler> sampler;
-    if (!options.adminListen.empty()) {
-        Address admin = ParseAddress(options.adminListen, "--admin-listen");
-        for (const auto& path : server::monitor::AdminRoutes::Paths()) {
-            http.AddAdminRoute(path, [&routes, path] {
+    // The probes give nothing away: the players' listener serves them too, for a load balancer
+    // that probes the port it routes to. The rest only on the operator's listener.
+    for (const auto& path : server::monitor::AdminRoutes::Paths()) {
+        const bool probe = path == "/healthz" || path == "/readyz";
+        if (!probe && options.adminListen.empty()) {
+            continue;
+        }
+        http.AddAdminRoute(
+            path,
+            [&routes, path] {
                 auto reply = routes.Get(path);
                 return server::http::RouteAnswer{reply->status, reply->contentType,
                                                  std::move(reply->body)};
-            });
-        }
+            },
+            probe);
+    }
+    if (!options.adminListen.empty()) {
+        Address admin = ParseAddress(options.adminListen, "--admin-listen");
         int adminBound = http.BindAdmin(admin.host, admin.port);
         std::cout << "admin listening on " << admin.host << ":" << adminBound << std::endl;
         sampler = std::make_unique<server::monitor::HistorySampler>(registry, history, &log);

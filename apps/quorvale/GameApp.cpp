@@ -237,6 +237,7 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     sessionSettings.events = &events;
     sessionSettings.urlOpener = urlOpener.get();
     sessionSettings.deviceId = engine::DeviceUniqueIdentifier(dataFolder);
+    sessionSettings.probeUrl = connection->probeUrl();
     scenes::GameSession session(sessionSettings);
     // The game's scenes (the first is where it starts by default), the UI gallery, and any
     // the caller adds.

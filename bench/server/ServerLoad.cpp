@@ -156,13 +156,15 @@ int main(int argc, char** argv) {
     storeOptions.fullSync = fullSync;
     server::store::SqliteStore store(storeOptions);
     server::Settings settings;  // production password cost and per-account limits
-    // Every client here is 127.0.0.1: the limits per address would count them all as one caller
-    // (the 1,040 sign-ins alone are past its accounts per address).
-    for (server::limits::RateLimit* perAddress :
+    // Every client here is 127.0.0.1, and a player saves without pause: the limits per address
+    // (the 1,040 sign-ins alone are past the accounts per address) and the events per player
+    // are off.
+    for (server::limits::RateLimit* off :
          {&settings.limits.passwordSignInsPerAddress, &settings.limits.registrationsPerAddress,
           &settings.limits.accountsCreatedPerAddress, &settings.limits.recoveryMailsPerAddress,
-          &settings.limits.resetsPerAddress}) {
-        perAddress->count = 0;
+          &settings.limits.resetsPerAddress, &settings.limits.eventsPerPlayerMinute,
+          &settings.limits.eventsPerPlayerDay}) {
+        off->count = 0;
     }
     server::Service service(store, settings);
 

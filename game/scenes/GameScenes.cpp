@@ -5,11 +5,14 @@
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/FrameworkDemoScene.h"
 #include "game/scenes/GameSession.h"
+#include "game/scenes/LandingScenes.h"
 
 namespace scenes {
 
 void RegisterGameScenes(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
                         const GameSession& session) {
+    // The game starts on the splash, which leads to the landing page.
+    RegisterLandingScenes(scenes, popups, session.landingSettings());
     RegisterBoardScreensScene(scenes, popups, session.boardSettings());
     RegisterFrameworkDemoScenes(scenes, session.frameworkSettings());
     scenes.Register(EMPTY_SCENE_NAME, [](engine::Scene&) {});

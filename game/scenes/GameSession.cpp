@@ -26,6 +26,11 @@ GameSession::GameSession(const GameSessionSettings& settings)
     board_.urlOpener = settings.urlOpener;
     board_.client = settings.client;
     board_.deviceId = settings.deviceId;
+    landing_.client = settings.client;
+    landing_.prefs = settings.prefs;
+    landing_.reports = reports_.get();
+    landing_.urlOpener = settings.urlOpener;
+    landing_.probeUrl = settings.probeUrl;
     framework_.assetFolder = settings.assetFolder;
     framework_.dataFolder = settings.dataFolder;
 }

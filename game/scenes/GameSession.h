@@ -19,6 +19,7 @@
 
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/FrameworkDemoScene.h"
+#include "game/scenes/LandingScenes.h"
 
 namespace engine {
 class Analytics;
@@ -42,6 +43,8 @@ struct GameSessionSettings {
     engine::driver::EventLog* events = nullptr;
     engine::UrlOpener* urlOpener = nullptr;
     std::string deviceId;
+    // What the connectivity watch probes; "" (the embedded backend): nothing to watch.
+    std::string probeUrl;
 };
 
 class GameSession {
@@ -53,6 +56,8 @@ public:
 
     // The board's scene's wiring; it names this session's services.
     const BoardSceneSettings& boardSettings() const { return board_; }
+    // The landing page's services.
+    const LandingSceneSettings& landingSettings() const { return landing_; }
     // The framework demo's folders.
     const FrameworkDemoSettings& frameworkSettings() const { return framework_; }
 
@@ -62,6 +67,7 @@ private:
     std::unique_ptr<ScreensFrontEnd> screens_;
     std::unique_ptr<TileJourneyScreens> tileScreens_;
     BoardSceneSettings board_;
+    LandingSceneSettings landing_;
     FrameworkDemoSettings framework_;
 };
 

@@ -1,5 +1,7 @@
 #include "game/scenes/TileScreensBuilder.h"
 
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -24,9 +26,11 @@
 #include "game/screens/ChanceUIController.h"
 #include "game/screens/GoodTileEventView.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerPictures.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 #include "game/screens/UpgradeTileEventView.h"
+#include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileEventsViewController.h"
 
 using namespace engine;
@@ -102,16 +106,16 @@ TileTierItem& MakeItem(GameObject& ladder, int index, const ItemLook& look) {
 }
 
 TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectName,
-                                 const std::string& viewName, TileContentView::Kind kind) {
+                                 const std::string& viewName, TileContentView::Kind kind,
+                                 engine::UrlOpener* opener) {
     View& view = scenes::MakePage(*ui.viewsRoot, objectName, TILE_EVENTS, viewName,
                                   scenes::TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
     GameObject& page = view.gameObject();
     Text& brand = scenes::MakeLabel(page, "Brand", "", 30, GOLD, FontStyle::Bold);
     scenes::SetPreferredHeight(brand.gameObject(), 40);
-    Image& picture = scenes::MakePicture(
-        page, "Header Picture",
-        {"icons", kind == TileContentView::Kind::GOODS ? "category_goods" : "category_food"}, TEXT);
-    scenes::SetPreferredHeight(picture.gameObject(), 150);
+    Image& picture = scenes::MakePicture(page, "Header Picture", PartnerPictures::Placeholder(1),
+                                         Color{1, 1, 1, 1});
+    scenes::SetPreferredHeight(picture.gameObject(), 170);
     Text& title = scenes::MakeLabel(page, "Title", "", 24, TEXT, FontStyle::Bold);
     scenes::SetPreferredHeight(title.gameObject(), 34);
     const bool reward = kind == TileContentView::Kind::L3;
@@ -131,10 +135,30 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     GameObject& card = scenes::MakeCard(page, "Write-up");
     Text& body = scenes::MakeLabel(card, "Body", "", 21, TEXT);
     body.settings.vertical = VerticalAlign::Top;
-    // Shorter beside the code card, so the close button stays above the bottom bar.
-    scenes::SetPreferredHeight(body.gameObject(), reward ? 190 : 300);
+    // Shorter beside the code card or the links, so the close button stays above the bottom
+    // bar.
+    scenes::SetPreferredHeight(body.gameObject(), reward ? 170 : 220);
+    std::array<Handle<Button>, PartnerLinkButtons::COUNT> linkButtons;
+    if (!reward) {
+        GameObject& links = scenes::MakeRow(page, "Links", 46, 8);
+        const std::pair<const char*, Color> looks[] = {
+            {"Instagram", Color::Hex(0xb1376e)},
+            {"Facebook", Color::Hex(0x3b5ba5)},
+            {"Website", scenes::colors::SECONDARY},
+            {"E-store", Color::Hex(0x2b6d5a)},
+        };
+        for (std::size_t i = 0; i < linkButtons.size(); ++i) {
+            Button& b =
+                scenes::MakeButton(links, looks[i].first, looks[i].first, looks[i].second, 46);
+            scenes::SetFlexibleWidth(b.gameObject());
+            b.transform().Find("Label")->gameObject().GetComponent<Text>()->settings.fontSize = 18;
+            linkButtons[i] = b;
+        }
+    }
     Button& close = scenes::MakeButton(page, "Close", "Close", scenes::colors::SECONDARY, 56);
     auto& content = page.AddComponent<TileContentView>();
+    content.links.buttons = linkButtons;
+    content.links.opener = opener;
     content.kind = kind;
     content.headerText = brand;
     content.titleText = title;
@@ -214,36 +238,42 @@ void RegisterTilePopups(views::PopupManager& popups) {
                         {"Acquire tile?", "", "", {"Cancel", "Acquire"}});
     RegisterNoticePopup(popups, UpgradeTileEventView::UIPOPUP_NAME_UPGRADE,
                         {"Upgrade this tile?", "", "", {"Cancel", "Upgrade"}});
-    RegisterNoticePopup(popups, "Tile Acquired",
+    // The board's rules fill the body with the tile's name and the detail with the amount.
+    RegisterNoticePopup(popups, popup_names::TILE_ACQUIRED,
                         {"Tile acquired!",
                          "This place is yours now. Open its journey to learn "
                          "about it and upgrade it.",
-                         "",
+                         "Level 1",
                          {"OK"},
                          true},
                         true);
-    RegisterNoticePopup(popups, "Tile Acquired Paid",
-                        {"Tile bought!", "Money well spent: the tile is yours.", "", {"OK"}}, true);
-    RegisterNoticePopup(popups, "Tile Upgraded",
-                        {"Tile upgraded!", "Your tile earns more rent from now on.", "", {"OK"}},
+    RegisterNoticePopup(popups, popup_names::TILE_ACQUIRED_PAID,
+                        {"Tile bought!", "Money well spent: the tile is yours.", "Level 1", {"OK"}},
                         true);
-    RegisterNoticePopup(popups, "Chance Prize", {"You've won {0}!", "", "", {"Claim"}, true});
-    RegisterNoticePopup(popups, "Passed GO",
+    scenes::RegisterCelebrationPopup(
+        popups, popup_names::TILE_UPGRADED,
+        {"Tile upgraded!", "Your tile earns more rent from now on.", "Level up", {"OK"}}, true,
+        "Success");
+    RegisterNoticePopup(popups, popup_names::CHANCE_PRIZE,
+                        {"You've won {0}!", "", "", {"Claim"}, true});
+    RegisterNoticePopup(popups, popup_names::PASSED_GO,
                         {"Passed GO", "You collect your pass-GO money.", "+Q$", {"OK"}}, true);
-    RegisterNoticePopup(popups, "Ride Added",
+    RegisterNoticePopup(popups, popup_names::RIDE_ADDED,
                         {"Ride added", "A transport tile gave you a ride.", "", {"OK"}}, true);
-    RegisterNoticePopup(popups, "Chance Landed",
+    RegisterNoticePopup(popups, popup_names::CHANCE_LANDED,
                         {"Chance!", "Spin the prize wheel for a surprise.", "", {"OK"}}, true);
-    RegisterNoticePopup(popups, "To Zone", {"All aboard", "Your ride is on its way.", "", {"OK"}},
-                        true);
+    RegisterNoticePopup(popups, popup_names::TO_ZONE,
+                        {"All aboard", "Your ride is on its way.", "", {"OK"}}, true);
     RegisterNoticePopup(popups, GameStartupHandler::PROGRESS_KEPT_POPUP,
                         {"Progress kept",
                          "This device holds a game of another account. It is kept safe on this "
                          "device; this account starts a game of its own.",
                          "",
                          {"OK"}});
-    RegisterNoticePopup(popups, "Subzone Completion",
-                        {"Zone complete!", "Every tile of this board is yours.", "", {"Claim"}});
+    // The board plays the completion sound itself.
+    scenes::RegisterCelebrationPopup(
+        popups, popup_names::SUBZONE_COMPLETION,
+        {"Zone complete!", "Every tile of this board is yours.", "", {"Claim"}}, false, "");
     popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ2, QuizTemplate(2));
     popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ3, QuizTemplate(3));
     popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ4, QuizTemplate(4));
@@ -268,6 +298,9 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
         scenes::MakeButton(header, "Close Journey", "Close", scenes::colors::SECONDARY, 52);
     scenes::SetPreferredWidth(cancel.gameObject(), 110);
 
+    Image& banner = scenes::MakePicture(page, "Header Picture", PartnerPictures::Placeholder(0),
+                                        Color{1, 1, 1, 1});
+    scenes::SetPreferredHeight(banner.gameObject(), 96);
     GameObject& ladder = scenes::MakeElement(page, "Ladder");
     auto& ladderLayout = ladder.AddComponent<VerticalLayoutGroup>();
     ladderLayout.spacing = 6;
@@ -297,20 +330,21 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
     items[5]->prereq = items[4];
     items[6]->prereq = items[5];
     controller.headerText = brand;
+    controller.headerImg = banner;
     controller.journeyLine = line;
     controller.cancelButton = cancel;
     controller.popups = &popups;
     controller.l1_content =
-        MakeContentView(ui, "L1 Content View", "L1 Content", TileContentView::Kind::L1);
+        MakeContentView(ui, "L1 Content View", "L1 Content", TileContentView::Kind::L1, urlOpener);
     controller.l2a_content = MakeContentView(ui, "Type-A L2 Content View", "Type-A L2 Content",
-                                             TileContentView::Kind::L2A);
+                                             TileContentView::Kind::L2A, urlOpener);
     controller.l2b_content = MakeContentView(ui, "Type-B L2 Content View", "Type-B L2 Content",
-                                             TileContentView::Kind::L2B);
+                                             TileContentView::Kind::L2B, urlOpener);
     controller.l2c_content = MakeContentView(ui, "Type-C L2 Content View", "Type-C L2 Content",
-                                             TileContentView::Kind::L2C);
+                                             TileContentView::Kind::L2C, urlOpener);
     controller.l2_content = controller.l2a_content;
     controller.l3_content =
-        MakeContentView(ui, "L3 Content View", "L3 Content", TileContentView::Kind::L3);
+        MakeContentView(ui, "L3 Content View", "L3 Content", TileContentView::Kind::L3, urlOpener);
     journey = controller;
     popupManager = &popups;
     scenes::RegisterPleaseDonatePopup(popups);

@@ -70,6 +70,43 @@ Toggle& MakeToggle(GameObject& parent, std::string name, std::string label, bool
     return toggle;
 }
 
+InputField& MakeTextInput(GameObject& parent, std::string name, std::string placeholder,
+                          bool password) {
+    GameObject& object = MakeElement(parent, std::move(name));
+    object.AddComponent<LayoutElement>().preferredHeight = 52;
+    Image& background = object.AddComponent<Image>();
+    background.color = Color::Hex(0x0f1420);
+    background.cornerRadius = 10;
+    Text& hint = MakeLabel(object, "Placeholder", std::move(placeholder), 20, colors::MUTED,
+                           FontStyle::Italic);
+    hint.rect().Stretch(14, 0, 14, 0);
+    hint.settings.wrap = false;
+    hint.richText = false;
+    Text& text = MakeLabel(object, "Text", "", 22, colors::TEXT);
+    text.rect().Stretch(14, 0, 14, 0);
+    text.settings.wrap = false;
+    text.settings.overflow = TextOverflow::Truncate;
+    text.richText = false;
+    GameObject& caret = MakeElement(object, "Caret");
+    caret.GetComponent<RectTransform>()->Place({0, 0.5f}, {14, 0}, {2, 28});
+    caret.GetComponent<RectTransform>()->pivot = {0, 0.5f};
+    Panel& caretPanel = caret.AddComponent<Panel>();
+    caretPanel.color = colors::ACCENT;
+    caretPanel.raycastTarget = false;
+    caretPanel.SetEnabled(false);
+    InputField& field = object.AddComponent<InputField>();
+    field.normalTint = {1, 1, 1, 1};
+    field.pressedTint = {1, 1, 1, 1};
+    field.textComponent = Handle<Text>(text);
+    field.placeholder = Handle<Text>(hint);
+    field.caret = Handle<Panel>(caretPanel);
+    field.characterLimit = 128;
+    if (password) {
+        field.contentType = InputField::ContentType::Password;
+    }
+    return field;
+}
+
 Image& MakePicture(GameObject& parent, std::string name, SpriteRef sprite, Color color) {
     GameObject& object = MakeElement(parent, std::move(name));
     Image& image = object.AddComponent<Image>();

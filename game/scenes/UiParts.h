@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -46,6 +47,9 @@ engine::ui::Button& MakeButton(engine::GameObject& parent, std::string name, std
 // A check box with a label to its right; the whole row takes the tap.
 engine::ui::Toggle& MakeToggle(engine::GameObject& parent, std::string name, std::string label,
                                bool on);
+// A one-line text entry with a placeholder; `password` shows bullets until switched.
+engine::ui::InputField& MakeTextInput(engine::GameObject& parent, std::string name,
+                                      std::string placeholder, bool password = false);
 // A picture from a sprite atlas, aspect kept, not taking touches.
 engine::ui::Image& MakePicture(engine::GameObject& parent, std::string name,
                                engine::SpriteRef sprite, engine::Color color = colors::TEXT);

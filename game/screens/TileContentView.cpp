@@ -22,6 +22,7 @@
 #include "game/minigames/TypeCMiniGame.h"
 #include "game/minigames/framework/BGMController.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerPictures.h"
 
 namespace {
 
@@ -45,17 +46,9 @@ const Reward* OwnedRewardOf(const std::string& tileCode) {
     return nullptr;
 }
 
-// The tile's category picture: partners' own pictures are not built in, and a picture of
-// another category (the layout's default) would misname the place.
-void ShowCategoryPicture(const engine::Handle<engine::ui::Image>& image, std::string category) {
-    engine::ui::Image* picture = image.Get();
-    if (picture == nullptr || category.empty()) {
-        return;
-    }
-    std::transform(category.begin(), category.end(), category.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (category == "spaces" || category == "faces" || category == "food" || category == "goods") {
-        picture->sprite = {"icons", "category_" + category};
+void ShowPicture(const engine::Handle<engine::ui::Image>& image, engine::SpriteRef sprite) {
+    if (engine::ui::Image* picture = image.Get()) {
+        picture->sprite = std::move(sprite);
     }
 }
 
@@ -73,6 +66,9 @@ std::string OrPlaceholder(const std::string& text, const char* fallback) {
 }  // namespace
 
 void TileContentView::Awake() {
+    if (auto* view = gameObject().GetComponent<engine::views::View>()) {
+        view->onHideFinished.Subscribe([this] { links.Clear(); });
+    }
     if (engine::ui::Button* b = closeButton.Get()) {
         b->onClick.Subscribe([this] {
             engine::views::SoundPlayer::Play("Effects", "Button_Back");
@@ -86,7 +82,28 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
     currentTile = tile;
     const std::string brand = pd.brandName.empty() ? tile.tileData.name : pd.brandName;
     Set(headerText, brand);
-    ShowCategoryPicture(headerImg, tile.tileData.category);
+    switch (kind) {
+        case Kind::L1:
+            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 1));
+            break;
+        case Kind::L2A:
+        case Kind::L2B:
+        case Kind::L2C:
+            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 2));
+            break;
+        case Kind::L3: {
+            const Reward* owned = OwnedRewardOf(pd.code);
+            ShowPicture(headerImg, owned != nullptr ? PartnerPictures::RewardPicture(*owned, &pd)
+                                                    : PartnerPictures::Level(tile, pd, 3));
+            break;
+        }
+        case Kind::GOODS:
+            ShowPicture(headerImg, PartnerPictures::Goods(pd));
+            break;
+    }
+    if (kind != Kind::L3 && kind != Kind::GOODS) {
+        links.Set(pd);
+    }
     switch (kind) {
         case Kind::L1:
             Set(titleText, OrPlaceholder(pd.lvl1_jHeader, "Level 1"));
@@ -152,6 +169,7 @@ void TileContentView::InitializeWithRewardOnly(const Reward& reward) {
     }
     Set(titleText, reward.rewardName);
     Set(bodyText, reward.rewardDesc);
+    ShowPicture(headerImg, PartnerPictures::RewardPicture(reward, nullptr));
     ShowCode(&reward);
 }
 

@@ -24,6 +24,7 @@
 #include "engine/core/Handle.h"
 #include "game/content/TileData.h"
 #include "game/player/Reward.h"
+#include "game/screens/PartnerLinkButtons.h"
 
 namespace engine::views {
 class View;
@@ -56,6 +57,8 @@ public:
     engine::Handle<engine::GameObject> codePanel;
     engine::Handle<engine::ui::Text> codeText;
 
+    // Levels 1 and 2: the partner's links.
+    PartnerLinkButtons links;
     // Type C only: the minigames' roots by tile ("F5" the delivery ride, "F3" the kopi
     // game), what hides while one runs, the cover over the switch, the board's music and the
     // reports.

@@ -22,6 +22,7 @@
 #include "game/board/ZoneCategoryTile.h"
 #include "game/core/GameManager.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerPictures.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 
@@ -188,6 +189,9 @@ void UpgradeTileEventView::InitFromTileInfo(CategoryTile& tile) {
     if (engine::ui::Text* header = headerText.Get()) {
         header->SetText(currentPD.brandName.empty() ? tile.tileData.name : currentPD.brandName);
     }
+    if (engine::ui::Image* picture = headerImg.Get()) {
+        picture->sprite = PartnerPictures::Header(tile, currentPD);
+    }
     UpdateTierCompletion();
     UpdateJourneyProgress();
     SetJourneyTierAssets();
@@ -323,12 +327,44 @@ void UpgradeTileEventView::SetJourneyTierAssets() {
         if (item == nullptr) {
             continue;
         }
+        if (item->isLevelTier) {
+            SetTierPicture(*item);
+        }
         if (item->isLevelTier || !item->variableContent) {
             const std::string& h = headers[i];
             item->SetText(h.empty() ? fallback[i] : h);
         } else if (vars != nullptr) {
             item->SetContent(*vars);
         }
+    }
+}
+
+void UpgradeTileEventView::SetTierPicture(TileTierItem& item) {
+    engine::ui::Image* picture = item.mainImage.Get();
+    const CategoryTile* tile = currentTile.Get();
+    if (picture == nullptr || tile == nullptr) {
+        return;
+    }
+    picture->color = {1, 1, 1, 1};
+    if (item.level == 1 && currentPD.type == "video" && !zone_ && !tile->isInHouse) {
+        picture->sprite = PartnerPictures::Header(*tile, currentPD);
+    } else if (item.level == 2 && currentPD.type == "B") {
+        picture->sprite = PartnerPictures::VideoThumbnail();
+    } else if (item.level == 3) {
+        // The reward the tile gave, once it has arrived.
+        const Reward* owned = nullptr;
+        if (const GameManager* gm = GameManager::instance.Get(); gm != nullptr && gm->currentPD) {
+            for (const Reward& r : gm->currentPD->inventory().rewardsOwned()) {
+                if (r.tileCode == currentPD.code) {
+                    owned = &r;
+                    break;
+                }
+            }
+        }
+        picture->sprite = owned != nullptr ? PartnerPictures::RewardPicture(*owned, &currentPD)
+                                           : PartnerPictures::Level(*tile, currentPD, 3);
+    } else {
+        picture->sprite = PartnerPictures::Level(*tile, currentPD, item.level);
     }
 }
 
@@ -401,9 +437,7 @@ void UpgradeTileEventView::OpenContent(TileContentView* view, const char* header
     }
     nav->SetTopBarContentType(NavHeaderType::CONTENT, header);
     view->LoadContent(*tile, currentPD);
-    if (TileContentView* old = watched_.Get()) {
-        old->onContentDone.Unsubscribe(contentToken_);
-    }
+    contentToken_.Reset();
     watched_ = view;
 }
 
@@ -416,9 +450,9 @@ void UpgradeTileEventView::ShowTileL1Content() {
     tile->isL1ContentSeen = true;
     if (TileContentView* v = l1_content.Get()) {
         // Read: level 1's quiz and the upgrade are the next steps, shown without a search.
-        contentToken_ = v->onContentDone.Subscribe([this, v] {
+        contentToken_ = v->onContentDone.SubscribeScoped([this] {
+            contentToken_.Reset();
             ShowSubTiers();
-            v->onContentDone.Unsubscribe(contentToken_);
         });
     }
     Report(CustomEventEnum::READ_TILE_INFO,
@@ -440,14 +474,14 @@ void UpgradeTileEventView::ShowTileL2Content() {
         tile->isL2ContentSeen = true;
     }
     if (TileContentView* v = l2_content.Get()) {
-        contentToken_ = v->onContentDone.Subscribe([this, v] {
+        contentToken_ = v->onContentDone.SubscribeScoped([this] {
+            contentToken_.Reset();
             const CategoryTile* t = currentTile.Get();
             if (hasL2Quiz && t != nullptr && !t->isL2QuizDone) {
                 ShowTileL2Quiz();
             } else {
                 ShowSubTiers();
             }
-            v->onContentDone.Unsubscribe(contentToken_);
         });
     }
     Report(CustomEventEnum::READ_TILE_INFO,
@@ -466,8 +500,7 @@ void UpgradeTileEventView::ShowTileL3Content() {
     }
     OpenContent(l3_content.Get(), "L3", true);
     if (TileContentView* v = l3_content.Get()) {
-        contentToken_ =
-            v->onContentDone.Subscribe([this, v] { v->onContentDone.Unsubscribe(contentToken_); });
+        contentToken_ = v->onContentDone.SubscribeScoped([this] { contentToken_.Reset(); });
     }
     Report(CustomEventEnum::READ_TILE_INFO,
            {{"TileID", tile->tileData.code}, {"LEVEL", std::string("L3")}});

@@ -49,6 +49,7 @@ public:
     static constexpr const char* UIPOPUP_NAME_QUIZ4 = "Quiz_Size4";
 
     engine::Handle<engine::ui::Text> headerText;
+    engine::Handle<engine::ui::Image> headerImg;
     engine::Handle<engine::ui::Image> journeyLine;
     engine::Handle<engine::ui::Button> cancelButton;
     std::array<engine::Handle<TileTierItem>, 8> journeyItems;
@@ -105,11 +106,13 @@ private:
     void OpenContent(TileContentView* view, const char* header, bool watch);
     void Unwatch();
     void SetContinueButtons(bool interactable);
+    // A level tier's picture: the level's own, the film's thumbnail, or the reward's.
+    void SetTierPicture(TileTierItem& item);
 
     engine::ScopedSubscription<> levelToken_;
     engine::ScopedSubscription<> hideToken_;
     engine::ScopedSubscription<> showToken_;
-    engine::EventToken contentToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> contentToken_;
     engine::Handle<TileContentView> watched_;
     engine::TweenRef lineTween_;
     bool zone_ = false;

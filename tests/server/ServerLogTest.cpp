@@ -1,11 +1,15 @@
 // The server's log lines: one JSON object each (or one plain line), whatever the values
-// held; nothing a client sends can end a line early or forge a field.
+// held; nothing a client sends can end a line early or forge a field. The writer that takes
+// them to a file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "server/monitor/LogWriter.h"
 #include "server/monitor/ServerLog.h"
 
 namespace server::monitor {
@@ -98,6 +102,51 @@ TEST(ServerLogTest, TheFormatSettingReadsItsTwoNames) {
     EXPECT_EQ(ParseLogFormat("json"), LogFormat::Json);
     EXPECT_EQ(ParseLogFormat("text"), LogFormat::Text);
     EXPECT_THROW(ParseLogFormat("JSON "), std::invalid_argument);
+}
+
+// Many threads logging through a writer whose buffer holds only a few lines: the loggers wait
+// for room, and every line reaches the file whole, each thread's in the order it wrote them.
+TEST(LogWriterTest, LinesOfManyThreadsArriveWholeInOrderAndNoneIsLost) {
+    constexpr int THREADS = 8;
+    constexpr int LINES = 2000;
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        LogWriter writer(fileno(file), 256);
+        ServerLog log(LogFormat::Json, [&writer](std::string_view line) { writer.Append(line); });
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; ++t) {
+            threads.emplace_back([&log, t] {
+                for (int i = 0; i < LINES; ++i) {
+                    log.Write(LogLevel::Info, "tick",
+                              {{"thread", std::to_string(t)}, {"n", std::to_string(i)}});
+                }
+            });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+    }  // the writer writes what is still buffered as it ends
+    std::rewind(file);
+    std::string text;
+    char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        text.append(chunk, n);
+    }
+    std::fclose(file);
+
+    std::vector<int> next(THREADS, 0);
+    int lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        json line = json::parse(text.substr(start, end - start));  // throws on a torn line
+        int t = std::stoi(line["thread"].get<std::string>());
+        ASSERT_EQ(std::stoi(line["n"].get<std::string>()), next.at(t)) << "thread " << t;
+        ++next[t];
+        ++lines;
+    }
+    EXPECT_EQ(start, text.size()) << "the file ends inside a line";
+    EXPECT_EQ(lines, THREADS * LINES);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/driver/EventLog.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/sdl/ImageFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -29,10 +31,12 @@
 #include "game/screens/GoodTileEventView.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/PartnerLinkButtons.h"
+#include "game/screens/PartnerPictures.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 #include "game/screens/UpgradeTileEventView.h"
 #include "game/tile_events/TileEventView.h"
+#include "tests/game/support/AssetText.h"
 #include "tests/game/support/ScreensFixture.h"
 
 namespace {
@@ -535,6 +539,73 @@ TEST_F(TileJourneyTest, TheDonationPromptLeavesOnATapOrTheBackKeyOnlyOnceShown) 
         EXPECT_FALSE(prompt->visible());
         EXPECT_FALSE(rule->canContinue);
     }
+}
+
+TEST_F(TileJourneyTest, EveryPictureTheContentNamesIsDrawn) {
+    // The shipped atlases, read from their files as the game reads them.
+    engine::sdl::SdlImageDecoder decoder;
+    engine::SpriteLibrary library(gametest::AssetRoot() / "sprites", &decoder, nullptr);
+    std::vector<std::string> missing;
+    auto check = [&](const engine::SpriteRef& ref, const std::string& what) {
+        if (ref.name.empty() || !library.Has(ref.atlas, ref.name)) {
+            missing.push_back(what + ": " + ref.atlas + "/" + ref.name);
+        }
+    };
+    const GameData& data = gm->gameData();
+    const std::pair<const char*, const std::vector<TileData>*> boards[] = {
+        {"main", &data.tileDatas},      {"flavour", &data.tileData_f},
+        {"heritage", &data.tileData_h}, {"diviruz", &data.tileData_p},
+        {"art", &data.tileData_a},
+    };
+    for (const auto& [board, tiles] : boards) {
+        for (const TileData& td : *tiles) {
+            const std::string where = std::string(board) + " " + td.code;
+            engine::GameObject& object = scene->CreateObject("Tile " + where);
+            object.SetActive(false);
+            Tile* tile = nullptr;
+            if (td.type == "zone") {
+                auto& zone = object.AddComponent<ZoneCategoryTile>();
+                zone.SetBoard(board);
+                tile = &zone;
+            } else if (td.type == "category") {
+                tile = &object.AddComponent<CategoryTile>();
+            } else if (td.type == "good") {
+                tile = &object.AddComponent<GoodTile>();
+            }
+            if (tile == nullptr) {
+                check({"TileSprites", td.imgSrc}, where + " tile");
+                continue;
+            }
+            TileData copy = td;
+            copy.CreateStringId();
+            tile->InitWithTileData(copy);
+            check({tile->tileSprAtlas, tile->tileImageSprite}, where + " tile");
+            const PartnerData pd = td.type == "zone" ? td.ExtractZonePartnerData()
+                                                     : data.FindPartnerDataByCode(td.code);
+            if (td.type == "good") {
+                check(PartnerPictures::Goods(pd), where + " goods page");
+                continue;
+            }
+            check(PartnerPictures::Header(*tile, pd), where + " header");
+            const int levels = td.type == "zone" || tile->isInHouse ? 1 : 3;
+            for (int level = 1; level <= levels; ++level) {
+                check(PartnerPictures::Level(*tile, pd, level),
+                      where + " level " + std::to_string(level));
+            }
+        }
+    }
+    for (const RewardData& rd : data.planBData) {
+        Reward reward;
+        reward.rewardKey = rd.rewardKey;
+        reward.tileCode = rd.tileCode;
+        reward.source = rd.rwdFrom;
+        check(PartnerPictures::RewardPicture(reward, nullptr), "reward " + rd.rewardKey);
+    }
+    check(PartnerPictures::Placeholder(0), "placeholder");
+    check(PartnerPictures::Placeholder(1), "placeholder");
+    check(PartnerPictures::VideoThumbnail(), "video thumbnail");
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_GT(library.Atlas("TileSprites").size(), 30u) << "the files were read";
 }
 
 }  // namespace
