@@ -42,6 +42,7 @@
 #include "game/play/PlayerToken.h"
 #include "game/play/RidesUIController.h"
 #include "game/player/SaveSeal.h"
+#include "game/scenes/AccountPageBuilder.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
 #include "game/scenes/DeliveryMiniGameBuilder.h"
@@ -378,6 +379,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
 
     RegisterBoardPopups(popups);
     BoardUi ui = BuildBoardUi(scene, popups);
+    BuildAccountPage(ui, backend, settings.prefs, settings.urlOpener);
     TutorialController& tutorial = BuildTutorial(ui);
     Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
     FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
