@@ -163,15 +163,24 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     server::monitor::MetricsHistory history(registry, 360, options.historyInterval);
     server::monitor::AdminRoutes routes(registry, history, store, &log);
     std::unique_ptr<server::monitor::HistorySampler> sampler;
-    if (!options.adminListen.empty()) {
-        Address admin = ParseAddress(options.adminListen, "--admin-listen");
-        for (const auto& path : server::monitor::AdminRoutes::Paths()) {
-            http.AddAdminRoute(path, [&routes, path] {
+    // The probes give nothing away: the players' listener serves them too, for a load balancer
+    // that probes the port it routes to. The rest only on the operator's listener.
+    for (const auto& path : server::monitor::AdminRoutes::Paths()) {
+        const bool probe = path == "/healthz" || path == "/readyz";
+        if (!probe && options.adminListen.empty()) {
+            continue;
+        }
+        http.AddAdminRoute(
+            path,
+            [&routes, path] {
                 auto reply = routes.Get(path);
                 return server::http::RouteAnswer{reply->status, reply->contentType,
                                                  std::move(reply->body)};
-            });
-        }
+            },
+            probe);
+    }
+    if (!options.adminListen.empty()) {
+        Address admin = ParseAddress(options.adminListen, "--admin-listen");
         int adminBound = http.BindAdmin(admin.host, admin.port);
         std::cout << "admin listening on " << admin.host << ":" << adminBound << std::endl;
         sampler = std::make_unique<server::monitor::HistorySampler>(registry, history, &log);

@@ -137,7 +137,7 @@ PhaseResult RunPhase(int port, int connections, int perConnection,
     for (int c = 0; c < connections; ++c) {
         threads.emplace_back([&, c] {
             LoadConnection connection(port, std::chrono::seconds(10));
-            latencies[c].reserve(perConnection);
+            latencies[c].reserve(static_cast<std::size_t>(std::min(perConnection, 100000)));
             for (int i = 0; i < perConnection && Clock::now() < end; ++i) {
                 auto begin = Clock::now();
                 if (!operation(connection, c, i)) {

@@ -156,6 +156,11 @@ int main(int argc, char** argv) {
     storeOptions.fullSync = fullSync;
     server::store::SqliteStore store(storeOptions);
     server::Settings settings;  // production password cost
+    // Every client here is one address, and a player saves without pause: the limits per
+    // address and per player are off.
+    settings.limits.accountsCreatedPerAddress.count = 0;
+    settings.limits.eventsPerPlayerMinute.count = 0;
+    settings.limits.eventsPerPlayerDay.count = 0;
     server::Service service(store, settings);
 
     server::http::HttpOptions options;

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/player/PlayerData.h"
+#include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileEventsViewController.h"
 #include "game/tile_events/TileScreens.h"
 
@@ -42,7 +43,7 @@ TileEventsViewController& Events() {
 
 void ShowNoMoney() {
     if (TileScreens* screens = Screens()) {
-        screens->QueuePopup({"No Money", {}, {}, {}}, {});
+        screens->QueuePopup({popup_names::NO_MONEY, {}, {}, {}}, {});
     }
 }
 
@@ -343,7 +344,7 @@ void CategoryTile::UpgradeTile() {
     inv.Decrement(ResourceType::MONEY, cost);
     ++currentLevel;
     inv.SetTileOwned(tileId, currentLevel);
-    Events().ShowTileBeingUpgraded(currentLevel);
+    Events().ShowTileBeingUpgraded(currentLevel, *this);
     onTileLevelChanged.Raise();
     GameBoards::Track(CustomEventEnum::UPGRADE_TILE, {{"tile_category", CategoryName(tileCategory)},
                                                       {"tile_level", std::int64_t{currentLevel}},
@@ -435,7 +436,7 @@ void CategoryTile::CompleteL3Upgrade() {
     inv.Decrement(ResourceType::MONEY, GameBoards::Vars().GetUpgradeCost(2));
     currentLevel = 3;
     inv.SetTileOwned(tileId, currentLevel);
-    Events().ShowTileBeingUpgraded(3);
+    Events().ShowTileBeingUpgraded(3, *this);
     onTileLevelChanged.Raise();
     GameBoards::Track(CustomEventEnum::UPGRADE_TILE, {{"tile_category", CategoryName(tileCategory)},
                                                       {"tile_level", std::int64_t{3}},

@@ -13,6 +13,7 @@
 #include "game/content/BoardInfo.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerData.h"
+#include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileScreens.h"
 
 void QuorvaleBoard::OnEnable() {
@@ -265,7 +266,13 @@ void QuorvaleBoard::OnNewZoneTileComplete() {
         return;
     }
     engine::Handle<QuorvaleBoard> self(this);
-    screens->QueuePopup({"Subzone Completion", {}, {}, {[self] {
+    // It names the board the player has completed.
+    const std::string board = GameBoards::BoardFullName(boardSlug);
+    std::vector<std::string> labels;
+    if (!board.empty()) {
+        labels = {"", "Every tile of " + board + " is yours."};
+    }
+    screens->QueuePopup({popup_names::SUBZONE_COMPLETION, std::move(labels), {}, {[self] {
                              if (self) {
                                  self->RequestZoneReward();
                              }

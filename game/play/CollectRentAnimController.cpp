@@ -8,10 +8,13 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/play/MoneyFlight.h"
 
 void SingleRentAnimController::OnEnable() {
-    // Pops in, rises and fades out; the end hands the banner back to its pool.
+    // Pops in, holds, then fades as it rises (while its coins fly to the wallet); the end
+    // hands the banner back to its pool.
     engine::Transform& t = transform();
     engine::KillTweens(t);
     t.SetLocalPosition({0, 0, 0});
@@ -21,21 +24,38 @@ void SingleRentAnimController::OnEnable() {
         group = &gameObject().AddComponent<engine::ui::CanvasGroup>();
     }
     group->alpha = 1;
-    engine::TweenRef pop = engine::Scale(t, engine::Vec3{1, 1, 1}, 0.35);
+    const double out = flight ? MoneyFlight::VOLLEY_SECONDS : 0.5;
+    engine::TweenRef pop = engine::Scale(t, engine::Vec3{1, 1, 1}, POP_SECONDS);
     pop->SetEase(engine::Ease::OutBack);
-    engine::TweenRef rise = engine::LocalMove(t, {0, -60, 0}, 0.5);
+    engine::TweenRef rise = engine::LocalMove(t, {0, -40, 0}, out);
     rise->SetEase(engine::Ease::InQuad);
     auto sequence = engine::Sequence::Create();
     sequence->Append(pop);
-    sequence->AppendInterval(0.75);
+    sequence->AppendInterval(ANIM_SECONDS - POP_SECONDS - out);
+    sequence->AppendCallback([this] {
+        MoneyFlight* coins = flight.Get();
+        const engine::ui::RectTransform* from = coinIcon.Get();
+        if (coins != nullptr && from != nullptr) {
+            const engine::Rect& r = from->screenRect();
+            coins->Fly({r.x + r.w / 2, r.y + r.h / 2});
+        }
+    });
     sequence->Append(rise);
-    sequence->Join(engine::Fade(*group, 0, 0.5));
+    sequence->Join(engine::Fade(*group, 0, out));
     sequence->OnComplete([this] { _OnEndOfAnim(); });
     sequence->SetTarget(&t, t.gameObject().lifeToken());
 }
 
+void SingleRentAnimController::OnDisable() {
+    if (!ending_) {
+        engine::KillTweens(transform());
+    }
+}
+
 void SingleRentAnimController::_OnEndOfAnim() {
+    ending_ = true;
     gameObject().SetActive(false);
+    ending_ = false;
     OnEndOfAnim callback = std::move(onEndOfAnim);
     onEndOfAnim = nullptr;
     if (callback) {

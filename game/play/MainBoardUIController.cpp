@@ -1,8 +1,12 @@
 #include "game/play/MainBoardUIController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -60,8 +64,8 @@ void MainBoardUIController::OnEnable() {
         [this](std::int32_t r) { UpdateRollsDisplay(r); });
     ridesToken_ = GameManager::onRidesChanged.SubscribeScoped(
         [this](std::int32_t r) { UpdateRidesDisplay(r); });
-    moneyToken_ = GameManager::onMoneyChanged.SubscribeScoped(
-        [this](std::int32_t m) { UpdateMoneyDisplay(m); });
+    moneyToken_ =
+        GameManager::onMoneyChanged.SubscribeScoped([this](std::int32_t m) { CountMoneyTo(m); });
 }
 
 void MainBoardUIController::OnDisable() {
@@ -71,6 +75,13 @@ void MainBoardUIController::OnDisable() {
 }
 
 void MainBoardUIController::Update() {
+    if (countingMoney()) {
+        countElapsed_ = std::min(COUNT_SECONDS, countElapsed_ + time().deltaTime());
+        const double t = engine::EaseValue(engine::Ease::OutCubic,
+                                           static_cast<float>(countElapsed_ / COUNT_SECONDS));
+        ShowMoney(static_cast<std::int32_t>(
+            std::lround(countFrom_ + (static_cast<double>(countTo_) - countFrom_) * t)));
+    }
     const GameManager* gm = GameManager::instance.Get();
     engine::ui::Text* countdown = nextRollCDTxt.Get();
     if (gm != nullptr && countdown != nullptr && countdown->text() != gm->nextRollCDText()) {
@@ -114,10 +125,27 @@ void MainBoardUIController::UpdateRidesDisplay(std::int32_t r) {
 }
 
 void MainBoardUIController::UpdateMoneyDisplay(std::int32_t m) {
+    countElapsed_ = COUNT_SECONDS;
+    ShowMoney(m);
+    SetSmallButton(btn_addMoney.Get(), smallButtonSprites[m != 0 ? 1 : 0], false);
+}
+
+void MainBoardUIController::CountMoneyTo(std::int32_t m) {
+    if (m <= shownMoney_) {
+        UpdateMoneyDisplay(m);
+        return;
+    }
+    countFrom_ = shownMoney_;
+    countTo_ = m;
+    countElapsed_ = 0;
+    SetSmallButton(btn_addMoney.Get(), smallButtonSprites[1], false);
+}
+
+void MainBoardUIController::ShowMoney(std::int32_t m) {
+    shownMoney_ = m;
     if (engine::ui::Text* label = moneyBalanceDisplay.Get()) {
         label->SetText(std::to_string(m));
     }
-    SetSmallButton(btn_addMoney.Get(), smallButtonSprites[m != 0 ? 1 : 0], false);
 }
 
 void MainBoardUIController::SetSmallButton(engine::ui::Button* button,

@@ -3,7 +3,7 @@
 // the countdown tab for the next free roll, the tutorial button and the small buttons beside
 // each balance. It keeps the balances current through the game manager's events, starts a
 // turn from the roll-dice button, opens the tutorial and shows or hides the roll-dice button
-// for the state machine.
+// for the state machine. Money won counts up on the display rather than jumping.
 //
 // It does not own what it is wired to. Taking a turn is the player controller's
 // (`rollDiceAndTakeTurn`) and changing the state the state machine's (`goToState`); the
@@ -21,6 +21,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/views/View.h"
 #include "game/core/Enumerations.h"
+#include "game/tile_events/PopupNames.h"
 
 namespace engine::ui {
 class Button;
@@ -34,7 +35,7 @@ class RidesUIController;
 
 class MainBoardUIController : public engine::Component {
 public:
-    static constexpr const char* NO_DICE_POPUP = "No More Dice";
+    static constexpr const char* NO_DICE_POPUP = popup_names::NO_MORE_DICE;
 
     engine::Handle<engine::GameObject> inputBlocker;
     engine::Handle<engine::ui::Text> rollsBalDisplay;
@@ -74,6 +75,14 @@ public:
     void UpdateRollsDisplay(std::int32_t r);
     void UpdateRidesDisplay(std::int32_t r);
     void UpdateMoneyDisplay(std::int32_t m);
+    // A gain counts the money display up to `m` over COUNT_SECONDS; anything else shows `m` at
+    // once. The balance changes call this; UpdateMoneyDisplay always shows at once.
+    void CountMoneyTo(std::int32_t m);
+    // The figure the money display shows now, and whether it is still counting.
+    std::int32_t shownMoney() const { return shownMoney_; }
+    bool countingMoney() const { return countElapsed_ < COUNT_SECONDS; }
+
+    static constexpr double COUNT_SECONDS = 0.6;
 
 protected:
     void Start() override;
@@ -90,4 +99,10 @@ private:
     engine::ScopedSubscription<std::int32_t> rollsToken_;
     engine::ScopedSubscription<std::int32_t> ridesToken_;
     engine::ScopedSubscription<std::int32_t> moneyToken_;
+    void ShowMoney(std::int32_t m);
+
+    std::int32_t shownMoney_ = 0;
+    std::int32_t countFrom_ = 0;
+    std::int32_t countTo_ = 0;
+    double countElapsed_ = COUNT_SECONDS;
 };

@@ -8,7 +8,10 @@
 #include "engine/views/SoundPlayer.h"
 #include "game/core/AchievementTracker.h"
 #include "game/scenes/UiParts.h"
+#include "game/screens/Celebration.h"
+#include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/NoDiceUIPopupController.h"
+#include "game/tile_events/PopupNames.h"
 
 namespace scenes {
 
@@ -17,6 +20,26 @@ using namespace engine::ui;
 using engine::views::Popup;
 
 namespace {
+
+// Confetti over the popup, bursting from above its middle.
+void AddCelebration(GameObject& root, const std::string& sound) {
+    GameObject& layer = MakeElement(root, "Celebration");
+    layer.GetComponent<RectTransform>()->Stretch();
+    auto& celebration = layer.AddComponent<Celebration>();
+    celebration.origin = {0, -150};
+    celebration.sound = sound;
+    const Color colours[] = {colors::GOLD,         Color::Hex(0xff6b6b), Color::Hex(0x4ecdc4),
+                             Color::Hex(0x7c83fd), Color::Hex(0xffffff), Color::Hex(0x6bcb77)};
+    constexpr int PIECES = 36;
+    for (int i = 0; i < PIECES; ++i) {
+        Image& piece =
+            MakePicture(layer, "Piece " + std::to_string(i + 1), {"ui", "white"}, colours[i % 6]);
+        piece.raycastTarget = false;
+        piece.rect().Place({0.5f, 0.5f}, {0, 0}, {i % 3 == 0 ? 14.0f : 10.0f, 16});
+        piece.gameObject().SetActive(false);
+        celebration.pieces.emplace_back(piece);
+    }
+}
 
 views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
     views::PopupTemplate t;
@@ -83,6 +106,18 @@ void RegisterNoticePopup(views::PopupManager& popups, const std::string& name, P
     popups.RegisterTemplate(name, NoticeTemplate(std::move(look), hideOnTapAnywhere));
 }
 
+void RegisterCelebrationPopup(views::PopupManager& popups, const std::string& name, PopupLook look,
+                              bool hideOnTapAnywhere, const std::string& sound) {
+    views::PopupTemplate t = NoticeTemplate(std::move(look), hideOnTapAnywhere);
+    auto build = t.build;
+    t.build = [build, sound](GameObject& root) -> Popup& {
+        Popup& popup = build(root);
+        AddCelebration(root, sound);
+        return popup;
+    };
+    popups.RegisterTemplate(name, std::move(t));
+}
+
 void RegisterBoardPopups(views::PopupManager& popups) {
     // The countdown runs on the popup itself, whoever shows it.
     views::PopupTemplate noDice =
@@ -99,21 +134,21 @@ void RegisterBoardPopups(views::PopupManager& popups) {
     };
     popups.RegisterTemplate(NoDiceUIPopupController::POPUP_NAME, std::move(noDice));
 
-    RegisterNoticePopup(popups, "Confirm Token Pick",
+    RegisterNoticePopup(popups, FirstTokenScreenHandler::CONFIRM_POPUP,
                         {"Use this token?",
                          "It walks the board for you from now on.",
                          "",
                          {"Confirm", "Cancel"},
                          true});
-    RegisterNoticePopup(popups, "Confirm Buy Token",
+    RegisterNoticePopup(popups, FirstTokenScreenHandler::BUY_POPUP,
                         {"Buy this token?", "", "", {"Cancel", "Buy"}, true});
-    RegisterNoticePopup(popups, "New Token",
+    RegisterNoticePopup(popups, FirstTokenScreenHandler::NEW_TOKEN_POPUP,
                         {"A new token!",
                          "It is yours to use on every board.",
                          "",
                          {"Use Now", "Back to Board"},
                          true});
-    RegisterNoticePopup(popups, "No Money",
+    RegisterNoticePopup(popups, popup_names::NO_MONEY,
                         {"No Money",
                          "You need more Quorvale$ for that. Pass GO and collect rent "
                          "to earn more.",

@@ -26,6 +26,10 @@ struct PopupLook {
 // A popup with a title, a body, an optional detail line and a row of buttons that hide it.
 void RegisterNoticePopup(engine::views::PopupManager& popups, const std::string& name,
                          PopupLook look, bool hideOnTapAnywhere = false);
+// The same popup with a burst of confetti each time it shows, and `sound` from the "Effects"
+// group as it starts ("" for none).
+void RegisterCelebrationPopup(engine::views::PopupManager& popups, const std::string& name,
+                              PopupLook look, bool hideOnTapAnywhere, const std::string& sound);
 void RegisterBoardPopups(engine::views::PopupManager& popups);
 
 }  // namespace scenes

@@ -14,6 +14,7 @@
 #include "game/play/CollectRentAnimController.h"
 #include "game/play/JailUIController.h"
 #include "game/play/MainBoardUIController.h"
+#include "game/play/MoneyFlight.h"
 #include "game/play/RidesUIController.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/NavigationManager.h"
@@ -114,25 +115,45 @@ RidesUIController& BuildRidesScreen(GameObject& parent, const std::string& name,
     return rides;
 }
 
+// The coins that fly from a banner to the wallet, over everything but the banners.
+MoneyFlight& BuildMoneyFlight(GameObject& parent, RectTransform& wallet) {
+    GameObject& layer = MakeElement(parent, "Flying Coins");
+    layer.GetComponent<RectTransform>()->Stretch();
+    auto& flight = layer.AddComponent<MoneyFlight>();
+    flight.wallet = wallet;
+    constexpr std::size_t VOLLEYS = 3;
+    for (std::size_t i = 0; i < VOLLEYS * MoneyFlight::COINS_PER_VOLLEY; ++i) {
+        Image& coin = MakePicture(layer, "Coin " + std::to_string(i + 1), MONEY_SPRITE);
+        coin.raycastTarget = false;
+        coin.rect().Place({0, 0}, {0, 0}, {34, 34});
+        coin.rect().pivot = {0.5f, 0.5f};
+        coin.gameObject().SetActive(false);
+        flight.coins.emplace_back(coin);
+    }
+    return flight;
+}
+
 CollectRentAnimController& BuildBannerPool(GameObject& parent, const std::string& name,
                                            const std::string& caption,
-                                           const std::string& captionFormat, Color color) {
+                                           const std::string& captionFormat, Color color,
+                                           MoneyFlight& flight) {
     GameObject& pool = MakeElement(parent, name);
     pool.GetComponent<RectTransform>()->Stretch();
     auto& controller = pool.AddComponent<CollectRentAnimController>();
     controller.captionFormat = captionFormat;
     for (int i = 0; i < 3; ++i) {
         GameObject& banner = MakeElement(pool, "Banner " + std::to_string(i + 1));
+        // Tall enough for a caption on two lines: the kind of money and the tile's name.
         banner.GetComponent<RectTransform>()->Place({0.5f, 0.42f},
-                                                    {0, static_cast<float>(i) * 70.0f}, {460, 64});
+                                                    {0, static_cast<float>(i) * 86.0f}, {460, 78});
         Panel& back = banner.AddComponent<Panel>();
         back.color = color;
-        back.cornerRadius = 32;
+        back.cornerRadius = 30;
         back.raycastTarget = false;
-        Text& title = MakeLabel(banner, "Caption", caption, 21, colors::BAR, FontStyle::Bold);
-        title.settings.wrap = false;
+        Text& title = MakeLabel(banner, "Caption", caption, 19, colors::BAR, FontStyle::Bold);
         title.settings.overflow = TextOverflow::Ellipsis;
-        title.rect().Stretch(24, 0, 176, 0);
+        title.settings.lineSpacing = 0.95f;
+        title.rect().Stretch(24, 4, 176, 4);
         Image& coin = MakePicture(banner, "Coin", MONEY_SPRITE);
         coin.rect().Place({1, 0.5f}, {-146, 0}, {40, 40});
         Text& amount = MakeLabel(banner, "Amount", "", 26, colors::BAR, FontStyle::Bold);
@@ -141,6 +162,8 @@ CollectRentAnimController& BuildBannerPool(GameObject& parent, const std::string
         auto& single = banner.AddComponent<SingleRentAnimController>();
         single.amountText = amount;
         single.captionText = title;
+        single.coinIcon = coin.rect();
+        single.flight = flight;
         banner.SetActive(false);
         controller.animObjs.emplace_back(banner);
     }
@@ -248,14 +271,18 @@ Hud BuildHud(BoardUi& ui, views::PopupManager& popups, View* tutorialView) {
     auto& bannerCanvas = banners.AddComponent<Canvas>();
     bannerCanvas.overrideSorting = true;
     bannerCanvas.sortingOrder = 120;
+    // Made before the pools, the coins draw under the banners they leave.
+    MoneyFlight& flight =
+        BuildMoneyFlight(banners, *money.button->gameObject().GetComponent<RectTransform>());
+    hud.moneyFlight = &flight;
     hud.collectGoAnimView =
-        &BuildBannerPool(banners, "Collect GO", "Passed GO!", "Passed {0}!", colors::GOLD);
+        &BuildBannerPool(banners, "Collect GO", "Passed GO!", "Passed {0}!", colors::GOLD, flight);
     hud.collectPlainAnimView =
-        &BuildBannerPool(banners, "Collect Plain", "Rent", "Rent: {0}", colors::GOLD);
-    hud.collectHouseAnimView =
-        &BuildBannerPool(banners, "Collect House", "House rent", "House rent: {0}", colors::GOLD);
-    hud.collectHotelAnimView =
-        &BuildBannerPool(banners, "Collect Hotel", "Hotel rent", "Hotel rent: {0}", colors::GOLD);
+        &BuildBannerPool(banners, "Collect Plain", "Rent", "Rent: {0}", colors::GOLD, flight);
+    hud.collectHouseAnimView = &BuildBannerPool(banners, "Collect House", "House rent",
+                                                "House rent: {0}", colors::GOLD, flight);
+    hud.collectHotelAnimView = &BuildBannerPool(banners, "Collect Hotel", "Hotel rent",
+                                                "Hotel rent: {0}", colors::GOLD, flight);
 
     GameObject& hudObject = ui.canvas->scene().CreateObject("Main Board UI Controller");
     hudObject.SetActive(false);

@@ -4,14 +4,15 @@
 // Money"), the "Roll Dice" button with the next-roll countdown tab above it, the "Tutorial"
 // button, the rides screen ("Rides", its toggles "UIToggle - " + slug and "Book Ride"), the
 // jail view ("In Jail" with "Ride Now", "Go Store", "Escape") with its own rides screen, and
-// the four money-banner pools. The objects belong to the scene; the returned pointers stay
-// valid while it lives.
+// the four money-banner pools with the coins they send flying to the wallet. The objects belong to
+// the scene; the returned pointers stay valid while it lives.
 
 #include "game/scenes/BoardUiBuilder.h"
 
 class CollectRentAnimController;
 class JailUIController;
 class MainBoardUIController;
+class MoneyFlight;
 class RidesUIController;
 
 namespace engine::views {
@@ -34,6 +35,8 @@ struct Hud {
     CollectRentAnimController* collectPlainAnimView = nullptr;
     CollectRentAnimController* collectHouseAnimView = nullptr;
     CollectRentAnimController* collectHotelAnimView = nullptr;
+    // The coins the banners send to the wallet.
+    MoneyFlight* moneyFlight = nullptr;
 };
 
 // `tutorialView` is what the tutorial button opens (may be null until the tutorial exists).

@@ -1,6 +1,7 @@
 #include "game/tile_events/TileEventsViewController.h"
 
 #include <utility>
+#include <vector>
 
 #include "common/api/ServerFunctionCalls.h"
 #include "common/json/Record.h"
@@ -10,6 +11,7 @@
 #include "game/board/GameBoards.h"
 #include "game/board/GoodTile.h"
 #include "game/board/ZoneCategoryTile.h"
+#include "game/content/GameVariables.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/play/PlayerController.h"
@@ -36,6 +38,28 @@ TileScreens& Screens() {
 
 std::string WonText(const std::string& prizeName) {
     return "You've won " + prizeName + "!";
+}
+
+std::string Money(std::int32_t amount) {
+    return std::string(GameManager::MONEY_NAME_SHORT) + std::to_string(amount);
+}
+
+// The acquisition popups name the tile and what it cost: nothing on landing (with the rent a
+// category tile earns from now on), the price when paid for.
+std::vector<std::string> AcquiredLabels(const std::string& acqMethod, const std::string& tileName,
+                                        bool earnsRent) {
+    const GameVariables& vars = GameBoards::Vars();
+    if (acqMethod == "paid") {
+        return {"", tileName + " is yours: money well spent.",
+                "Paid " + Money(vars.AcquisitionCost())};
+    }
+    return {"", tileName + " is yours, free of charge.",
+            earnsRent ? "Rent " + Money(vars.GetTileRentAmount(1)) + " a pass" : "Level 1"};
+}
+
+PopupRequest AcquiredPopup(const std::string& popupName, const std::string& acqMethod,
+                           const std::string& tileName, bool earnsRent) {
+    return {popupName, AcquiredLabels(acqMethod, tileName, earnsRent), {}, {}};
 }
 
 void CloseJourneyIfOnTop() {
@@ -67,8 +91,10 @@ void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMetho
 void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMethod,
                                                      CategoryTile& tile) {
     engine::Handle<CategoryTile> target(tile);
+    const std::string& name = tile.tileData.name;
     if (acqMethod == "land") {
-        Screens().QueuePopup({tileAcqPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+        Screens().QueuePopup(AcquiredPopup(tileAcqPopup, acqMethod, name, true),
+                             PendingFollowUp([this, target] {
                                  if (target) {
                                      ShowTileUpgradePrompt("land", *target);
                                  }
@@ -76,10 +102,11 @@ void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMetho
     } else if (acqMethod == "paid") {
         if (!tile.isInHouse) {
             // The journey view the player paid from stays open and refreshes itself.
-            Screens().QueuePopup({tileAcqPaidPopup, {}, {}, {}}, {});
+            Screens().QueuePopup(AcquiredPopup(tileAcqPaidPopup, acqMethod, name, true), {});
             return;
         }
-        Screens().QueuePopup({tileAcqPaidPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+        Screens().QueuePopup(AcquiredPopup(tileAcqPaidPopup, acqMethod, name, true),
+                             PendingFollowUp([this, target] {
                                  CloseJourneyIfOnTop();
                                  if (target) {
                                      ShowTileUpgradePrompt("paid", *target);
@@ -91,14 +118,17 @@ void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMetho
 void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMethod,
                                                      ZoneCategoryTile& tile) {
     engine::Handle<ZoneCategoryTile> target(tile);
+    const std::string& name = tile.tileData.name;
     if (acqMethod == "land") {
-        Screens().QueuePopup({tileAcqPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+        Screens().QueuePopup(AcquiredPopup(tileAcqPopup, acqMethod, name, true),
+                             PendingFollowUp([this, target] {
                                  if (target) {
                                      ShowTileUpgradePrompt("land", *target);
                                  }
                              }));
     } else if (acqMethod == "paid") {
-        Screens().QueuePopup({tileAcqPaidPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+        Screens().QueuePopup(AcquiredPopup(tileAcqPaidPopup, acqMethod, name, true),
+                             PendingFollowUp([this, target] {
                                  CloseJourneyIfOnTop();
                                  if (target) {
                                      ShowTileUpgradePrompt("paid", *target);
@@ -109,14 +139,17 @@ void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMetho
 
 void TileEventsViewController::ShowTileBeingAcquired(const std::string& acqMethod, GoodTile& tile) {
     engine::Handle<GoodTile> target(tile);
+    const std::string& name = tile.tileData.name;
     if (acqMethod == "land") {
-        Screens().QueuePopup({tileAcqPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+        Screens().QueuePopup(AcquiredPopup(tileAcqPopup, acqMethod, name, false),
+                             PendingFollowUp([this, target] {
                                  if (target) {
                                      ShowGoodTileJourney(*target);
                                  }
                              }));
     } else if (acqMethod == "paid") {
-        Screens().QueuePopup({tileAcqPaidPopup, {}, {}, {}}, PendingFollowUp([this, target] {
+        Screens().QueuePopup(AcquiredPopup(tileAcqPaidPopup, acqMethod, name, false),
+                             PendingFollowUp([this, target] {
                                  CloseJourneyIfOnTop();
                                  if (target) {
                                      ShowGoodTileJourney(*target);
@@ -168,6 +201,20 @@ void TileEventsViewController::ShowGoodTileJourney(GoodTile& tile) {
 
 void TileEventsViewController::ShowTileBeingUpgraded(int toLevel) {
     Screens().QueuePopup({tileUpgrPopup, {}, {toLevel == 2, toLevel == 3}, {}}, {});
+}
+
+void TileEventsViewController::ShowTileBeingUpgraded(int toLevel, const CategoryTile& tile) {
+    // It names the tile, what the rise cost and the rent it earns now.
+    const GameVariables& vars = GameBoards::Vars();
+    const std::string building = toLevel >= 3 ? "a hotel" : "a house";
+    Screens().QueuePopup({tileUpgrPopup,
+                          {"",
+                           "You paid " + Money(vars.GetUpgradeCost(toLevel - 1)) + ": " +
+                               tile.tileData.name + " is now " + building + ".",
+                           "Rent " + Money(vars.GetTileRentAmount(toLevel)) + " a pass"},
+                          {toLevel == 2, toLevel == 3},
+                          {}},
+                         {});
 }
 
 void TileEventsViewController::QueueChancePopup(const std::string& prizeName,

@@ -261,6 +261,7 @@ private:
         requestId_ = front_.NewRequestId();
         operation_.clear();
         error_ = "";
+        operatorRoute_ = false;
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(front_.options.maxHeaderBytes));
         parser_->body_limit(front_.options.maxBodyBytes);
@@ -393,6 +394,7 @@ private:
     void DispatchRoute(const std::unordered_map<std::string, std::function<RouteAnswer()>>& routes,
                        bhttp::verb method, std::string_view path) {
         operation_ = std::string(path);
+        operatorRoute_ = true;
         auto route = routes.find(operation_);
         if (method != bhttp::verb::get || route == routes.end()) {
             Refuse(404, "No such endpoint", false);
@@ -486,7 +488,7 @@ private:
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_);
         record.requestId = requestId_;
         record.peer = peer_;
-        record.admin = admin_;
+        record.admin = admin_ || operatorRoute_;
         record.error = error_;
         front_.options.observer.request(record);
     }
@@ -533,7 +535,8 @@ private:
     std::string requestId_;
     std::string operation_;
     int status_ = 0;
-    const char* error_ = "";  // of the answer being written: Service error names are literals
+    bool operatorRoute_ = false;  // an admin route, on either listener
+    const char* error_ = "";      // of the answer being written: Service error names are literals
 };
 
 struct Listener {

@@ -46,8 +46,8 @@ struct RequestRecord {
     std::chrono::microseconds latency{0};  // from the request's first byte to its answer sent
     std::string_view requestId;            // as sent in X-Request-Id
     std::string_view peer;                 // the client's address, as text
-    bool admin = false;                    // served by the admin listener
-    std::string_view error;                // the refusal's error name; empty on success
+    bool admin = false;      // served by the admin listener, or an admin route on the API's
+    std::string_view error;  // the refusal's error name; empty on success
 };
 
 enum class ConnectionEvent { Opened, Closed, Refused };

@@ -727,12 +727,16 @@ void SqliteStore::Checkpoints() {
     while (!stopping_) {
         // The timed wake-up also covers a notification that came before this wait began.
         walGrew_.wait_for(lock, std::chrono::milliseconds(200), [this] {
-            return stopping_ || walPages_.load(std::memory_order_relaxed) >= passivePages_;
+            const int pages = walPages_.load(std::memory_order_relaxed);
+            return stopping_ || (pages >= passivePages_ && pages < restartPages_);
         });
         if (stopping_) {
             break;
         }
-        if (walPages_.load(std::memory_order_relaxed) < passivePages_) {
+        const int pages = walPages_.load(std::memory_order_relaxed);
+        // Past the restart mark the writers restart the log; a checkpoint running here would
+        // make theirs fail at once (SQLite runs one checkpoint at a time).
+        if (pages < passivePages_ || pages >= restartPages_) {
             continue;
         }
         lock.unlock();

@@ -27,6 +27,7 @@ constexpr int SEED = 7;
 constexpr int PUSHED_MONEY = 20000;
 constexpr int JOYSTICK_TOUCH = 9;
 constexpr double TICK = 0.05;  // seconds between two looks at the rider
+constexpr const char* RIDER_PATH = "Delivery MiniGame/City/Rider";
 
 struct Point {
     double x = 0, y = 0;
@@ -145,8 +146,9 @@ protected:
 
     std::filesystem::path Data() const { return folder_ / "data"; }
 
+    // Looked up by path: a search by name walks the whole board scene at every look.
     Point Rider() {
-        const json p = session_->FindName("Rider")["position"];
+        const json p = session_->Send({{"cmd", "find"}, {"path", RIDER_PATH}})["node"]["position"];
         return {p[0].get<double>(), p[1].get<double>()};
     }
     // The active zones of that name, by position.
@@ -161,13 +163,19 @@ protected:
         }
         return zones;
     }
-    bool ZoneOpenAt(const std::string& name, Point zone) {
-        for (Point z : OpenZones(name)) {
-            if (Distance(z, zone) < 1) {
-                return true;
+    // The path of the zone of that name at `zone`, or "" when none is there.
+    std::string ZonePath(const std::string& name, Point zone) {
+        const json answer = session_->Send({{"cmd", "find"}, {"name", name}});
+        for (const json& node : answer["nodes"]) {
+            const Point at{node["position"][0].get<double>(), node["position"][1].get<double>()};
+            if (Distance(at, zone) < 1) {
+                return node["path"];
             }
         }
-        return false;
+        return "";
+    }
+    bool ZoneStillOpen(const std::string& path) {
+        return session_->Send({{"cmd", "find"}, {"path", path}})["node"]["active"] == true;
     }
 
     // The joystick held by a touch, its knob pushed along `direction` (x right, y up) by
@@ -227,6 +235,10 @@ protected:
         if (!Ride(roads_.WayTo(Rider(), zone))) {
             return false;
         }
+        const std::string path = ZonePath(zoneName, zone);
+        if (path.empty()) {
+            return false;
+        }
         const double side = zone.y > Rider().y ? 1 : -1;
         for (int i = 0; i < 80; ++i) {
             Steer({0, side});
@@ -234,7 +246,7 @@ protected:
             if (i == 20 && !shotOnArrival.empty()) {
                 Screenshot(shotOnArrival);
             }
-            if (!ZoneOpenAt(zoneName, zone)) {
+            if (!ZoneStillOpen(path)) {
                 // Back to the middle of the road.
                 Steer({0, -side});
                 Expect(session_->Advance(0.25));
@@ -345,6 +357,9 @@ TEST_F(DeliveryDriverTest, APracticeRunAndATimedRunUnlockTheTilesNextSteps) {
     EXPECT_FALSE(Active("Board UI")) << "the board's canvas is hidden";
     EXPECT_TRUE(Active("Starting"));
     Screenshot("delivery-01-start");
+    const json riding = State();
+    EXPECT_EQ(riding["delivery"]["practice"], true) << "the ride answers the driver's state";
+    EXPECT_EQ(riding["music"], json::array()) << "the board's music waits while the ride runs";
     Click("Start Button", 0.5);
     EXPECT_EQ(Text("Clock"), "Practice run");
 
@@ -377,14 +392,20 @@ TEST_F(DeliveryDriverTest, APracticeRunAndATimedRunUnlockTheTilesNextSteps) {
     EXPECT_EQ(Text("Remind"), "Tap to shrink map");
     Screenshot("delivery-05-map-enlarged");
     Click("MiniMap", 0.3);
-    for (int i = 0; i < 40 && !Active("EndGamePanel"); ++i) {
-        DeliverNearest();
+    // Two deliveries, then the rider waits for the clock.
+    int timedDeliveries = 0;
+    for (int i = 0; i < 6 && timedDeliveries < 2 && !Active("EndGamePanel"); ++i) {
+        timedDeliveries += DeliverNearest() ? 1 : 0;
     }
+    ASSERT_EQ(timedDeliveries, 2);
     LetGo();
-    Expect(session_->Advance(1.0));
+    EXPECT_FALSE(Active("EndGamePanel")) << "the clock is still running";
+    Expect(session_->Advance(60.0));
     ASSERT_TRUE(Active("EndGamePanel"));
     const std::string end = Text("EndGameTxt");
-    EXPECT_NE(end.find("deliveries in 60 seconds."), std::string::npos) << end;
+    EXPECT_NE(end.find("You have completed 2\ndeliveries in 60 seconds."), std::string::npos)
+        << end;
+    EXPECT_NE(end.find("NEW HIGH SCORE!"), std::string::npos) << end;
     Screenshot("delivery-06-timed-end");
 
     // Back to the board: the journey, with the tile's next steps open.
@@ -392,6 +413,9 @@ TEST_F(DeliveryDriverTest, APracticeRunAndATimedRunUnlockTheTilesNextSteps) {
     EXPECT_FALSE(Active("Delivery MiniGame"));
     EXPECT_TRUE(Active("Board UI"));
     EXPECT_EQ(State()["viewStack"], json::array({"Tile Journey"}));
+    const json back = State();
+    EXPECT_EQ(back["music"], json::array({"MainGameBoard"})) << "the board's music again";
+    EXPECT_FALSE(back.contains("delivery")) << "the board's hooks answer again";
     // Seen, the level's quiz follows at once; answered, the level-3 step shows.
     AnswerQuiz();
     EXPECT_TRUE(Active("Journey Item 6")) << "the level-3 step shows once level 2 is seen";

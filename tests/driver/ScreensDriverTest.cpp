@@ -8,6 +8,7 @@
 // to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +32,15 @@ protected:
     // The game's data folder, as the session sets it.
     std::filesystem::path Data() const { return folder_ / "data"; }
     json ViewStack() { return State()["viewStack"]; }
+    json Node(const std::string& path) {
+        const json answer = session_->Send({{"cmd", "find"}, {"path", path}});
+        EXPECT_TRUE(answer.value("ok", false)) << answer.dump();
+        return answer.contains("node") ? answer["node"] : json::object();
+    }
+    // The text of a label of a notice popup on screen ("Title", "Body", "Detail").
+    std::string PopupText(const std::string& popup, const std::string& label) {
+        return Node("Popups/" + popup + "/Panel/" + label).value("text", "");
+    }
 
     // Rolls and runs the walk until it opens a popup, a view or the chance screen, or ends.
     // `i > 0`: the roll itself has not left IDLE on the first look.
@@ -102,8 +112,20 @@ protected:
         if (!shot.empty()) {
             Screenshot(shot);
         }
-        ClickPopup("Pay Upgrade Fee", 1, 2.0);
+        // The upgrade popup comes in with a burst of confetti and names the tile and the rent.
+        ClickPopup("Pay Upgrade Fee", 1, 0.1);
+        Expect(session_->Advance(0.35));
         ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Upgraded"});
+        EXPECT_EQ(session_->FindName("Celebration")["active"], true);
+        EXPECT_EQ(session_->FindName("Piece 1")["active"], true) << "the confetti is flying";
+        EXPECT_NE(PopupText("Tile Upgraded", "Body").find("Copper Pot Bakery is now a "),
+                  std::string::npos);
+        EXPECT_EQ(PopupText("Tile Upgraded", "Detail").rfind("Rent Q$", 0), 0u);
+        if (!shot.empty()) {
+            Screenshot(shot + "-celebration");
+        }
+        Expect(session_->Advance(1.5));
+        EXPECT_EQ(session_->FindName("Piece 1")["active"], false) << "the confetti is over";
         ClickPopup("Tile Upgraded", 0);
     }
 };
@@ -191,6 +213,10 @@ TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
     Screenshot("06-acquisition-fee");
     ClickPopup("Pay Acquisition Fee", 1, 1.5);
     ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Acquired Paid"});
+    EXPECT_EQ(PopupText("Tile Acquired Paid", "Body"),
+              "Copper Pot Bakery is yours: money well spent.");
+    EXPECT_EQ(PopupText("Tile Acquired Paid", "Detail"), "Paid Q$1500");
+    Screenshot("06-tile-bought");
     ClickPopup("Tile Acquired Paid", 0);
     ASSERT_EQ(State()["tiles"].size(), 1u);
     EXPECT_EQ(State()["tiles"].begin().value(), 1);
@@ -212,7 +238,7 @@ TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
     Click("Journey Item 4");
     ClickPath("Board UI/Views/Type-A L2 Content View/Close", 1.0);
     AnswerQuiz("11-quiz-level-2");
-    PayUpgrade("Journey Item 6", "");
+    PayUpgrade("Journey Item 6", "11-upgrade-to-level-3");
     EXPECT_EQ(State()["tiles"].begin().value(), 3);
     Screenshot("11-journey-level-3");
     Click("Journey Item 7");
@@ -223,6 +249,42 @@ TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
     EXPECT_FALSE(code["text"].get<std::string>().empty());
     Screenshot("11-content-level-3");
     EXPECT_EQ(State()["money"], money - 1500 - 2500 - 4000) << "the tile and two upgrades paid";
+
+    // Walking past the hotel pays its rent: the banner names the tile and the amount, coins
+    // fly from it to the wallet, and the wallet counts up to the new balance.
+    ClickPath("Board UI/Views/L3 Content View/Close");
+    Click("Close Journey");
+    ASSERT_EQ(ViewStack(), json::array());
+    const int before = State()["money"];
+    Click("Roll Dice", 0.2);
+    const std::string banner = "Board UI/Money Banners/Collect Hotel/Banner 1";
+    bool shown = false;
+    for (int i = 0; i < 240 && !shown; ++i) {
+        Expect(session_->Advance(0.05));
+        shown = Node(banner)["active"] == true;
+    }
+    ASSERT_TRUE(shown) << "the walk from the start passes the hotel three tiles on";
+    Expect(session_->Advance(0.5));
+    EXPECT_EQ(Node(banner + "/Caption")["text"], "Hotel rent: Copper Pot Bakery");
+    EXPECT_EQ(Node(banner + "/Amount")["text"], "600");
+    Screenshot("13-rent-banner");
+    Expect(session_->Advance(0.7));
+    EXPECT_EQ(Node("Board UI/Money Banners/Flying Coins/Coin 1")["active"], true)
+        << "coins fly to the wallet";
+    Screenshot("14-coins-flying");
+    // The wallet counts through figures between the old balance and the new one.
+    const std::string wallet = "Board UI/Top Bar/Main Game UI/Balances/Money/Value";
+    std::vector<int> shownMoney;
+    for (int i = 0; i < 65; ++i) {
+        Expect(session_->Advance(1.0 / 60));
+        shownMoney.push_back(std::stoi(Node(wallet)["text"].get<std::string>()));
+    }
+    EXPECT_EQ(shownMoney.back(), before + 600);
+    EXPECT_TRUE(std::is_sorted(shownMoney.begin(), shownMoney.end()));
+    EXPECT_TRUE(std::any_of(shownMoney.begin(), shownMoney.end(), [&](int m) {
+        return m > before && m < before + 600;
+    })) << "it counts up rather than jumping";
+    EXPECT_EQ(State()["money"], before + 600);
 }
 
 }  // namespace

@@ -77,6 +77,11 @@ class Client:
         answer = response.read()
         return response.status, json.loads(answer), response.getheader("X-Request-Id")
 
+    def get(self, path):
+        self.connection.request("GET", path)
+        response = self.connection.getresponse()
+        return response.status, response.read().decode("utf-8")
+
 
 def admin_get(port, path):
     connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
@@ -150,6 +155,12 @@ def test_scrape(exe, assets, folder):
                         check(status == expected, (operation, status, answer))
                         label = "unknown" if operation == "NoSuchOperation" else operation
                         mine[(label, str(status))] += 1
+                    if i % 10 == 5:
+                        # A load balancer's probes on the players' port: answered, and
+                        # neither counted nor logged as players' requests.
+                        for probe in ("/healthz", "/readyz"):
+                            status, text = client.get(probe)
+                            check(status == 200, (probe, status, text))
                 with lock:
                     sent.update(mine)
                     refusals["InvalidTitleId"] += rounds // 10

@@ -83,6 +83,7 @@ struct ZoneCase {
     const char* slug;
     const char* code;
     int tab;
+    const char* boardName;
 };
 
 class ZoneCompletionTest : public BoardGenerationTest,
@@ -131,6 +132,9 @@ TEST_P(ZoneCompletionTest, TheLastZoneTileCompletesTheBoardAndAsksForItsReward) 
     ASSERT_TRUE(front.HidePopup());
     EXPECT_EQ(state(), GameState::CONTENT);
     ASSERT_EQ(front.VisiblePopup(), "Subzone Completion");
+    EXPECT_EQ(front.popupQueue().front().popup.labels,
+              (std::vector<std::string>{
+                  "", std::string("Every tile of ") + GetParam().boardName + " is yours."}));
     ASSERT_TRUE(front.PressPopupButton(0));
     ASSERT_EQ(front.pendingCalls().size(), 1u);
     EXPECT_EQ(front.pendingCalls()[0].functionName, "SubZoneServer");
@@ -142,10 +146,11 @@ TEST_P(ZoneCompletionTest, TheLastZoneTileCompletesTheBoardAndAsksForItsReward) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ZoneCompletionTest,
-                         ::testing::Values(ZoneCase{"flavour", "ZaruzUdir", 1},
-                                           ZoneCase{"heritage", "NATIONALHERITAGE", 2},
-                                           ZoneCase{"diviruz", "PNS1", 3},
-                                           ZoneCase{"art", "AHS1", 4}),
+                         ::testing::Values(ZoneCase{"flavour", "ZaruzUdir", 1, "Flavour District"},
+                                           ZoneCase{"heritage", "NATIONALHERITAGE", 2,
+                                                    "Heritage Explorer"},
+                                           ZoneCase{"diviruz", "PNS1", 3, "DiviRuz"},
+                                           ZoneCase{"art", "AHS1", 4, "Arts House"}),
                          [](const auto& p) { return std::string(p.param.slug); });
 
 TEST_F(BoardGenerationTest, ZoneTilesTakeTheirBoardsCategoryAndOneLevel) {

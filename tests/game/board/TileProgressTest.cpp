@@ -33,6 +33,10 @@ TEST_F(TileProgressTest, PaidAcquisitionThenUpgradesUpToLevelThreeWithItsReward)
     EXPECT_EQ(s1.currentLevel, 1);
     EXPECT_EQ(OwnedLevel(s1), 1);
     EXPECT_EQ(front.VisiblePopup(), "Tile Acquired Paid");
+    // Each popup names the tile and the money: the price, the rise's price and the new rent.
+    EXPECT_EQ(front.popupQueue().front().popup.labels,
+              (std::vector<std::string>{"", s1.tileData.name + " is yours: money well spent.",
+                                        "Paid Q$1500"}));
     EXPECT_EQ(
         front.ReportsOf(CustomEventEnum::ACQUIRE_TILE, false).back(),
         (EventData{{"tile_category", "SPACES"}, {"zone_slug", "main"}, {"source", "exp_board"}}));
@@ -51,6 +55,10 @@ TEST_F(TileProgressTest, PaidAcquisitionThenUpgradesUpToLevelThreeWithItsReward)
     EXPECT_EQ(s1.currentLevel, 2);
     ASSERT_EQ(front.VisiblePopup(), "Tile Upgraded");
     EXPECT_EQ(front.popupQueue().front().popup.images, (std::vector<bool>{true, false}));
+    EXPECT_EQ(
+        front.popupQueue().front().popup.labels,
+        (std::vector<std::string>{"", "You paid Q$2500: " + s1.tileData.name + " is now a house.",
+                                  "Rent Q$250 a pass"}));
     EXPECT_TRUE(s1.transform().Find("house")->gameObject().activeSelf());
     EXPECT_EQ(front.ReportsOf(CustomEventEnum::UPGRADE_TILE, false).back(),
               (EventData{{"tile_category", "SPACES"},
@@ -71,6 +79,11 @@ TEST_F(TileProgressTest, PaidAcquisitionThenUpgradesUpToLevelThreeWithItsReward)
 
     ASSERT_TRUE(front.AnswerCall(0, RewardJson("S1_L3R", "Lighthouse dinner")));
     EXPECT_EQ(s1.currentLevel, 3);
+    ASSERT_EQ(front.VisiblePopup(), "Tile Upgraded");
+    EXPECT_EQ(
+        front.popupQueue().front().popup.labels,
+        (std::vector<std::string>{"", "You paid Q$4000: " + s1.tileData.name + " is now a hotel.",
+                                  "Rent Q$600 a pass"}));
     EXPECT_EQ(OwnedLevel(s1), 3);
     EXPECT_EQ(inv().moneyBalance(), 1000);
     EXPECT_TRUE(s1.transform().Find("hotel")->gameObject().activeSelf());

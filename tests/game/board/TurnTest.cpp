@@ -74,6 +74,10 @@ TEST_F(TurnTest, FullTurnStatesTimingPassingRulesAndLanding) {
         front.ReportsOf(CustomEventEnum::ACQUIRE_TILE, false).back(),
         (EventData{{"tile_category", "SPACES"}, {"zone_slug", "main"}, {"source", "board_ui"}}));
     EXPECT_EQ(front.VisiblePopup(), "Tile Acquired");
+    // It names the tile, free, and the rent it earns from now on.
+    EXPECT_EQ(front.popupQueue().front().popup.labels,
+              (std::vector<std::string>{"", s1.tileData.name + " is yours, free of charge.",
+                                        "Rent Q$100 a pass"}));
     EXPECT_TRUE(front.viewStack().empty());
     EXPECT_TRUE(front.hudBlocked);
     EXPECT_TRUE(front.navigationBlocked);

@@ -2,12 +2,14 @@
 // builds, driven through the data core's balances.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/views/Popup.h"
@@ -15,6 +17,7 @@
 #include "game/play/CollectRentAnimController.h"
 #include "game/play/JailUIController.h"
 #include "game/play/MainBoardUIController.h"
+#include "game/play/MoneyFlight.h"
 #include "game/play/RidesUIController.h"
 #include "tests/game/support/ScreensFixture.h"
 
@@ -276,6 +279,98 @@ TEST_F(BannerTest, PassGoKeepsItsTextAndAFullPoolPlaysNothing) {
     EXPECT_TRUE(log.Sink().Contains("pool size too small", engine::LogLevel::Error));
     Advance(SingleRentAnimController::ANIM_SECONDS + 0.1);
     EXPECT_EQ(late, 0);
+}
+
+namespace {
+
+engine::Vec2 CentreOf(const engine::Rect& r) {
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+float Distance(engine::Vec2 a, engine::Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+TEST_F(BannerTest, CoinsFlyFromTheBannerToTheWalletAndTheWalletCountsUpTheirMoney) {
+    Inv().Increment(ResourceType::MONEY, 1000);
+    Advance(1.0);
+    ASSERT_EQ(c->shownMoney(), 1000);
+    CollectRentAnimController& pool = *hud.collectHouseAnimView;
+    MoneyFlight& flight = *hud.moneyFlight;
+    const engine::Vec2 wallet = CentreOf(
+        c->btn_addMoney->gameObject().GetComponent<engine::ui::RectTransform>()->screenRect());
+    const engine::Vec2 bannerCoin = CentreOf(pool.animObjs[0]
+                                                 ->transform()
+                                                 .Find("Coin")
+                                                 ->gameObject()
+                                                 .GetComponent<engine::ui::RectTransform>()
+                                                 ->screenRect());
+    bool credited = false;
+    ASSERT_TRUE(pool.PlayAnim(
+        [&] {
+            credited = true;
+            Inv().Increment(ResourceType::MONEY, 250);
+        },
+        250, "Copper Pot Bakery"));
+
+    // The banner holds first: no coin in the air.
+    const double launch = SingleRentAnimController::ANIM_SECONDS - MoneyFlight::VOLLEY_SECONDS;
+    Advance(launch - 0.05);
+    for (const auto& coin : flight.coins) {
+        EXPECT_FALSE(coin->gameObject().activeSelf());
+    }
+    // Then the first coin leaves the banner's coin and lands on the wallet.
+    engine::ui::Image& first = *flight.coins[0];
+    std::vector<float> distances;
+    for (double t = 0; t < MoneyFlight::FLIGHT_SECONDS + 0.1; t += 1.0 / 60) {
+        Frames(1);
+        if (first.gameObject().activeSelf()) {
+            distances.push_back(Distance(CentreOf(first.rect().screenRect()), wallet));
+        }
+    }
+    ASSERT_GE(distances.size(), 20u);
+    EXPECT_NEAR(distances.front(), Distance(bannerCoin, wallet), 40.0f);
+    EXPECT_LT(distances.back(), 30.0f) << "it arrives at the wallet";
+    EXPECT_FALSE(first.gameObject().activeSelf()) << "and hides there";
+    EXPECT_EQ(flight.flying(), 1u) << "the coins after it are still on their way";
+
+    // The money is credited as the last coin lands, and the wallet counts up to it.
+    EXPECT_FALSE(credited);
+    Advance(SingleRentAnimController::ANIM_SECONDS - launch - MoneyFlight::FLIGHT_SECONDS);
+    ASSERT_TRUE(credited);
+    EXPECT_EQ(flight.flying(), 0u);
+    EXPECT_TRUE(c->countingMoney());
+    Advance(MainBoardUIController::COUNT_SECONDS / 3);
+    EXPECT_GT(c->shownMoney(), 1000);
+    EXPECT_LT(c->shownMoney(), 1250);
+    EXPECT_EQ(c->moneyBalanceDisplay->text(), std::to_string(c->shownMoney()));
+    Advance(MainBoardUIController::COUNT_SECONDS);
+    EXPECT_FALSE(c->countingMoney());
+    EXPECT_EQ(c->moneyBalanceDisplay->text(), "1250");
+
+    // Money spent shows at once.
+    Inv().Decrement(ResourceType::MONEY, 750);
+    EXPECT_EQ(c->moneyBalanceDisplay->text(), "500");
+    EXPECT_FALSE(c->countingMoney());
+}
+
+TEST_F(BannerTest, BannersAtOnceFlyTheirOwnCoins) {
+    CollectRentAnimController& go = *hud.collectGoAnimView;
+    CollectRentAnimController& rent = *hud.collectPlainAnimView;
+    MoneyFlight& flight = *hud.moneyFlight;
+    ASSERT_TRUE(go.PlayAnim(nullptr, 2000, "Start"));
+    ASSERT_TRUE(rent.PlayAnim(nullptr, 100, "Copper Pot Bakery"));
+    Advance(SingleRentAnimController::ANIM_SECONDS - MoneyFlight::VOLLEY_SECONDS + 0.1);
+    EXPECT_EQ(flight.flying(), 2u);
+    std::size_t inTheAir = 0;
+    for (const auto& coin : flight.coins) {
+        inTheAir += coin->gameObject().activeSelf() ? 1 : 0;
+    }
+    EXPECT_GE(inTheAir, 4u) << "two coins or more of each volley";
+    Advance(MoneyFlight::VOLLEY_SECONDS);
+    EXPECT_EQ(flight.flying(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The confetti of a celebrated popup: it bursts as the popup shows, flies up and out, falls
+// back, fades and is gone; shown again, it bursts again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/views/Popup.h"
+#include "engine/views/PopupManager.h"
+#include "game/scenes/BoardPopups.h"
+#include "game/screens/Celebration.h"
+#include "tests/game/support/ScreensFixture.h"
+
+namespace {
+
+class CelebrationTest : public gametest::ScreensFixture {
+protected:
+    CelebrationTest() {
+        scenes::RegisterCelebrationPopup(platform.popups, "Party",
+                                         {"Hooray", "A tile went up.", "", {"OK"}}, false, "");
+    }
+    Celebration* Burst(engine::views::Popup& popup) {
+        const engine::Transform* layer = popup.transform().Find("Celebration");
+        return layer != nullptr ? layer->gameObject().GetComponent<Celebration>() : nullptr;
+    }
+    std::vector<engine::Vec3> Positions(const Celebration& burst) {
+        std::vector<engine::Vec3> out;
+        for (const auto& piece : burst.pieces) {
+            out.push_back(piece->transform().localPosition());
+        }
+        return out;
+    }
+};
+
+TEST_F(CelebrationTest, TheConfettiBurstsFallsFadesAndComesBackWithTheNextShowing) {
+    engine::views::Popup* popup = platform.popups.Show("Party");
+    ASSERT_NE(popup, nullptr);
+    Celebration* burst = Burst(*popup);
+    ASSERT_NE(burst, nullptr);
+    ASSERT_GE(burst->pieces.size(), 12u);
+    Frames(1);
+    EXPECT_TRUE(burst->playing());
+    EXPECT_LT(burst->elapsed(), 0.05);
+    for (const auto& piece : burst->pieces) {
+        EXPECT_TRUE(piece->gameObject().activeSelf());
+    }
+
+    // Up and out first: every piece above where it started, most well above, spread to both
+    // sides.
+    const std::vector<engine::Vec3> start = Positions(*burst);
+    Advance(0.25);
+    const std::vector<engine::Vec3> early = Positions(*burst);
+    int left = 0;
+    int right = 0;
+    float rise = 0;
+    for (std::size_t i = 0; i < early.size(); ++i) {
+        EXPECT_LT(early[i].y, start[i].y) << "piece " << i << " rises";
+        rise += (start[i].y - early[i].y) / static_cast<float>(early.size());
+        left += early[i].x < burst->origin.x - 20 ? 1 : 0;
+        right += early[i].x > burst->origin.x + 20 ? 1 : 0;
+    }
+    EXPECT_GT(rise, 60.0f);
+    EXPECT_GE(left, 4);
+    EXPECT_GE(right, 4);
+    EXPECT_FLOAT_EQ(burst->pieces[0]->color.a, 1.0f);
+
+    // Then down again, fading.
+    Advance(0.9);
+    const std::vector<engine::Vec3> late = Positions(*burst);
+    for (std::size_t i = 0; i < late.size(); ++i) {
+        EXPECT_GT(late[i].y, early[i].y) << "piece " << i << " falls";
+        EXPECT_LT(burst->pieces[i]->color.a, 1.0f);
+    }
+
+    // Gone after its time, while the popup stays.
+    Advance(Celebration::SECONDS);
+    EXPECT_FALSE(burst->playing());
+    for (const auto& piece : burst->pieces) {
+        EXPECT_FALSE(piece->gameObject().activeSelf());
+    }
+    EXPECT_TRUE(popup->visible());
+
+    // The next showing bursts again.
+    popup->Hide();
+    Advance(1.0);
+    popup = platform.popups.Show("Party");
+    ASSERT_NE(popup, nullptr);
+    burst = Burst(*popup);
+    ASSERT_NE(burst, nullptr);
+    Advance(0.25);
+    EXPECT_TRUE(burst->playing());
+    EXPECT_TRUE(burst->pieces[0]->gameObject().activeSelf());
+}
+
+}  // namespace
