@@ -46,6 +46,7 @@
 #include "game/scenes/AnnouncementsBuilder.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
+#include "game/scenes/ConnectivityWatchBuilder.h"
 #include "game/scenes/DeliveryMiniGameBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/LoadingFaderBuilder.h"
@@ -471,6 +472,8 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     backend.startupHandler = objects.startup;
     netM.SetActive(true);
     startupObject.SetActive(true);
+    // A networked backend is watched: the player is told when it stops answering.
+    BuildConnectivityWatch(scene, settings.probeUrl);
 }
 
 void RegisterBoardScreensScene(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,
