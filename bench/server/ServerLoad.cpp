@@ -163,12 +163,17 @@ int main(int argc, char** argv) {
     storeOptions.connections = dbConnections;
     storeOptions.fullSync = fullSync;
     server::store::SqliteStore store(storeOptions);
-    server::Settings settings;  // production password cost
-    // Every client here is one address, and a player saves without pause: the limits per
-    // address and per player are off.
-    settings.limits.accountsCreatedPerAddress.count = 0;
-    settings.limits.eventsPerPlayerMinute.count = 0;
-    settings.limits.eventsPerPlayerDay.count = 0;
+    server::Settings settings;  // production password cost and per-account limits
+    // Every client here is 127.0.0.1, and a player saves without pause: the limits per address
+    // (the 1,040 sign-ins alone are past the accounts per address) and the events per player
+    // are off.
+    for (server::limits::RateLimit* off :
+         {&settings.limits.passwordSignInsPerAddress, &settings.limits.registrationsPerAddress,
+          &settings.limits.accountsCreatedPerAddress, &settings.limits.recoveryMailsPerAddress,
+          &settings.limits.resetsPerAddress, &settings.limits.eventsPerPlayerMinute,
+          &settings.limits.eventsPerPlayerDay}) {
+        off->count = 0;
+    }
     server::Service service(store, settings);
 
     server::http::HttpOptions options;

@@ -53,7 +53,15 @@ public:
 
     EventToken Subscribe(Handler handler) {
         EventToken token = nextToken_++;
-        entries_.push_back(Entry{token, std::move(handler), false});
+        entries_.push_back(Entry{token, std::move(handler), false, false});
+        return token;
+    }
+
+    // A handler that ends its own subscription as it is first called. The token still ends it
+    // beforehand.
+    EventToken SubscribeOnce(Handler handler) {
+        EventToken token = nextToken_++;
+        entries_.push_back(Entry{token, std::move(handler), false, true});
         return token;
     }
 
@@ -101,6 +109,9 @@ public:
                 continue;
             }
             Handler handler = entries_[i].handler;
+            if (entries_[i].once) {
+                entries_[i].removed = true;
+            }
             handler(args...);
         }
         if (--raiseDepth_ == 0) {
@@ -122,6 +133,7 @@ private:
         EventToken token;
         Handler handler;
         bool removed;
+        bool once;
     };
 
     void Compact() {

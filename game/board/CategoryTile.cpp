@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/player/PlayerData.h"
+#include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileEventsViewController.h"
 #include "game/tile_events/TileScreens.h"
 
@@ -42,7 +43,7 @@ TileEventsViewController& Events() {
 
 void ShowNoMoney() {
     if (TileScreens* screens = Screens()) {
-        screens->QueuePopup({"No Money", {}, {}, {}}, {});
+        screens->QueuePopup({popup_names::NO_MONEY, {}, {}, {}}, {});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/board/GameBoards.h"
 #include "game/board/WeightedRandomizer.h"
 #include "game/core/GameStateManager.h"
+#include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileEventsViewController.h"
 #include "game/tile_events/TileScreens.h"
 
@@ -37,7 +38,7 @@ void ChanceTile::ResolveLanding() {
     GameBoards& boards = GameBoards::Get();
     if (boards.screens != nullptr) {
         engine::Handle<ChanceTile> self(this);
-        boards.screens->QueuePopup({"Chance Landed", {}, {}, {}}, [self] {
+        boards.screens->QueuePopup({popup_names::CHANCE_LANDED, {}, {}, {}}, [self] {
             if (self) {
                 self->ShowChanceInfo();
             }

@@ -14,6 +14,7 @@
 #include "game/play/DiceController.h"
 #include "game/play/PlayerController.h"
 #include "game/player/PlayerData.h"
+#include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileEventsViewController.h"
 #include "game/tile_events/TileScreens.h"
 
@@ -156,7 +157,7 @@ void GameBoards::GoToNewBoard(const std::string& boardSlug, bool viaRandom) {
     }
     player->SetTokenPosOnNewBoard(viaRandom);
     if (screens != nullptr) {
-        screens->QueuePopup({"To Zone",
+        screens->QueuePopup({popup_names::TO_ZONE,
                              {"You are now in " + GetCurrentBoardFullName() + " <sprite index=0>"},
                              {},
                              {}},
@@ -266,7 +267,7 @@ void GameBoards::DisplayInJailOption() {
 void GameBoards::RollDiceButtonPressed() {
     if (!Manager().CheckResources(ResourceType::ROLL, 1)) {
         if (screens != nullptr) {
-            screens->QueuePopup({"No More Dice", {}, {}, {}}, {});
+            screens->QueuePopup({popup_names::NO_MORE_DICE, {}, {}, {}}, {});
         }
         return;
     }

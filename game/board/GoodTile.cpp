@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/player/PlayerData.h"
+#include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileEventsViewController.h"
 #include "game/tile_events/TileScreens.h"
 
@@ -100,7 +101,7 @@ void GoodTile::AcquireTileByPaying() {
     const std::int32_t cost = AcquisitionCost();
     if (!GameBoards::Manager().CheckResources(ResourceType::MONEY, cost)) {
         if (TileScreens* screens = GameBoards::Get().screens) {
-            screens->QueuePopup({"No Money", {}, {}, {}}, {});
+            screens->QueuePopup({popup_names::NO_MONEY, {}, {}, {}}, {});
         }
         return;
     }

@@ -13,6 +13,7 @@
 #include "game/content/BoardInfo.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerData.h"
+#include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileScreens.h"
 
 void QuorvaleBoard::OnEnable() {
@@ -271,7 +272,7 @@ void QuorvaleBoard::OnNewZoneTileComplete() {
     if (!board.empty()) {
         labels = {"", "Every tile of " + board + " is yours."};
     }
-    screens->QueuePopup({"Subzone Completion", std::move(labels), {}, {[self] {
+    screens->QueuePopup({popup_names::SUBZONE_COMPLETION, std::move(labels), {}, {[self] {
                              if (self) {
                                  self->RequestZoneReward();
                              }

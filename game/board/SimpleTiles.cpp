@@ -7,6 +7,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/play/PlayerController.h"
 #include "game/player/PlayerData.h"
+#include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileScreens.h"
 
 using Enumerations::CustomEventEnum;
@@ -37,7 +38,7 @@ void GOTile::ResolvePassby() {
     const std::string amount =
         std::string(GameManager::MONEY_NAME_SHORT) + std::to_string(passGOReward);
     boards.screens->QueuePopup(
-        {"Passed GO", {"", "You passed " + tileData.name + ".", "+" + amount}, {}, {}},
+        {popup_names::PASSED_GO, {"", "You passed " + tileData.name + ".", "+" + amount}, {}, {}},
         [self, slug] {
             if (!self) {
                 return;
@@ -112,7 +113,7 @@ void TransportTile::ResolvePassby() {
         }
         boards.AddRide();
         if (boards.screens != nullptr) {
-            boards.screens->QueuePopup({"Ride Added", {}, {}, {}}, {});
+            boards.screens->QueuePopup({popup_names::RIDE_ADDED, {}, {}, {}}, {});
         }
         engine::Log::Info("gain a free ride");
     }

@@ -1,7 +1,5 @@
 #include "game/core/AchievementTracker.h"
 
-#include <memory>
-
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -187,12 +185,7 @@ void AchievementTracker::ShowNextAnnouncement() {
     // The next title waits until this one has hidden; Update shows it on a later frame, once
     // a popup destroyed on hiding has gone and a fresh one can be taken.
     engine::Handle<AchievementTracker> self(this);
-    auto token = std::make_shared<engine::EventToken>(engine::kNoEventToken);
-    engine::Handle<engine::views::Popup> shown(popup);
-    *token = popup->onHideFinished.Subscribe([self, shown, token] {
-        if (shown) {
-            shown->onHideFinished.Unsubscribe(*token);
-        }
+    popup->onHideFinished.SubscribeOnce([self] {
         if (self) {
             self->announcing_ = false;
         }

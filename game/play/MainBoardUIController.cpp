@@ -64,8 +64,8 @@ void MainBoardUIController::OnEnable() {
         [this](std::int32_t r) { UpdateRollsDisplay(r); });
     ridesToken_ = GameManager::onRidesChanged.SubscribeScoped(
         [this](std::int32_t r) { UpdateRidesDisplay(r); });
-    moneyToken_ = GameManager::onMoneyChanged.SubscribeScoped(
-        [this](std::int32_t m) { CountMoneyTo(m); });
+    moneyToken_ =
+        GameManager::onMoneyChanged.SubscribeScoped([this](std::int32_t m) { CountMoneyTo(m); });
 }
 
 void MainBoardUIController::OnDisable() {

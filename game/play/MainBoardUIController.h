@@ -21,6 +21,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/views/View.h"
 #include "game/core/Enumerations.h"
+#include "game/tile_events/PopupNames.h"
 
 namespace engine::ui {
 class Button;
@@ -34,7 +35,7 @@ class RidesUIController;
 
 class MainBoardUIController : public engine::Component {
 public:
-    static constexpr const char* NO_DICE_POPUP = "No More Dice";
+    static constexpr const char* NO_DICE_POPUP = popup_names::NO_MORE_DICE;
 
     engine::Handle<engine::GameObject> inputBlocker;
     engine::Handle<engine::ui::Text> rollsBalDisplay;

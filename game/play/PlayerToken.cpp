@@ -38,9 +38,6 @@ QuorvaleBoard* PlayerToken::ActiveBoard() {
 }
 
 void PlayerToken::OnDestroy() {
-    for (engine::EventToken token : feedbackTokens_) {
-        TileEventsViewController::onTileFeedbackFinished.Unsubscribe(token);
-    }
     feedbackTokens_.clear();
 }
 
@@ -71,13 +68,12 @@ Tile* PlayerToken::GetTileAfterSteps(std::int32_t steps) const {
 
 void PlayerToken::WaitForTileFeedbackOver() {
     pauseCoroutine = true;
-    feedbackTokens_.push_back(
-        TileEventsViewController::onTileFeedbackFinished.Subscribe([this] { ContinueMovement(); }));
+    feedbackTokens_.push_back(TileEventsViewController::onTileFeedbackFinished.SubscribeScoped(
+        [this] { ContinueMovement(); }));
 }
 
 void PlayerToken::StopWaitingForTileFeedback() {
     if (!feedbackTokens_.empty()) {
-        TileEventsViewController::onTileFeedbackFinished.Unsubscribe(feedbackTokens_.back());
         feedbackTokens_.pop_back();
     }
 }

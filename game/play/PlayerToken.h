@@ -74,5 +74,5 @@ private:
     void TweenCameraToToken();
     static QuorvaleBoard* ActiveBoard();
 
-    std::vector<engine::EventToken> feedbackTokens_;
+    std::vector<engine::ScopedSubscription<>> feedbackTokens_;
 };

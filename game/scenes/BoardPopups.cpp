@@ -9,7 +9,9 @@
 #include "game/core/AchievementTracker.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/Celebration.h"
+#include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/NoDiceUIPopupController.h"
+#include "game/tile_events/PopupNames.h"
 
 namespace scenes {
 
@@ -132,21 +134,21 @@ void RegisterBoardPopups(views::PopupManager& popups) {
     };
     popups.RegisterTemplate(NoDiceUIPopupController::POPUP_NAME, std::move(noDice));
 
-    RegisterNoticePopup(popups, "Confirm Token Pick",
+    RegisterNoticePopup(popups, FirstTokenScreenHandler::CONFIRM_POPUP,
                         {"Use this token?",
                          "It walks the board for you from now on.",
                          "",
                          {"Confirm", "Cancel"},
                          true});
-    RegisterNoticePopup(popups, "Confirm Buy Token",
+    RegisterNoticePopup(popups, FirstTokenScreenHandler::BUY_POPUP,
                         {"Buy this token?", "", "", {"Cancel", "Buy"}, true});
-    RegisterNoticePopup(popups, "New Token",
+    RegisterNoticePopup(popups, FirstTokenScreenHandler::NEW_TOKEN_POPUP,
                         {"A new token!",
                          "It is yours to use on every board.",
                          "",
                          {"Use Now", "Back to Board"},
                          true});
-    RegisterNoticePopup(popups, "No Money",
+    RegisterNoticePopup(popups, popup_names::NO_MONEY,
                         {"No Money",
                          "You need more Quorvale$ for that. Pass GO and collect rent "
                          "to earn more.",

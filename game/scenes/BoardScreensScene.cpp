@@ -42,6 +42,7 @@
 #include "game/play/PlayerToken.h"
 #include "game/play/RidesUIController.h"
 #include "game/player/SaveSeal.h"
+#include "game/scenes/AnnouncementsBuilder.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
 #include "game/scenes/DeliveryMiniGameBuilder.h"
@@ -381,6 +382,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     TutorialController& tutorial = BuildTutorial(ui);
     Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
     FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
+    scenes::BuildAnnouncements(ui, settings.urlOpener);
     settings.tileScreens->urlOpener = settings.urlOpener;
     settings.tileScreens->Build(ui, popups);
 

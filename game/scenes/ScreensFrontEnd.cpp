@@ -1,7 +1,5 @@
 #include "game/scenes/ScreensFrontEnd.h"
 
-#include <memory>
-
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -44,7 +42,9 @@ void ScreensFrontEnd::QueuePopup(PopupRequest request, std::function<void()> onH
         return;
     }
     if (!popups->HasTemplate(request.name)) {
-        // A name the layout has no template for still reads as a plain notice.
+        // Every popup the game asks for has a template; a name without one is a fault in the
+        // game, logged by name. The player still reads it as a plain notice.
+        engine::Log::Error("QueuePopup: no popup template named \"" + request.name + "\"");
         scenes::RegisterNoticePopup(*popups, request.name, {request.name, "", "", {"OK"}});
     }
     engine::views::Popup* popup = popups->Get(request.name);
@@ -78,11 +78,7 @@ void ScreensFrontEnd::QueuePopup(PopupRequest request, std::function<void()> onH
     }
     if (onHidden) {
         // Runs once, when this showing has hidden.
-        auto token = std::make_shared<engine::EventToken>(engine::kNoEventToken);
-        *token = popup->onHideFinished.Subscribe([p, token, onHidden] {
-            p->onHideFinished.Unsubscribe(*token);
-            onHidden();
-        });
+        popup->onHideFinished.SubscribeOnce(std::move(onHidden));
     }
     popups->Queue(*popup);
 }

@@ -30,6 +30,7 @@
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 #include "game/screens/UpgradeTileEventView.h"
+#include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileEventsViewController.h"
 
 using namespace engine;
@@ -238,7 +239,7 @@ void RegisterTilePopups(views::PopupManager& popups) {
     RegisterNoticePopup(popups, UpgradeTileEventView::UIPOPUP_NAME_UPGRADE,
                         {"Upgrade this tile?", "", "", {"Cancel", "Upgrade"}});
     // The board's rules fill the body with the tile's name and the detail with the amount.
-    RegisterNoticePopup(popups, "Tile Acquired",
+    RegisterNoticePopup(popups, popup_names::TILE_ACQUIRED,
                         {"Tile acquired!",
                          "This place is yours now. Open its journey to learn "
                          "about it and upgrade it.",
@@ -246,22 +247,23 @@ void RegisterTilePopups(views::PopupManager& popups) {
                          {"OK"},
                          true},
                         true);
-    RegisterNoticePopup(popups, "Tile Acquired Paid",
+    RegisterNoticePopup(popups, popup_names::TILE_ACQUIRED_PAID,
                         {"Tile bought!", "Money well spent: the tile is yours.", "Level 1", {"OK"}},
                         true);
     scenes::RegisterCelebrationPopup(
-        popups, "Tile Upgraded",
+        popups, popup_names::TILE_UPGRADED,
         {"Tile upgraded!", "Your tile earns more rent from now on.", "Level up", {"OK"}}, true,
         "Success");
-    RegisterNoticePopup(popups, "Chance Prize", {"You've won {0}!", "", "", {"Claim"}, true});
-    RegisterNoticePopup(popups, "Passed GO",
+    RegisterNoticePopup(popups, popup_names::CHANCE_PRIZE,
+                        {"You've won {0}!", "", "", {"Claim"}, true});
+    RegisterNoticePopup(popups, popup_names::PASSED_GO,
                         {"Passed GO", "You collect your pass-GO money.", "+Q$", {"OK"}}, true);
-    RegisterNoticePopup(popups, "Ride Added",
+    RegisterNoticePopup(popups, popup_names::RIDE_ADDED,
                         {"Ride added", "A transport tile gave you a ride.", "", {"OK"}}, true);
-    RegisterNoticePopup(popups, "Chance Landed",
+    RegisterNoticePopup(popups, popup_names::CHANCE_LANDED,
                         {"Chance!", "Spin the prize wheel for a surprise.", "", {"OK"}}, true);
-    RegisterNoticePopup(popups, "To Zone", {"All aboard", "Your ride is on its way.", "", {"OK"}},
-                        true);
+    RegisterNoticePopup(popups, popup_names::TO_ZONE,
+                        {"All aboard", "Your ride is on its way.", "", {"OK"}}, true);
     RegisterNoticePopup(popups, GameStartupHandler::PROGRESS_KEPT_POPUP,
                         {"Progress kept",
                          "This device holds a game of another account. It is kept safe on this "
@@ -270,7 +272,7 @@ void RegisterTilePopups(views::PopupManager& popups) {
                          {"OK"}});
     // The board plays the completion sound itself.
     scenes::RegisterCelebrationPopup(
-        popups, "Subzone Completion",
+        popups, popup_names::SUBZONE_COMPLETION,
         {"Zone complete!", "Every tile of this board is yours.", "", {"Claim"}}, false, "");
     popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ2, QuizTemplate(2));
     popups.RegisterTemplate(UpgradeTileEventView::UIPOPUP_NAME_QUIZ3, QuizTemplate(3));

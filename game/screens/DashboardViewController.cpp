@@ -115,7 +115,7 @@ void DashboardViewController::Bind(std::vector<DashboardEntry>& entries,
         // Entries are found again by their tile: the vector may move them on a later reload.
         engine::Handle<DashboardViewController> self(this);
         engine::Handle<Tile> watched(tile);
-        entry.levelToken = levelChanged->Subscribe([self, watched, &entries] {
+        entry.levelToken = levelChanged->SubscribeScoped([self, watched, &entries] {
             if (!self || !watched) {
                 return;
             }
@@ -131,11 +131,7 @@ void DashboardViewController::Bind(std::vector<DashboardEntry>& entries,
 
 void DashboardViewController::Release(std::vector<DashboardEntry>& entries) {
     for (DashboardEntry& entry : entries) {
-        if (Tile* tile = entry.tile.Get()) {
-            if (Tile::OnTileLevelChanged* levelChanged = LevelEventOf(*tile)) {
-                levelChanged->Unsubscribe(entry.levelToken);
-            }
-        }
+        entry.levelToken.Reset();
     }
 }
 

@@ -29,7 +29,7 @@ struct DashboardEntry {
     engine::Handle<Tile> tile;
     std::string name;
     std::int32_t level = 0;
-    engine::EventToken levelToken = engine::kNoEventToken;
+    engine::ScopedSubscription<> levelToken;
 };
 
 // One partner board's page: its tiles' entries and the zone's reward.

@@ -19,6 +19,7 @@
 #include "engine/core/Handle.h"
 #include "engine/render/DrawList.h"
 #include "game/content/TokenData.h"
+#include "game/tile_events/PopupNames.h"
 
 namespace engine::ui {
 class Button;
@@ -54,7 +55,7 @@ public:
     static constexpr const char* CONFIRM_POPUP = "Confirm Token Pick";
     static constexpr const char* BUY_POPUP = "Confirm Buy Token";
     static constexpr const char* NEW_TOKEN_POPUP = "New Token";
-    static constexpr const char* NO_MONEY_POPUP = "No Money";
+    static constexpr const char* NO_MONEY_POPUP = popup_names::NO_MONEY;
 
     engine::Handle<engine::GameObject> freeTokensLG;
     engine::Handle<engine::GameObject> premTokensLG;

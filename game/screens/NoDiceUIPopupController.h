@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/tile_events/PopupNames.h"
 
 namespace engine::ui {
 class Text;
@@ -12,7 +13,7 @@ class Text;
 
 class NoDiceUIPopupController : public engine::Component {
 public:
-    static constexpr const char* POPUP_NAME = "No More Dice";
+    static constexpr const char* POPUP_NAME = popup_names::NO_MORE_DICE;
 
     engine::Handle<engine::ui::Text> diceCDText;
 

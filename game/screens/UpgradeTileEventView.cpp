@@ -437,9 +437,7 @@ void UpgradeTileEventView::OpenContent(TileContentView* view, const char* header
     }
     nav->SetTopBarContentType(NavHeaderType::CONTENT, header);
     view->LoadContent(*tile, currentPD);
-    if (TileContentView* old = watched_.Get()) {
-        old->onContentDone.Unsubscribe(contentToken_);
-    }
+    contentToken_.Reset();
     watched_ = view;
 }
 
@@ -452,9 +450,9 @@ void UpgradeTileEventView::ShowTileL1Content() {
     tile->isL1ContentSeen = true;
     if (TileContentView* v = l1_content.Get()) {
         // Read: level 1's quiz and the upgrade are the next steps, shown without a search.
-        contentToken_ = v->onContentDone.Subscribe([this, v] {
+        contentToken_ = v->onContentDone.SubscribeScoped([this] {
+            contentToken_.Reset();
             ShowSubTiers();
-            v->onContentDone.Unsubscribe(contentToken_);
         });
     }
     Report(CustomEventEnum::READ_TILE_INFO,
@@ -476,14 +474,14 @@ void UpgradeTileEventView::ShowTileL2Content() {
         tile->isL2ContentSeen = true;
     }
     if (TileContentView* v = l2_content.Get()) {
-        contentToken_ = v->onContentDone.Subscribe([this, v] {
+        contentToken_ = v->onContentDone.SubscribeScoped([this] {
+            contentToken_.Reset();
             const CategoryTile* t = currentTile.Get();
             if (hasL2Quiz && t != nullptr && !t->isL2QuizDone) {
                 ShowTileL2Quiz();
             } else {
                 ShowSubTiers();
             }
-            v->onContentDone.Unsubscribe(contentToken_);
         });
     }
     Report(CustomEventEnum::READ_TILE_INFO,
@@ -502,8 +500,7 @@ void UpgradeTileEventView::ShowTileL3Content() {
     }
     OpenContent(l3_content.Get(), "L3", true);
     if (TileContentView* v = l3_content.Get()) {
-        contentToken_ =
-            v->onContentDone.Subscribe([this, v] { v->onContentDone.Unsubscribe(contentToken_); });
+        contentToken_ = v->onContentDone.SubscribeScoped([this] { contentToken_.Reset(); });
     }
     Report(CustomEventEnum::READ_TILE_INFO,
            {{"TileID", tile->tileData.code}, {"LEVEL", std::string("L3")}});

@@ -112,7 +112,7 @@ private:
     engine::ScopedSubscription<> levelToken_;
     engine::ScopedSubscription<> hideToken_;
     engine::ScopedSubscription<> showToken_;
-    engine::EventToken contentToken_ = engine::kNoEventToken;
+    engine::ScopedSubscription<> contentToken_;
     engine::Handle<TileContentView> watched_;
     engine::TweenRef lineTween_;
     bool zone_ = false;

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/player/Reward.h"
+#include "game/tile_events/PopupNames.h"
 
 class CategoryTile;
 class GoodTile;
@@ -25,10 +26,10 @@ public:
     // Raised when the board may go on after a tile's feedback.
     static OnTileFeedbackFinished onTileFeedbackFinished;
 
-    std::string tileAcqPopup = "Tile Acquired";
-    std::string tileUpgrPopup = "Tile Upgraded";
-    std::string tileAcqPaidPopup = "Tile Acquired Paid";
-    std::string chanceWinPopup = "Chance Prize";
+    std::string tileAcqPopup = popup_names::TILE_ACQUIRED;
+    std::string tileUpgrPopup = popup_names::TILE_UPGRADED;
+    std::string tileAcqPaidPopup = popup_names::TILE_ACQUIRED_PAID;
+    std::string chanceWinPopup = popup_names::CHANCE_PRIZE;
     std::string plsDonateView = "Please Donate";
 
     // "land" or "paid"; any other method does nothing.

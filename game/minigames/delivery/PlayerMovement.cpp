@@ -70,8 +70,9 @@ void PlayerMovement::Update() {
 void PlayerMovement::movementUpdate(float hori, float vert) {
     const auto dt = static_cast<float>(time().deltaTime());
     engine::physics2d::Rigidbody2D* body = rb.Get();
-    // As the stick reports it: the two axes' sum, so a push whose axes cancel is no push.
-    if (hori + vert != 0) {
+    // Any push steers, the diagonals included: up and left held together (-0.71, 0.71) is a
+    // push up-left, not none, though its two axes add up to nothing.
+    if (hori != 0 || vert != 0) {
         if (movingDuration < toMaxSpeedDuration) {
             movingDuration += dt;
         }

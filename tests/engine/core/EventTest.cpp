@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Engine.h"
@@ -83,6 +84,25 @@ TEST(EventTest, ScopedSubscriptionOutlivesItsEventAndEndsWhenReplacedOrReset) {
     sub.Reset();
     EXPECT_FALSE(sub.active());
     EXPECT_EQ(total, 11);
+}
+
+TEST(EventTest, AOnceHandlerRunsOnceEvenWhenItsRaiseRaisesAgain) {
+    Event<int> event;
+    std::vector<int> seen;
+    event.SubscribeOnce([&](int v) {
+        seen.push_back(v);
+        event.Raise(v + 1);  // a raise from inside must not reach this handler again
+    });
+    event.Raise(1);
+    event.Raise(5);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    EXPECT_FALSE(event.HasSubscribers());
+
+    // Ended by its token before it ran, it never runs.
+    const EventToken token = event.SubscribeOnce([&](int v) { seen.push_back(v); });
+    EXPECT_TRUE(event.Unsubscribe(token));
+    event.Raise(9);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
 }
 
 TEST(DispatcherTest, WorkFromOtherThreadsArrivesAtTheStartOfAFrameInOrder) {

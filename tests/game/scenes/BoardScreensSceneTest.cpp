@@ -33,6 +33,7 @@
 #include "game/board/QuorvaleBoard.h"
 #include "game/core/AchievementTracker.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
 #include "game/play/BoardCameraClamp.h"
 #include "game/play/BoardRenderer.h"
 #include "game/play/MovingCamera.h"
@@ -42,6 +43,9 @@
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/DashboardViewController.h"
+#include "game/screens/FirstTokenScreenHandler.h"
+#include "game/screens/UpgradeTileEventView.h"
+#include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
 #include "tests/game/support/GameFixture.h"
@@ -150,6 +154,36 @@ TEST_F(BoardScreensSceneTest, BoardMusicPlaysFromTheStartAndStopsWithTheScene) {
     for (const engine::SoundController& c : audio.Playing()) {
         EXPECT_NE(c.group(), "BGM") << c.name();
     }
+}
+
+// Every popup the game asks for by name has a template in the scene as built; asking for a
+// name without one is an error in the log that names it (the player still reads a notice).
+TEST_F(BoardScreensSceneTest, EveryPopupTheGameNamesHasATemplate) {
+    std::vector<std::string> names(popup_names::BOARD_RULES_POPUPS.begin(),
+                                   popup_names::BOARD_RULES_POPUPS.end());
+    for (const char* name :
+         {UpgradeTileEventView::UIPOPUP_NAME_ACQUIREPAY, UpgradeTileEventView::UIPOPUP_NAME_UPGRADE,
+          UpgradeTileEventView::UIPOPUP_NAME_QUIZ2, UpgradeTileEventView::UIPOPUP_NAME_QUIZ3,
+          UpgradeTileEventView::UIPOPUP_NAME_QUIZ4, FirstTokenScreenHandler::CONFIRM_POPUP,
+          FirstTokenScreenHandler::BUY_POPUP, FirstTokenScreenHandler::NEW_TOKEN_POPUP,
+          FirstTokenScreenHandler::NO_MONEY_POPUP, AchievementTracker::ACHIEVEMENT_POPUP,
+          AchievementTracker::GRAND_PRIZE_POPUP, GameStartupHandler::PROGRESS_KEPT_POPUP}) {
+        names.emplace_back(name);
+    }
+    for (const std::string& name : names) {
+        EXPECT_TRUE(platform.popups.HasTemplate(name)) << name;
+    }
+
+    log.Sink().Clear();
+    front.QueuePopup({"No Such Popup", {}, {}, {}}, {});
+    EXPECT_TRUE(
+        log.Sink().Contains("no popup template named \"No Such Popup\"", engine::LogLevel::Error));
+    engine.StepFrames(clock, 2);
+    EXPECT_NE(VisiblePopup("No Such Popup"), nullptr);
+
+    log.Sink().Clear();
+    front.QueuePopup({popup_names::NO_MONEY, {}, {}, {}}, {});
+    EXPECT_FALSE(log.Sink().Contains("no popup template", engine::LogLevel::Error));
 }
 
 TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTitle) {

@@ -608,4 +608,47 @@ TEST_F(TileJourneyTest, EveryPictureTheContentNamesIsDrawn) {
     EXPECT_GT(library.Atlas("TileSprites").size(), 30u) << "the files were read";
 }
 
+TEST_F(TileJourneyTest, ALevelPageShowsOnlyThePartnersLinksAndReportsEachVisitByType) {
+    CategoryTile& tile = MakeTile("main", "F1", 2);
+    tile.isL1ContentSeen = true;
+    Open(tile);
+    Click(ItemAt(1).gameObject());
+    Advance(0.6);
+    ASSERT_EQ(ui.navigation->GetTopStackViewName(), "L1 Content");
+    TileContentView& page = *journey->l1_content;
+    for (int which = 0; which < PartnerLinkButtons::COUNT; ++which) {
+        const auto kind = static_cast<PartnerLinkButtons::Which>(which);
+        SCOPED_TRACE(PartnerLinkButtons::TypeName(kind));
+        PartnerData pd = gm->gameData().FindPartnerDataByCode("F1");
+        pd.link_IG.clear();
+        pd.link_FB.clear();
+        pd.link_Website.clear();
+        pd.link_EStore.clear();
+        pd.link_YT = "https://video.example/never-shown";
+        const std::string address = "https://partner.example/" + std::to_string(which);
+        (which == 0   ? pd.link_IG
+         : which == 1 ? pd.link_FB
+         : which == 2 ? pd.link_Website
+                      : pd.link_EStore) = address;
+        page.LoadContent(tile, pd);
+        for (int i = 0; i < PartnerLinkButtons::COUNT; ++i) {
+            EXPECT_EQ(page.links.buttons[static_cast<std::size_t>(i)]->gameObject().activeSelf(),
+                      i == which)
+                << i;
+        }
+        const std::size_t visits = PlayerEvents("Visit_Website_Event").size();
+        Click(page.links.buttons[static_cast<std::size_t>(which)]->gameObject());
+        ASSERT_FALSE(opener.opened().empty());
+        EXPECT_EQ(opener.opened().back(), address);
+        const auto sent = PlayerEvents("Visit_Website_Event");
+        ASSERT_EQ(sent.size(), visits + 1);
+        EXPECT_EQ(sent.back().dataJson,
+                  std::string("{\"Type\":\"") + PartnerLinkButtons::TypeName(kind) + "\"}");
+    }
+    // A page loaded again answers a tap once, not once per load.
+    const std::size_t opened = opener.opened().size();
+    Click(page.links.buttons[PartnerLinkButtons::ESTORE]->gameObject());
+    EXPECT_EQ(opener.opened().size(), opened + 1);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/InputQueue.h"
@@ -89,6 +90,37 @@ INSTANTIATE_TEST_SUITE_P(Pushes, RiderPushTest,
                                            PushCase{{0, -0.6f}, 100},  // 0.36
                                            PushCase{{0.75f, 0}, 200},  // 0.5625
                                            PushCase{{1, 0}, 200}, PushCase{{0, -1}, 200}));
+
+TEST_F(RiderTrafficTest, EveryDiagonalOfTheKeysSteersTheRider) {
+    // Up with left (or down with right) gives axes that add up to nothing; the rider still
+    // rides that way.
+    Show();
+    StartRun();
+    struct Keys {
+        const char* a;
+        const char* b;
+        Vec2 direction;
+    };
+    const Keys diagonals[] = {{"up", "left", {-1, 1}},
+                              {"s", "d", {1, -1}},
+                              {"w", "d", {1, 1}},
+                              {"down", "left", {-1, -1}}};
+    for (const Keys& k : diagonals) {
+        SCOPED_TRACE(std::string(k.a) + "+" + k.b);
+        PlaceRider(800, 1320);  // a junction: room on every side
+        Advance(0.1);
+        const engine::Vec3 from = rider->transform().position();
+        platform.input.SetKeyHeld(k.a, true);
+        platform.input.SetKeyHeld(k.b, true);
+        Advance(0.5);
+        platform.input.SetKeyHeld(k.a, false);
+        platform.input.SetKeyHeld(k.b, false);
+        const engine::Vec3 to = rider->transform().position();
+        EXPECT_GT((to.x - from.x) * k.direction.x, 10);
+        EXPECT_GT((to.y - from.y) * k.direction.y, 10);
+        Advance(3.5);  // coasted to a stop
+    }
+}
 
 TEST_F(RiderTrafficTest, TheFacingTurnsPastFifteenDegreesWithOneTurningSoundASecond) {
     Show();

@@ -1,0 +1,184 @@
+// The announcements screen as the board scene builds it: its sample posts, marking and deleting
+// read posts per visible tab, the date of the update posts, and the links in a post's text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/views/View.h"
+#include "game/scenes/AnnouncementsBuilder.h"
+#include "game/screens/AnnouncementUIController.h"
+#include "game/screens/ClickableText.h"
+#include "game/screens/NavigationManager.h"
+#include "tests/game/support/ScreensFixture.h"
+
+namespace {
+
+class AnnouncementsTest : public gametest::ScreensFixture {
+protected:
+    AnnouncementsTest() {
+        screen = &scenes::BuildAnnouncements(ui, &opener);
+        ui.navigation->ShowOtherView(*screen->gameObject().GetComponent<engine::views::View>());
+        Advance(0.6);
+    }
+    void ShowTabs(bool featured, bool updates) {
+        screen->FeaturedContent->SetActive(featured);
+        screen->UpdateContent->SetActive(updates);
+        Frames(1);
+    }
+    template <typename Post>
+    static std::vector<std::string> Names(const std::vector<engine::Handle<Post>>& posts) {
+        std::vector<std::string> names;
+        for (const auto& p : posts) {
+            names.push_back(p->gameObject().name());
+        }
+        return names;
+    }
+    template <typename Post>
+    static int ReadCount(const std::vector<engine::Handle<Post>>& posts) {
+        int n = 0;
+        for (const auto& p : posts) {
+            n += p->IsRead() ? 1 : 0;
+        }
+        return n;
+    }
+
+    engine::RecordingUrlOpener opener;
+    AnnouncementUIController* screen = nullptr;
+};
+
+TEST_F(AnnouncementsTest, TheScreenStartsWithFiveUnreadPostsInEachTab) {
+    ASSERT_EQ(screen->FeaturedPosts.size(), 5u);
+    ASSERT_EQ(screen->UpdatePosts.size(), 5u);
+    for (const auto& post : screen->FeaturedPosts) {
+        EXPECT_FALSE(post->IsRead());
+        EXPECT_TRUE(post->unreadMarker->activeSelf());
+        EXPECT_FALSE(post->Title->text().empty());
+    }
+    ShowTabs(false, true);
+    Frames(1);
+    for (const auto& post : screen->UpdatePosts) {
+        EXPECT_EQ(post->Date->text(), "11/4/2014");
+    }
+    // A post's switch drives its unread marker.
+    engine::ui::Toggle& read = *screen->UpdatePosts[2]->ReadToggle;
+    Click(read.gameObject());
+    EXPECT_TRUE(read.isOn());
+    EXPECT_FALSE(screen->UpdatePosts[2]->unreadMarker->activeSelf());
+    Click(read.gameObject());
+    EXPECT_TRUE(screen->UpdatePosts[2]->unreadMarker->activeSelf());
+}
+
+TEST_F(AnnouncementsTest, MarkAllReadActsOnlyOnTheOneVisibleTab) {
+    struct Case {
+        const char* name;
+        bool featured, updates;
+        int featuredRead, updatesRead;
+    };
+    const Case cases[] = {
+        {"both tabs visible", true, true, 0, 0},
+        {"neither tab visible", false, false, 0, 0},
+        {"featured only", true, false, 5, 0},
+        {"updates only", false, true, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowTabs(c.featured, c.updates);
+        screen->MarkAllRead();
+        EXPECT_EQ(ReadCount(screen->FeaturedPosts), c.featuredRead);
+        EXPECT_EQ(ReadCount(screen->UpdatePosts), c.updatesRead);
+    }
+}
+
+TEST_F(AnnouncementsTest, DeleteReadRemovesOnlyTheReadPostsOfTheVisibleTabInOrder) {
+    ShowTabs(true, false);
+    screen->DeleteAllRead();
+    Frames(1);
+    EXPECT_EQ(screen->FeaturedPosts.size(), 5u) << "nothing read, nothing deleted";
+
+    screen->FeaturedPosts[1]->ReadToggle->SetIsOn(true);
+    screen->FeaturedPosts[3]->ReadToggle->SetIsOn(true);
+    screen->UpdatePosts[0]->ReadToggle->SetIsOn(true);
+    Click(screen->DeleteAllReadButton->gameObject());
+    Frames(1);
+    EXPECT_EQ(Names(screen->FeaturedPosts),
+              (std::vector<std::string>{"Featured Post 1", "Featured Post 3", "Featured Post 5"}));
+    EXPECT_EQ(screen->UpdatePosts.size(), 5u) << "the hidden tab keeps its read post";
+    EXPECT_EQ(screen->FeaturedContent->transform().Find("List")->childCount(), 3u)
+        << "the deleted posts' objects are gone";
+
+    // One post deleted by its own button.
+    ShowTabs(false, true);
+    Click(screen->UpdatePosts[4]->DeleteButton->gameObject());
+    Frames(1);
+    EXPECT_FALSE(screen->UpdatePosts[4]);
+}
+
+TEST(ClickableTextRule, AddressesBecomeLinksShownWholeOrShortened) {
+    const std::string a28 = "https://quorvale.example/abc";   // 28 characters
+    const std::string a29 = "https://quorvale.example/abcd";  // 29 characters
+    ASSERT_EQ(a28.size(), 28u);
+    ASSERT_EQ(a29.size(), 29u);
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {a28, "<u><link=\"" + a28 + "\">" + a28 + "</link></u>"},
+        {a29, "<u><link=\"" + a29 + "\">https://q...ale.example/abcd</link></u>"},
+        {"see www.quorvale.example/x and www.quorvale.example/x",
+         "see <u><link=\"www.quorvale.example/x\">www.quorvale.example/x</link></u> and "
+         "<u><link=\"www.quorvale.example/x\">www.quorvale.example/x</link></u>"},
+        {"HTTP://A.EXAMPLE.ORG",
+         "<u><link=\"HTTP://A.EXAMPLE.ORG\">HTTP://A.EXAMPLE.ORG</link></u>"},
+        {"no address here, nor ftp://files.example.org",
+         "no address here, nor ftp://files.example.org"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ClickableText::LinkAddresses(c.text), c.expected);
+    }
+    EXPECT_EQ(ClickableText::ShortenAddress(a29).size(), 9u + 3u + 16u);
+}
+
+TEST_F(AnnouncementsTest, ATappedLinkOpensOnlyAWebAddress) {
+    // The first update post's text carries the timetable's address.
+    ShowTabs(false, true);
+    Frames(1);
+    const auto* message =
+        screen->UpdatePosts[0]->gameObject().transform().Find("Body")->Find("Message");
+    ASSERT_NE(message, nullptr);
+    auto* links = message->gameObject().GetComponent<ClickableText>();
+    ASSERT_NE(links, nullptr);
+    EXPECT_NE(links->textMessage->text().find("<link=\"https://"), std::string::npos);
+    links->OpenLink("https://quorvale.example/news/ferry-timetable");
+    links->OpenLink("");
+    links->OpenLink("javascript:alert(1)");
+    EXPECT_EQ(opener.opened(),
+              std::vector<std::string>{"https://quorvale.example/news/ferry-timetable"});
+    EXPECT_TRUE(log.Sink().Contains("Open link https://quorvale.example/news/ferry-timetable"));
+}
+
+TEST(UpdatePostDates, MillisecondsSinceTheEpochToTheShortCalendarDate) {
+    struct Case {
+        std::int64_t ms;
+        const char* date;
+    };
+    const Case cases[] = {
+        {1415115303410, "11/4/2014"},
+        {0, "1/1/1970"},
+        {-1, "12/31/1969"},
+        {951782400000, "2/29/2000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms);
+        EXPECT_EQ(UpdatePostTemplate::ShortDate(UpdatePostTemplate::UnixTimeStampToDateTime(c.ms)),
+                  c.date);
+    }
+}
+
+}  // namespace
