@@ -286,6 +286,23 @@ TEST_F(FrontBackInterfaceTest, AZeroChangeChangesNothingAndStillSendsTheNotice) 
     }
 }
 
+TEST_F(FrontBackInterfaceTest, PushesBeyondThirtyTwoBitsStayQueuedUnacknowledged) {
+    BuildScene();
+    StoreBackendRecord(5, 100, 1000);
+    // Each fits; together they are past what a wallet holds.
+    QueuePushed(1'500'000'000, 0, 0);
+    QueuePushed(1'500'000'000, 0, 0);
+    const std::string pending = PendingPushed();
+    ASSERT_NE(pending, "");
+
+    Load();
+
+    EXPECT_EQ(Inventory().moneyBalance(), 100) << "nothing of it applied";
+    EXPECT_EQ(transport->Count("NotifyServerPlayerInventoryChangeCompleted"), 0);
+    EXPECT_EQ(PendingPushed(), pending) << "acknowledged, so the money never arrives";
+    EXPECT_TRUE(log.Sink().Contains("cannot apply", engine::LogLevel::Error));
+}
+
 TEST_F(FrontBackInterfaceTest, TheNoticeIsSentAgainAfterAPauseThatGrowsWhileItFails) {
     // The service refuses the notice twice, then takes it.
     BackendComms::ServiceEndpoint real = backend->Endpoint();
