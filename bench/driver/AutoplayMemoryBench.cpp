@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,8 @@ void BM_AutoplayResidentMemory(benchmark::State& state) {
             if (played >= nextSample) {
                 nextSample += SAMPLE_EVERY;
                 const double rss = ResidentKiB(session.pid());
+                std::fprintf(stderr, "  %4.0f s: %d turns, resident %.0f KiB\n", played, turns,
+                             rss);
                 if (played <= 60) {
                     atOneMinute = rss;
                     turnsAtOneMinute = turns;
