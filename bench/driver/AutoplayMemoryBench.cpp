@@ -152,6 +152,11 @@ void BM_AutoplayResidentMemory(benchmark::State& state) {
                 last = rss;
             }
         }
+        // How much the driver's windows took in (they hold the newest 2,000 lines, 1,000 events).
+        const json log = session.Send({{"cmd", "log"}, {"since", 0}});
+        const json events = session.Send({{"cmd", "events"}, {"since", 0}});
+        std::fprintf(stderr, "  logged %d lines and %d events in all\n", log.value("next", 0),
+                     events.value("next", 0));
         const json end = session.Send({{"cmd", "state"}});
         rollsLeft = end.value("rolls", 0);
         session.ExitCode();

@@ -504,8 +504,8 @@ void BoardRenderer::DrawToken(engine::DrawList& list, const engine::FontMetrics&
     const double rested = now - restSince_;
     if (resting && standingOn != nullptr && !standingOn->tileData.name.empty() &&
         rested < PLATE_SECONDS) {
-        const float alpha = static_cast<float>(
-            std::clamp((PLATE_SECONDS - rested) / PLATE_FADE_SECONDS, 0.0, 1.0));
+        const float alpha =
+            static_cast<float>(std::clamp((PLATE_SECONDS - rested) / PLATE_FADE_SECONDS, 0.0, 1.0));
         constexpr float PLATE_TEXT = 15;
         const std::string& name = standingOn->tileData.name;
         const float textWidth = fonts.MeasureWidth(name, PLATE_TEXT, engine::FontStyle::Bold);

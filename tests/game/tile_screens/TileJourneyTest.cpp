@@ -685,4 +685,38 @@ TEST_F(TileJourneyTest, ALevelPageShowsOnlyThePartnersLinksAndReportsEachVisitBy
     EXPECT_EQ(opener.opened().size(), opened + 1);
 }
 
+TEST_F(TileJourneyTest, ALevelPageSaysWhileItsQuizIsStillOpen) {
+    struct Case {
+        const char* name;
+        int level;  // the page: 1 or 2
+        bool quizDone;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"level 1, quiz open", 1, false, true},
+        {"level 1, quiz answered", 1, true, false},
+        {"level 2, quiz open", 2, false, true},
+        {"level 2, quiz answered", 2, true, false},
+    };
+    CategoryTile& tile = MakeTile("main", "F1", 2);
+    const PartnerData pd = gm->gameData().FindPartnerDataByCode("F1");
+    ASSERT_FALSE(pd.lvl1_QuizId.empty());
+    ASSERT_FALSE(pd.lvl2_QuizId.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tile.isL1QuizDone = c.level == 1 && c.quizDone;
+        tile.isL2QuizDone = c.level == 2 && c.quizDone;
+        TileContentView& page = c.level == 1 ? *journey->l1_content : *journey->l2a_content;
+        page.LoadContent(tile, pd);
+        ASSERT_TRUE(page.contentUpgradePrompt);
+        EXPECT_EQ(page.contentUpgradePrompt->activeSelf(), c.shown);
+    }
+    // A partner without a quiz never shows it.
+    PartnerData noQuiz = pd;
+    noQuiz.lvl1_QuizId.clear();
+    tile.isL1QuizDone = false;
+    journey->l1_content->LoadContent(tile, noQuiz);
+    EXPECT_FALSE(journey->l1_content->contentUpgradePrompt->activeSelf());
+}
+
 }  // namespace
