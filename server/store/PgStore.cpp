@@ -152,7 +152,8 @@ PGconn* Connect(const std::string& url) {
         throw StoreError("cannot connect to PostgreSQL: " + message);
     }
     // The server's notices (e.g. "already exists, skipping") are not ours to print.
-    PQsetNoticeProcessor(db, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        db, [](void*, const char*) {}, nullptr);
     return db;
 }
 
