@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "common/json/Limits.h"
 #include "engine/core/Log.h"
 #include "game/player/SaveSeal.h"
 
@@ -120,6 +121,10 @@ std::string PDataWrapper::ToSealedJson(const SaveSeal& seal) const {
 }
 
 PDataWrapper PDataWrapper::FromSealedJson(std::string_view text, const SaveSeal& seal) {
+    // Checked before parsing: the seal check writes each value out again, recursively.
+    if (const std::string beyond = common::json::ExceedsLimits(text); !beyond.empty()) {
+        throw SaveFormatError("saved record is beyond the JSON limits: " + beyond);
+    }
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());

@@ -45,6 +45,22 @@ void FrameRect(Fill& fill, const Rect& r, float width, Color colour) {
     fill(Rect{r.x + r.w - width, r.y + width, width, r.h - 2 * width}, colour);
 }
 
+// An opaque rectangle with rounded corners as three plain fills and four corner discs, which
+// fill each of its pixels about once.
+template <typename Fill>
+void RoundedFill(Fill& fill, const Rect& r, float radius, Color colour) {
+    radius = std::min({radius, r.w / 2, r.h / 2});
+    fill(Rect{r.x + radius, r.y, r.w - 2 * radius, r.h}, colour);
+    fill(Rect{r.x, r.y + radius, radius, r.h - 2 * radius}, colour);
+    fill(Rect{r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}, colour);
+    const float d = 2 * radius;
+    for (const float x : {r.x, r.x + r.w - d}) {
+        for (const float y : {r.y, r.y + r.h - d}) {
+            fill(Rect{x, y, d, d}, colour, radius);
+        }
+    }
+}
+
 void Collect(const engine::GameObject& object, std::vector<const CitySprite*>& out) {
     if (!object.activeSelf()) {
         return;
@@ -107,9 +123,10 @@ void CityRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fon
         const Rect paved{outer.x + KERB_WIDTH, outer.y + KERB_WIDTH, outer.w - 2 * KERB_WIDTH,
                          outer.h - 2 * KERB_WIDTH};
         FrameRect(fill, paved, PAVEMENT_WIDTH - KERB_WIDTH + LAWN_RADIUS, PAVEMENT);
-        fill({outer.x + PAVEMENT_WIDTH, outer.y + PAVEMENT_WIDTH, outer.w - 2 * PAVEMENT_WIDTH,
-              outer.h - 2 * PAVEMENT_WIDTH},
-             LAWN, LAWN_RADIUS);
+        RoundedFill(fill,
+                    {outer.x + PAVEMENT_WIDTH, outer.y + PAVEMENT_WIDTH,
+                     outer.w - 2 * PAVEMENT_WIDTH, outer.h - 2 * PAVEMENT_WIDTH},
+                    LAWN_RADIUS, LAWN);
         const int trees = static_cast<int>(b.rect[2] / 90);
         for (int i = 0; i < trees; ++i) {
             const float x = outer.x + 45 + 90 * static_cast<float>(i);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/json/Record.h"
 #include "game/player/PDataWrapper.h"
@@ -200,9 +201,13 @@ TEST_F(PlayerRecordTest, MissingKeysReadAsEmptyAndFixedArraysKeepTheirLength) {
 TEST_F(PlayerRecordTest, TextThatIsNoRecordThrowsAndLeavesTheRecord) {
     PlayerData loaded("keep", PlayerInventory(1, 2, 3));
     // A number too large for any type is malformed too, not a crash.
-    for (const char* text :
-         {"", "{\"id\":", "[1,2]", "\"pd\"", "{\"mo\":{\"h\":\"0\",\"v\":1E400}}"}) {
-        EXPECT_THROW(loaded.UnwrapAndLoadFromJson(text), SaveFormatError) << text;
+    // A value nested far deeper than any record (a backend's answer carries the record as a
+    // string, so its nesting reaches this reader unchecked) is refused before it is parsed.
+    const std::string deep = "{\"id\":{\"h\":\"00\",\"v\":" + std::string(100'000, '[') +
+                             std::string(100'000, ']') + "}}";
+    for (const std::string& text : std::vector<std::string>{
+             "", "{\"id\":", "[1,2]", "\"pd\"", "{\"mo\":{\"h\":\"0\",\"v\":1E400}}", deep}) {
+        EXPECT_THROW(loaded.UnwrapAndLoadFromJson(text), SaveFormatError) << text.substr(0, 40);
     }
     EXPECT_EQ(loaded.pId, "keep");
     EXPECT_EQ(loaded.inventory().moneyBalance(), 3);
