@@ -357,3 +357,15 @@ TEST_F(BoardScreensSceneTest, APartnerBoardIsFramedWholeBetweenTheTopBarAndTheRo
     EXPECT_TRUE(touch.isMainBoard);
 }
 }  // namespace
+
+// The page promises every board: the boards not visited yet are listed from the content, with
+// the levels the record holds, before the player ever travels there.
+TEST_F(BoardScreensSceneTest, DashboardListsAllFiveBoardsBeforeAnyIsVisited) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    const std::string listed = Dashboard().list->text();
+    for (const char* slug : {"main", "flavour", "heritage", "diviruz", "art"}) {
+        const std::string name = GameBoards::BoardFullName(slug);
+        ASSERT_FALSE(name.empty()) << slug;
+        EXPECT_NE(listed.find(name + "\n  "), std::string::npos) << name << " in\n" << listed;
+    }
+}
