@@ -27,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/views/Popup.h"
 #include "engine/views/UiPlatform.h"
+#include "engine/views/ViewDirectory.h"
 #include "game/backend/CloudSave.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/GameBoards.h"
@@ -44,6 +45,8 @@
 #include "game/scenes/UiParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
+#include "game/screens/MyRewardsViewController.h"
+#include "game/screens/NavigationManager.h"
 #include "game/screens/UpgradeTileEventView.h"
 #include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
@@ -368,4 +371,104 @@ TEST_F(BoardScreensSceneTest, DashboardListsAllFiveBoardsBeforeAnyIsVisited) {
         ASSERT_FALSE(name.empty()) << slug;
         EXPECT_NE(listed.find(name + "\n  "), std::string::npos) << name << " in\n" << listed;
     }
+}
+
+// A completed zone's reward is shown at once: the claim opens the rewards list with the reward
+// among the active ones, and a tap on its entry opens it on the level-3 screen with the zone's
+// name on the top bar.
+TEST_F(BoardScreensSceneTest, AClaimedZoneRewardOpensTheRewardsListAndItsEntryOpensTheReward) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    QuorvaleBoard& flavour = *GameBoards::Get().GetBoardBySlug("flavour");
+    flavour.EnsureBuilt();
+    flavour.OnZoneRewardSuccess(
+        R"({"rewardKey":"QrvFlavourZonePrize","rewardName":"Free Kaya Toast","mechanic":"UNIQUE"})");
+    engine.Advance(clock, 1.0);
+
+    NavigationManager& nav = *NavigationManager::instance.Get();
+    ASSERT_EQ(nav.GetTopStackViewName(), NavigationManager::REWARDS_VIEW);
+    engine::views::View* view = engine::views::FindView(engine, NavigationManager::NAV_VIEW_GROUP,
+                                                        NavigationManager::REWARDS_VIEW);
+    ASSERT_NE(view, nullptr);
+    auto* list = view->gameObject().GetComponent<MyRewardsViewController>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->activeEntries().size(), 1u);
+    EXPECT_TRUE(list->inactiveEntries().empty());
+    RewardItem& entry = *list->activeEntries().front().Get();
+    EXPECT_EQ(entry.rwdNameDisplay->text(), "Free Kaya Toast");
+    EXPECT_EQ(entry.rewardTagLabel->text(), "Flavour District");
+    EXPECT_EQ(entry.useStatusLabel->text(), "Use");
+    EXPECT_EQ(entry.expiryDateDisplay->text(), "Valid til June 2021");
+    EXPECT_EQ(entry.rwdImage->sprite.atlas, RewardItem::ZONE_ATLAS_NAME);
+    EXPECT_EQ(entry.rwdImage->sprite.name, "rwd_qrvflavourzoneprize");
+
+    entry.button->Press();
+    engine.Advance(clock, 1.0);
+    EXPECT_EQ(nav.GetTopStackViewName(), "L3 Content");
+    EXPECT_EQ(nav.topBarType(), Enumerations::NavHeaderType::CONTENT);
+    EXPECT_EQ(nav.headerText->text(), "Flavour District");
+}
+
+// Which area a reward is listed in, and what its entry says, on the backend clock: one second
+// past its end it is expired even without the flag; at its end second it is still active.
+TEST_F(BoardScreensSceneTest, RewardsAreListedByUseAndExpiryOnTheBackendClock) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    GameManager& gm = *GameManager::instance.Get();
+    constexpr std::int64_t NOW = 1767225600;
+    struct Case {
+        const char* name;
+        std::int32_t validTo;
+        bool used;
+        bool flagged;
+        bool inactive;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"no end date", 0, false, false, false, "Use"},
+        {"ends this second", static_cast<std::int32_t>(NOW), false, false, false, "Use"},
+        {"ended a second ago", static_cast<std::int32_t>(NOW - 1), false, false, true, "Expired"},
+        {"flagged expired", static_cast<std::int32_t>(NOW + 999), false, true, true, "Expired"},
+        {"used", 0, true, false, true, "Used"},
+    };
+    std::vector<Reward>& owned = Record()->inventory().rewardsOwned();
+    owned.clear();
+    for (const Case& c : cases) {
+        Reward r;
+        r.rewardName = c.name;
+        r.rewardKey = c.name;
+        r.source = "chance";
+        r.validTo = c.validTo;
+        r.isUsed = c.used;
+        r.isExpired = c.flagged;
+        owned.push_back(r);
+    }
+    NavigationManager::instance->OpenMyRewards();
+    gm.frntBkInterface()->serverUnixTime = NOW;
+    engine::views::View* view = engine::views::FindView(engine, NavigationManager::NAV_VIEW_GROUP,
+                                                        NavigationManager::REWARDS_VIEW);
+    auto& list = *view->gameObject().GetComponent<MyRewardsViewController>();
+    list.UsePlayerData();
+
+    auto find = [&list](const std::string& name) -> std::pair<RewardItem*, bool> {
+        for (const auto& e : list.activeEntries()) {
+            if (e->reward.rewardName == name) {
+                return {e.Get(), false};
+            }
+        }
+        for (const auto& e : list.inactiveEntries()) {
+            if (e->reward.rewardName == name) {
+                return {e.Get(), true};
+            }
+        }
+        return {nullptr, false};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [entry, inactive] = find(c.name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(inactive, c.inactive);
+        EXPECT_EQ(entry->useStatusLabel->text(), c.status);
+    }
+    // The expiry refresh is stored: the reward past its end is flagged in the record too.
+    EXPECT_TRUE(owned[2].isExpired);
+    EXPECT_FALSE(owned[1].isExpired);
 }
