@@ -171,6 +171,9 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     // The UI lays out in the 540x960 logical frame whatever the window's size.
     engine::views::UiPlatform ui(engine, display->fontMetrics());
     display->AttachInput(ui.input);
+    // The window's minimise and focus changes pause and resume the game (its backend clock is
+    // corrected on resume).
+    display->OnApplicationPause([&engine](bool paused) { engine.SetApplicationPaused(paused); });
     // 2D physics (the minigames' worlds), stepped in the engine's fixed step.
     engine::physics2d::PhysicsWorld2D physics;
     physics.Install(engine);

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,8 @@ void BM_AutoplayResidentMemory(benchmark::State& state) {
             if (played >= nextSample) {
                 nextSample += SAMPLE_EVERY;
                 const double rss = ResidentKiB(session.pid());
+                std::fprintf(stderr, "  %4.0f s: %d turns, resident %.0f KiB\n", played, turns,
+                             rss);
                 if (played <= 60) {
                     atOneMinute = rss;
                     turnsAtOneMinute = turns;
@@ -149,6 +152,11 @@ void BM_AutoplayResidentMemory(benchmark::State& state) {
                 last = rss;
             }
         }
+        // How much the driver's windows took in (they hold the newest 2,000 lines, 1,000 events).
+        const json log = session.Send({{"cmd", "log"}, {"since", 0}});
+        const json events = session.Send({{"cmd", "events"}, {"since", 0}});
+        std::fprintf(stderr, "  logged %d lines and %d events in all\n", log.value("next", 0),
+                     events.value("next", 0));
         const json end = session.Send({{"cmd", "state"}});
         rollsLeft = end.value("rolls", 0);
         session.ExitCode();

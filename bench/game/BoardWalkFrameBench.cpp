@@ -5,7 +5,9 @@
 // player picks a token, closes the tutorial and rolls, and the frames are timed while the
 // token walks. When a walk ends, the timer pauses while the landing is played out as a player
 // would (notices closed, the chance wheel spun and its prize claimed) and the dice roll again.
-// Each repetition starts from the same seed, so repetitions walk the same way.
+// Each repetition starts from the same seed, so repetitions walk the same way. The walk's
+// frames draw the token hopping from tile to tile; the dice frame is timed the same way while
+// the dice tumble through the air and come to rest, between a roll and the walk.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -82,9 +84,8 @@ public:
         return true;
     }
     void Step(double seconds) { engine_.StepFrames(clock_, static_cast<int>(seconds * 60)); }
-    // Plays out the landing, rolls from IDLE and runs until the token walks; false when the
-    // board never got there.
-    bool StartWalk() {
+    // Plays out the landing and rolls from IDLE; true once the dice are in the air.
+    bool Roll() {
         for (int tries = 0; tries < 40 && State() != GameState::IDLE; ++tries) {
             // A landing's popups and views close by their buttons; the chance wheel is spun
             // and turns for a few seconds before its prize can be claimed.
@@ -92,7 +93,20 @@ public:
                 Press("Claim");
             Step(0.5);
         }
-        if (!Press("Roll Dice")) {
+        Scene* scene = engine_.activeScene();
+        GameObject* object = scene != nullptr ? scene->Find("Roll Dice") : nullptr;
+        ui::Button* button = object != nullptr ? object->GetComponent<ui::Button>() : nullptr;
+        if (button == nullptr) {
+            return false;
+        }
+        button->Press();
+        Step(1.0 / 60.0);
+        return State() == GameState::DICE;
+    }
+    // Plays out the landing, rolls from IDLE and runs until the token walks; false when the
+    // board never got there.
+    bool StartWalk() {
+        if (!Roll()) {
             return false;
         }
         for (int i = 0; i < 600 && State() != GameState::PLAYERMOVE; ++i) {
@@ -155,7 +169,45 @@ void BM_BoardWalkFrameWithHud(benchmark::State& state) {
         walk.Frame();
     }
     state.counters["walks"] = walks;
+    state.counters["boardRedraws"] = benchmark::Counter(
+        static_cast<double>(BoardRenderer::instance ? BoardRenderer::instance->stillPictureRedraws()
+                                                    : 0),
+        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BoardWalkFrameWithHud)->Unit(benchmark::kMicrosecond);
+
+void BM_BoardDiceFrameWithHud(benchmark::State& state) {
+    BoardWalk walk(SharedCanvas());
+    if (!walk.Roll()) {
+        state.SkipWithError("the dice never rolled");
+        return;
+    }
+    int rolls = 1;
+    for (auto _ : state) {
+        if (walk.State() != GameState::DICE) {
+            state.PauseTiming();
+            // The walk and its landing play out untimed; the next roll throws the dice again.
+            for (int i = 0; i < 3600 && walk.State() == GameState::PLAYERMOVE; ++i) {
+                walk.Step(1.0 / 60.0);
+            }
+            const bool rolled = walk.Roll();
+            state.ResumeTiming();
+            if (!rolled) {
+                const std::string stuck = "the next roll never started (turn state " +
+                                          std::to_string(static_cast<int>(walk.State())) + ")";
+                state.SkipWithError(stuck.c_str());
+                return;
+            }
+            ++rolls;
+        }
+        walk.Frame();
+    }
+    state.counters["rolls"] = rolls;
+    state.counters["boardRedraws"] = benchmark::Counter(
+        static_cast<double>(BoardRenderer::instance ? BoardRenderer::instance->stillPictureRedraws()
+                                                    : 0),
+        benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoardDiceFrameWithHud)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <thread>
 
 namespace bench {
@@ -131,6 +133,8 @@ PhaseResult RunPhase(int port, int connections, int perConnection,
                      std::chrono::seconds deadline) {
     std::vector<std::vector<double>> latencies(connections);
     std::atomic<std::size_t> failures{0};
+    std::mutex cpuMutex;
+    double clientCpu = 0;
     std::vector<std::thread> threads;
     const auto start = Clock::now();
     const auto end = start + deadline;
@@ -147,6 +151,10 @@ PhaseResult RunPhase(int port, int connections, int perConnection,
                 latencies[c].push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
             }
+            timespec cpu{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            std::lock_guard lock(cpuMutex);
+            clientCpu += static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
         });
     }
     for (auto& t : threads) {
@@ -161,6 +169,7 @@ PhaseResult RunPhase(int port, int connections, int perConnection,
     std::sort(all.begin(), all.end());
     result.operations = all.size();
     result.failures = failures;
+    result.clientCpuSeconds = clientCpu;
     if (!all.empty()) {
         result.p50Ms = all[all.size() / 2];
         result.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];

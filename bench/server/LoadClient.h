@@ -43,6 +43,8 @@ struct PhaseResult {
     double p50Ms = 0;
     double p99Ms = 0;
     double maxMs = 0;
+    // CPU time of the phase's client threads, to tell the server's share of the process's.
+    double clientCpuSeconds = 0;
     double PerSecond() const { return seconds > 0 ? static_cast<double>(operations) / seconds : 0; }
 };
 

@@ -30,6 +30,7 @@
 #include "bench/server/HttplibFront.h"
 #include "bench/server/LoadClient.h"
 #include "server/Service.h"
+#include "server/crypto/Secrets.h"
 #include "server/http/HttpServer.h"
 #include "server/store/SqliteStore.h"
 
@@ -90,12 +91,19 @@ double CpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The server's CPU per operation: the process's over the phase less its client threads'.
+double ServerCpuPerOp(const bench::PhaseResult& r, double processCpuSeconds) {
+    return r.operations > 0
+               ? (processCpuSeconds - r.clientCpuSeconds) * 1e6 / static_cast<double>(r.operations)
+               : 0.0;
+}
+
 void Print(const char* name, int connections, const bench::PhaseResult& r, double cpuSeconds) {
     std::printf(
         "%-24s %5d conns %8zu ops %9.1f ops/s  p50 %7.2f  p99 %7.2f  max %8.2f ms  "
-        "cpu %6.1f us/op  failures %zu\n",
+        "server cpu %6.1f us/op  failures %zu\n",
         name, connections, r.operations, r.PerSecond(), r.p50Ms, r.p99Ms, r.maxMs,
-        r.operations > 0 ? cpuSeconds * 1e6 / static_cast<double>(r.operations) : 0.0, r.failures);
+        ServerCpuPerOp(r, cpuSeconds), r.failures);
     std::fflush(stdout);
 }
 
@@ -223,38 +231,85 @@ int main(int argc, char** argv) {
     const std::string fixed = bench::PostRequest("GetTime", "{}", "bare");
     auto bareRequest = [&](bench::LoadConnection& c, int, int) { return c.Exchange(fixed) == 200; };
 
+    // The save's own statements through the store, no HTTP and no JSON, SQL_BATCH saves to a
+    // write on one thread: the two session look-ups, the record, the data version, the
+    // balances read and written, the play-stream event.
+    constexpr int SQL_BATCH = 64;
+    std::vector<std::string> ticketHashes;
+    for (const auto& ticket : tickets) {
+        ticketHashes.push_back(server::crypto::HashSecret(ticket));
+    }
+    double rawSqlPerSecond = 0;
+    {
+        const int batches = std::max(1, savesPerLevel / SQL_BATCH);
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+        const auto begin = Clock::now();
+        for (int b = 0; b < batches; ++b) {
+            store.Write([&](server::store::Transaction& tx) {
+                for (int j = 0; j < SQL_BATCH; ++j) {
+                    const int k = (b * SQL_BATCH + j) % players;
+                    auto player = tx.SessionPlayer(ticketHashes[k], now);
+                    if (!player) {
+                        throw std::runtime_error("no session");
+                    }
+                    std::string data = record;
+                    data[0] = static_cast<char>('a' + j % 26);
+                    tx.SetUserData(*player, "SaveData", {data, now, "Private"});
+                    tx.BumpUserDataVersion(*player);
+                    player = tx.SessionPlayer(ticketHashes[k], now);
+                    // Read as the function reads it, to check the growth.
+                    static_cast<void>(tx.ReportedBalances(*player));
+                    tx.SetReportedBalances(*player, {1000 + j, j % 50, 1}, now);
+                    tx.InsertEvent({0, *player, "player_executed_cloudscript",
+                                    R"({"FunctionName":"SendToServerPlayerInventory"})", now});
+                }
+            });
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        rawSqlPerSecond = batches * SQL_BATCH / seconds;
+        std::printf("save's SQL, %d a write        %8d ops %9.1f ops/s (one thread, no HTTP)\n",
+                    SQL_BATCH, batches * SQL_BATCH, rawSqlPerSecond);
+    }
+
     for (int connections : levels) {
         const int perConnection = std::max(5, savesPerLevel / connections);
         auto measure = [&](const char* name, auto start, auto stop, auto& operation, int count) {
             int port = start();
             double cpu = CpuSeconds();
             auto result = bench::RunPhase(port, connections, count, operation);
-            Print(name, connections, result, CpuSeconds() - cpu);
+            const double process = CpuSeconds() - cpu;
+            Print(name, connections, result, process);
             stop();
-            return result;
+            return std::make_pair(result, ServerCpuPerOp(result, process));
         };
         auto bareB = bench::MakeBareBeast(ioThreads);
-        auto beastBare = measure(
+        auto [beastBare, beastBareCpu] = measure(
             "bare Beast (requests)", [&] { return bareB->Start(); }, [&] { bareB->Stop(); },
             bareRequest, 2 * perConnection);
-        auto beastSaves = measure(
+        auto [beastSaves, beastSaveCpu] = measure(
             "Beast front (saves)", [&] { return beast.Start(); }, [&] { beast.Stop(); }, save,
             perConnection);
-        std::printf("  Beast front: saves/s over bare requests/s %.3f (x2 requests: %.3f)\n",
-                    beastSaves.PerSecond() / beastBare.PerSecond(),
-                    2 * beastSaves.PerSecond() / beastBare.PerSecond());
+        std::printf(
+            "  Beast front: saves/s over bare requests/s %.3f (x2 requests: %.3f), over the "
+            "save's SQL %.3f; server CPU per save over a bare request %.2f (per request %.2f)\n",
+            beastSaves.PerSecond() / beastBare.PerSecond(),
+            2 * beastSaves.PerSecond() / beastBare.PerSecond(),
+            beastSaves.PerSecond() / rawSqlPerSecond, beastSaveCpu / beastBareCpu,
+            beastSaveCpu / (2 * beastBareCpu));
         if (old) {
             auto bareH = bench::MakeBareHttplib(threads);
-            auto httplibBare = measure(
+            auto [httplibBare, httplibBareCpu] = measure(
                 "bare httplib (requests)", [&] { return bareH->Start(); }, [&] { bareH->Stop(); },
                 bareRequest, 2 * perConnection);
-            auto httplibSaves = measure(
+            auto [httplibSaves, httplibSaveCpu] = measure(
                 "httplib front (saves)", [&] { return httplibFront.Start(); },
                 [&] { httplibFront.Stop(); }, save, perConnection);
             std::printf(
-                "  httplib front: saves/s over bare requests/s %.3f; Beast front over httplib "
-                "front: %.2fx saves/s\n",
-                httplibSaves.PerSecond() / httplibBare.PerSecond(),
+                "  httplib front: saves/s over bare requests/s %.3f, server CPU per save over a "
+                "bare request %.2f; Beast front over httplib front: %.2fx saves/s\n",
+                httplibSaves.PerSecond() / httplibBare.PerSecond(), httplibSaveCpu / httplibBareCpu,
                 httplibSaves.PerSecond() > 0 ? beastSaves.PerSecond() / httplibSaves.PerSecond()
                                              : 0.0);
         }

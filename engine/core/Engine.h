@@ -105,6 +105,17 @@ public:
     // Raised after a scene has been built.
     Event<Scene&> onSceneLoaded;
 
+    // The application was paused (sent to the background: its window minimised or out of
+    // focus) or resumed. SetApplicationPaused raises onApplicationPause only on a change.
+    Event<bool> onApplicationPause;
+    void SetApplicationPaused(bool paused) {
+        if (paused != applicationPaused_) {
+            applicationPaused_ = paused;
+            onApplicationPause.Raise(paused);
+        }
+    }
+    bool applicationPaused() const { return applicationPaused_; }
+
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
 
@@ -153,6 +164,7 @@ private:
     double fixedDeltaTime_ = 0.02;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
+    bool applicationPaused_ = false;
     Engine* previousCurrent_ = nullptr;
 };
 

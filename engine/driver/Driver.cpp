@@ -377,6 +377,15 @@ struct Driver::Impl {
         if (cmd == "type") {
             return Type(d, request);
         }
+        if (cmd == "pause") {
+            // The application sent to the background ("paused": true) or back; one frame.
+            if (!request.contains("paused") || !request["paused"].is_boolean()) {
+                return {{"ok", false}, {"error", "pause needs \"paused\": true or false"}};
+            }
+            d.host_.engine.SetApplicationPaused(request["paused"].get<bool>());
+            d.host_.engine.StepFrames(d.host_.clock, 1, d.host_.step);
+            return {{"ok", true}, {"paused", d.host_.engine.applicationPaused()}};
+        }
         if (cmd == "tilt") {
             d.host_.input.SetAcceleration({static_cast<float>(NumberArg(request, "x")),
                                            static_cast<float>(NumberArg(request, "y")),

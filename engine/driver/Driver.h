@@ -17,6 +17,7 @@
 //   tap {x, y}; drag {from, to, seconds}: press, moves over the seconds, release
 //   touch {id, phase, x, y}: queued for the next frame (several make a multi-touch frame)
 //   key {key}: one frame ("escape" is the back key); type {path|name, text} -> text
+//   pause {paused}: the application paused (true) or resumed (false), then one frame;
 //   tilt {x, y, z}; state -> scene, popups, game fields (StateProvider); log {since} ->
 //   lines, next; events {since} -> events, next; screenshot {file};
 //   load {scene} -> scene, time: loads a registered scene in place of the loaded ones (one

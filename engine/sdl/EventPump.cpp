@@ -75,6 +75,19 @@ void EventPump::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
+            } else if (onApplicationPause) {
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        onApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        onApplicationPause(false);
+                        break;
+                    default:
+                        break;
+                }
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

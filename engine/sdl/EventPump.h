@@ -5,7 +5,12 @@
 // accelerometer while held (left/right along x by half a g, up/down along z) and S shakes the
 // phone for one frame. Closing the window asks to quit.
 //
+// Minimising the window or taking the focus away pauses the application; restoring or
+// focusing it resumes it (`onApplicationPause`).
+//
 // Holds a non-owning pointer to the queue, which must outlive it. Main thread only.
+
+#include <functional>
 
 #include "engine/core/Math.h"
 
@@ -27,6 +32,9 @@ public:
     // One event; public for tests, which feed SDL events they made themselves.
     void Handle(const SDL_Event& event);
     bool quitRequested() const { return quit_; }
+    // Minimising the window or moving the focus away pauses the application; restoring or
+    // focusing it resumes it. Called with each change as it is pumped.
+    std::function<void(bool paused)> onApplicationPause;
 
 private:
     void UpdateAcceleration();

@@ -99,6 +99,12 @@ void SdlDisplay::AttachInput(InputQueue& queue) {
     events_ = std::make_unique<EventPump>(queue);
 }
 
+void SdlDisplay::OnApplicationPause(std::function<void(bool paused)> handler) {
+    if (events_ != nullptr) {
+        events_->onApplicationPause = std::move(handler);
+    }
+}
+
 bool SdlDisplay::PumpEvents() {
     if (window_ == nullptr || events_ == nullptr) {
         return true;

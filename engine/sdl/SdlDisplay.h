@@ -8,6 +8,7 @@
 // headless run pays nothing for frames nobody looks at.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ public:
 
     // Window events go to `queue` from now on (the queue must outlive this display).
     void AttachInput(InputQueue& queue);
+    // Called with each pause (true) or resume (false) of the window's application.
+    void OnApplicationPause(std::function<void(bool paused)> handler);
     // Drains the window's events; false once the window was asked to close. Headless: true.
     bool PumpEvents();
 

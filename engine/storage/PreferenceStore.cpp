@@ -98,6 +98,7 @@ struct PreferenceStore::Impl {
     Statement exists;
     Statement remove;
     Statement removeAll;
+    Statement keys;
 
     Impl(std::filesystem::path storeFile, DeviceKey key)
         : file(std::move(storeFile)), deviceKey(std::move(key)) {}
@@ -107,6 +108,7 @@ struct PreferenceStore::Impl {
         exists = {};
         remove = {};
         removeAll = {};
+        keys = {};
         sqlite3_close_v2(db);
     }
 
@@ -163,6 +165,7 @@ struct PreferenceStore::Impl {
             exists = Statement(db, "SELECT 1 FROM preferences WHERE key = ?1");
             remove = Statement(db, "DELETE FROM preferences WHERE key = ?1");
             removeAll = Statement(db, "DELETE FROM preferences");
+            keys = Statement(db, "SELECT key FROM preferences ORDER BY key");
         } catch (const std::runtime_error&) {
             Fail("cannot open");
         }
@@ -328,6 +331,20 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
     impl_->Step(impl_->removeAll, "cannot delete all values");
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+    Use use(impl_->keys);
+    std::vector<std::string> keys;
+    int status = SQLITE_ROW;
+    while ((status = sqlite3_step(*use)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(*use, 0));
+        keys.emplace_back(text != nullptr ? text : "");
+    }
+    if (status != SQLITE_DONE) {
+        impl_->Fail("cannot list the keys");
+    }
+    return keys;
 }
 
 void PreferenceStore::Flush() {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -59,6 +60,8 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Every key held, in key order.
+    std::vector<std::string> Keys() const;
     // Syncs every committed value to disk. Throws std::runtime_error when that cannot be
     // completed, e.g. while another connection to the file keeps reading for longer than the
     // store waits.

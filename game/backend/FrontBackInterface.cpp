@@ -105,6 +105,8 @@ bool FrontBackInterface::LoadGameVarsFromText(std::string_view json) {
 }
 
 void FrontBackInterface::OnEnable() {
+    pauseSubscription_ = engine().onApplicationPause.SubscribeScoped(
+        [this](bool paused) { OnApplicationPause(paused); });
     // Disabling stops the routines; a re-enabled interface keeps its clock and saves going.
     if (started_) {
         autoSave_ = StartRoutine(AutoSave());
@@ -112,6 +114,10 @@ void FrontBackInterface::OnEnable() {
             ticker_ = StartRoutine(Ticker());
         }
     }
+}
+
+void FrontBackInterface::OnDisable() {
+    pauseSubscription_.Reset();
 }
 
 void FrontBackInterface::Start() {
@@ -652,9 +658,21 @@ void FrontBackInterface::CheckForAndHandleUpdate() {
 
 // Sign-out
 
+bool FrontBackInterface::KeptOnLogout(std::string_view key) {
+    // The device's sound and notification settings, and the saved record with the records
+    // kept aside: a record not yet on the backend (played offline) would otherwise be lost.
+    // A record names its player, so another account never plays it.
+    return key == "SFX" || key == "BGM" || key == "PushN" || key == "pd" ||
+           key.starts_with("pdKept.");
+}
+
 void FrontBackInterface::Logout() {
     if (prefs != nullptr) {
-        prefs->DeleteAll();
+        for (const std::string& key : prefs->Keys()) {
+            if (!KeptOnLogout(key)) {
+                prefs->DeleteKey(key);
+            }
+        }
         prefs->Flush();
     }
     if (client != nullptr) {

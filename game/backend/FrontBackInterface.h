@@ -123,11 +123,16 @@ public:
     // Whether `titleVersion` is newer than `appVersion`, position by position up to the
     // shorter one; false when either is not dot-separated integers.
     static bool IsNewerVersion(std::string_view titleVersion, std::string_view appVersion);
-    // Deletes every preference, forgets the sign-in and loads "LandingScene".
+    // Deletes the preferences of the signed-in account (its stored sign-in and everything else
+    // but what KeptOnLogout keeps), forgets the sign-in and loads "LandingScene".
     void Logout();
+    // What signing out leaves on the device: its sound and notification settings ("SFX",
+    // "BGM", "PushN") and the saved records ("pd", "pdKept.*").
+    static bool KeptOnLogout(std::string_view key);
 
-    // The platform calls this when the application is paused or resumed; a resume corrects
-    // the clock from the server time.
+    // The engine's onApplicationPause calls this while the component is enabled (the window's
+    // minimise and focus changes, the driver's `pause`); a resume corrects the clock from the
+    // server time.
     void OnApplicationPause(bool paused);
 
     // How often each load call is tried before the game starts offline; the pause after the
@@ -148,6 +153,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -188,6 +194,7 @@ private:
     bool loadAbandoned_ = false;
     engine::RoutineHandle ticker_;
     engine::RoutineHandle autoSave_;
+    engine::ScopedSubscription<bool> pauseSubscription_;
 };
 
 }  // namespace BackendComms

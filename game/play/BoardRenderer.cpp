@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PerspectiveCamera.h"
 #include "game/board/CategoryTile.h"
@@ -15,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/play/BoardNames.h"
 #include "game/play/BoardPictureCache.h"
+#include "game/play/BoardTheme.h"
 #include "game/play/DiceController.h"
 #include "game/play/DiceView.h"
 #include "game/play/MovingCamera.h"
@@ -42,10 +44,6 @@ constexpr float SMALLEST_NAME = 6.0f;
 constexpr float LARGEST_NAME = 18.0f;
 constexpr float NAME_PADDING = 2.0f;
 
-const Color BOARD_BASE = Color::Hex(0x1d3b2f);
-const Color TILE = Color::Hex(0xf3ead3);
-const Color CORNER_TILE = Color::Hex(0xe6d8b3);
-const Color NAME = Color::Hex(0x1f2433);
 const Color OWNED = Color::Hex(0xffc94a);
 const Color HOUSE = Color::Hex(0x2f9e5b);
 const Color HOTEL = Color::Hex(0xc8463c);
@@ -342,26 +340,50 @@ void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& cam
     const float half = QuorvaleBoard::TileLocalPosition(0, 0, SideLength(count)).x +
                        QuorvaleBoard::TILE_HEIGHT / 2;
     const float rim = BoardRenderer::DrawnHalf(SideLength(count));
+    const play::BoardTheme& theme = play::ThemeOf(board);
     Quad(list, camera,
          {Vec3{-rim, 0, -rim}, Vec3{rim, 0, -rim}, Vec3{rim, 0, rim}, Vec3{-rim, 0, rim}},
-         BOARD_BASE, {}, 8);
+         theme.base, {}, 8);
 
-    // The centre piece.
+    // The centre piece: the board's colour in a thin frame, its picture behind the title and
+    // the line under it.
     const float inner = half - QuorvaleBoard::TILE_HEIGHT - 0.08f;
+    if (theme.centreFrame.a > 0) {
+        const float outer = inner + 0.05f;
+        Quad(list, camera,
+             {Vec3{-outer, 0, -outer}, Vec3{outer, 0, -outer}, Vec3{outer, 0, outer},
+              Vec3{-outer, 0, outer}},
+             theme.centreFrame, {}, 6);
+    }
     Quad(list, camera,
          {Vec3{-inner, 0, -inner}, Vec3{inner, 0, -inner}, Vec3{inner, 0, inner},
           Vec3{-inner, 0, inner}},
-         Color::Hex(0x24493b), {}, 6);
+         theme.centre, {}, 6);
+    if (!theme.picture.empty()) {
+        Quad(list, camera, UprightSquare({0, 0, 0}, 0.62f * inner), theme.pictureTint,
+             theme.picture, 1);
+    }
+    // Each line as large as the centre allows, narrowed to fit across it.
     const float centrePpu = PixelsPerUnit(camera, {0, 0, 0});
-    if (const auto c = camera.Project({0, 0, 0.15f * inner})) {
-        const float size = std::clamp(centrePpu * 0.3f * inner, 12.0f, 48.0f);
-        CentredText(list, fonts, c->screen, {"QUORVALE"}, size, Color::Hex(0xffc94a));
-    }
-    if (const auto c = camera.Project({0, 0, -0.2f * inner})) {
-        const float size = std::clamp(centrePpu * 0.13f * inner, 9.0f, 24.0f);
-        CentredText(list, fonts, c->screen, {play::BoardFullName(board)}, size,
-                    Color::Hex(0xf1f4fa));
-    }
+    const auto centredLine = [&](const std::string& line, float z, float scale, float smallest,
+                                 float largest, Color colour) {
+        const auto c = camera.Project({0, 0, z});
+        const auto left = camera.Project({-inner, 0, z});
+        const auto right = camera.Project({inner, 0, z});
+        if (!c || !left || !right || line.empty()) {
+            return;
+        }
+        float size = std::clamp(centrePpu * scale * inner, smallest, largest);
+        const float room = 0.86f * (right->screen.x - left->screen.x);
+        const float width = fonts.MeasureWidth(line, size, engine::FontStyle::Bold);
+        if (width > room && width > 0) {
+            size *= room / width;
+        }
+        CentredText(list, fonts, c->screen, {line}, size, colour);
+    };
+    centredLine(theme.title, 0.15f * inner, 0.3f, 12, 48, theme.titleColour);
+    centredLine(theme.subtitle.empty() ? play::BoardFullName(board) : theme.subtitle, -0.2f * inner,
+                0.13f, 9, 24, theme.subtitleColour);
 
     for (int i = 0; i < count; ++i) {
         const TileData& tile = *tiles[static_cast<std::size_t>(i)].data;
@@ -370,7 +392,7 @@ void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& cam
         const float ha = f.halfAlong - GAP;
         const float hd = f.halfDepth - GAP;
         const bool corner = tile.type == "go" || tile.type == "corner";
-        Quad(list, camera, Patch(f, -ha, ha, -hd, hd), corner ? CORNER_TILE : TILE);
+        Quad(list, camera, Patch(f, -ha, ha, -hd, hd), corner ? theme.cornerTile : theme.tile);
         const bool colouredBar =
             tile.type == "category" || tile.type == "zone" || tile.type == "good";
         if (colouredBar) {
@@ -401,7 +423,7 @@ void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& cam
             const play::FittedName name =
                 play::FitTileName(tile.name, room, size, SMALLEST_NAME, fonts);
             CentredText(list, fonts, {box->x + box->w / 2, box->y + box->h / 2}, name.lines,
-                        name.size, NAME);
+                        name.size, theme.name);
         }
     }
 }
@@ -472,8 +494,18 @@ void BoardRenderer::DrawToken(engine::DrawList& list, const engine::FontMetrics&
     picture.preserveAspect = true;
     list.Add(std::move(picture));
 
-    // At rest the token stands over its tile's name: a plate above it names the tile.
-    if (resting && standingOn != nullptr && !standingOn->tileData.name.empty()) {
+    // Come to rest, the token stands over its tile: for a few seconds a plate above it names
+    // the tile, then fades, so it does not keep the names around it covered.
+    const double now = time().time();
+    if (!resting || standingOn != restTile_) {
+        restTile_ = resting ? standingOn : nullptr;
+        restSince_ = now;
+    }
+    const double rested = now - restSince_;
+    if (resting && standingOn != nullptr && !standingOn->tileData.name.empty() &&
+        rested < PLATE_SECONDS) {
+        const float alpha =
+            static_cast<float>(std::clamp((PLATE_SECONDS - rested) / PLATE_FADE_SECONDS, 0.0, 1.0));
         constexpr float PLATE_TEXT = 15;
         const std::string& name = standingOn->tileData.name;
         const float textWidth = fonts.MeasureWidth(name, PLATE_TEXT, engine::FontStyle::Bold);
@@ -481,10 +513,10 @@ void BoardRenderer::DrawToken(engine::DrawList& list, const engine::FontMetrics&
         const float plateH = fonts.LineHeight(PLATE_TEXT) + 8;
         const float plateY = lifted->screen.y - h - plateH - 4;
         list.Add(engine::DrawRect{{foot->screen.x - plateW / 2, plateY, plateW, plateH},
-                                  Color::Hex(0x1f2433, 0.88f),
+                                  Color::Hex(0x1f2433, 0.88f * alpha),
                                   plateH / 2});
         CentredText(list, fonts, {foot->screen.x, plateY + plateH / 2}, {name}, PLATE_TEXT,
-                    Color::Hex(0xffffff));
+                    Color::Hex(0xffffff, alpha));
     }
 }
 
@@ -516,7 +548,7 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
         return;
     }
 
-    list.clearColor = Color::Hex(0x0f1a16);
+    list.clearColor = play::ThemeOf(board).background;
     const PlayerInventory* inv = gm->currentPD ? &gm->currentPD->inventory() : nullptr;
     shown_.clear();
     for (int i = 0; i < count; ++i) {

@@ -2,9 +2,9 @@
 // Draws the active board in perspective through the main camera: the ring of tiles with the
 // category colour bars, names, pictures of the special tiles, the player's marks, houses and
 // hotels, the centre piece, the token in the active token's design (hopping, with its shadow on
-// the board and, at rest, a plate naming its tile) and, while they roll, the dice in 3D
-// (game/play/DiceView). The board is laid out as a square ring of unit tiles around the origin on
-// the ground plane (y = 0), side 1 along the near edge from the start corner.
+// the board and, come to rest, a plate naming its tile for a few seconds) and, while they roll, the
+// dice in 3D (game/play/DiceView). The board is laid out as a square ring of unit tiles around the
+// origin on the ground plane (y = 0), side 1 along the near edge from the start corner.
 //
 // The first BoardRenderer created is `instance`; the app draws it under the UI each frame.
 // It reads the content and the record from the game manager and the camera from the wired
@@ -27,6 +27,7 @@ class FontMetrics;
 class PerspectiveCamera;
 }  // namespace engine
 class DiceController;
+class Tile;
 struct TileData;
 class TouchCameraController;
 
@@ -60,6 +61,10 @@ protected:
     void Awake() override;
     void OnDestroy() override;
 
+public:
+    static constexpr double PLATE_SECONDS = 3.0;
+    static constexpr double PLATE_FADE_SECONDS = 0.5;
+
 private:
     void DrawToken(engine::DrawList& list, const engine::FontMetrics& fonts,
                    const engine::PerspectiveCamera& camera, const std::string& board,
@@ -69,4 +74,8 @@ private:
     // every frame.
     mutable play::BoardPictureCache still_;
     mutable std::vector<play::ShownTile> shown_;
+    // The tile the token came to rest on and when (scaled seconds): its name plate shows for
+    // PLATE_SECONDS, the last PLATE_FADE_SECONDS fading.
+    mutable const Tile* restTile_ = nullptr;
+    mutable double restSince_ = 0;
 };

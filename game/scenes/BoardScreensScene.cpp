@@ -42,9 +42,11 @@
 #include "game/play/PlayerToken.h"
 #include "game/play/RidesUIController.h"
 #include "game/player/SaveSeal.h"
+#include "game/scenes/AccountPageBuilder.h"
 #include "game/scenes/AnnouncementsBuilder.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
+#include "game/scenes/ConnectivityWatchBuilder.h"
 #include "game/scenes/DeliveryMiniGameBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/LoadingFaderBuilder.h"
@@ -380,6 +382,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
 
     RegisterBoardPopups(popups);
     BoardUi ui = BuildBoardUi(scene, popups);
+    BuildAccountPage(ui, backend, settings.prefs, settings.urlOpener);
     TutorialController& tutorial = BuildTutorial(ui);
     Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
     FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
@@ -475,6 +478,8 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     backend.startupHandler = objects.startup;
     netM.SetActive(true);
     startupObject.SetActive(true);
+    // A networked backend is watched: the player is told when it stops answering.
+    BuildConnectivityWatch(scene, settings.probeUrl);
 }
 
 void RegisterBoardScreensScene(engine::SceneRegistry& scenes, engine::views::PopupManager& popups,

@@ -52,6 +52,8 @@ struct BoardSceneSettings {
     // without one (tests) the scene loads the shipped economy and the local record itself.
     BackendComms::BackendClient* client = nullptr;
     std::string deviceId;
+    // What the connectivity watch probes; "" (the embedded backend, tests): no watch.
+    std::string probeUrl;
 };
 
 void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& popups,

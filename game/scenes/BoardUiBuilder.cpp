@@ -220,9 +220,11 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
     View& account = MakePage(viewsRoot, "Account Settings View", NavigationManager::DUMP_VIEW_GROUP,
                              NavigationManager::ACCOUNT_VIEW, TOP_BAR_HEIGHT,
                              views::Transition::SlideFromRight);
-    AddPageHeading(account.gameObject(), "Your account",
-                   "Sign-in, display name, sound and notification settings.",
-                   "Your account details appear here once you are signed in.");
+    // Its controls come from the account page's builder.
+    SetPreferredHeight(
+        MakeLabel(account.gameObject(), "Title", "Your account", 34, colors::TEXT, FontStyle::Bold)
+            .gameObject(),
+        44);
 
     const TopBarParts top = BuildTopBar(canvas, [n] { n->HandleBackButton(); });
     ui.mainGameUI = top.mainGameUI;

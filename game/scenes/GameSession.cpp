@@ -26,6 +26,7 @@ GameSession::GameSession(const GameSessionSettings& settings)
     board_.urlOpener = settings.urlOpener;
     board_.client = settings.client;
     board_.deviceId = settings.deviceId;
+    board_.probeUrl = settings.probeUrl;
     landing_.client = settings.client;
     landing_.prefs = settings.prefs;
     landing_.reports = reports_.get();

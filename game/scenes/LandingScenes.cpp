@@ -17,6 +17,7 @@
 #include "game/landing/SplashScreenHandler.h"
 #include "game/minigames/framework/BGMController.h"
 #include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/ConnectivityWatchBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/scenes/UpdateGamePopup.h"
 
@@ -315,6 +316,8 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     CreateCanvas(popupRoot, 1000);
     popups.SetRoot(popupRoot);
     RegisterUpdateGamePopup(popups);
+    // The page itself is left as it is: the watch covers it while the service is away.
+    BuildConnectivityWatch(scene, settings.probeUrl);
 }
 
 void RegisterLandingScenes(SceneRegistry& scenes, views::PopupManager& popups,

@@ -155,8 +155,20 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
             linkButtons[i] = b;
         }
     }
+    Text* quizPrompt = nullptr;
+    if (!reward && kind != TileContentView::Kind::L2C) {
+        quizPrompt = &scenes::MakeLabel(page, "Quiz Prompt",
+                                        "Answer this level's quiz on the journey to upgrade.", 17,
+                                        GOLD, FontStyle::Italic);
+        quizPrompt->settings.horizontal = HorizontalAlign::Center;
+        scenes::SetPreferredHeight(quizPrompt->gameObject(), 24);
+        quizPrompt->gameObject().SetActive(false);
+    }
     Button& close = scenes::MakeButton(page, "Close", "Close", scenes::colors::SECONDARY, 56);
     auto& content = page.AddComponent<TileContentView>();
+    if (quizPrompt != nullptr) {
+        content.contentUpgradePrompt = quizPrompt->gameObject();
+    }
     content.links.buttons = linkButtons;
     content.links.opener = opener;
     content.kind = kind;

@@ -5,9 +5,11 @@
 #include <numbers>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/views/SoundPlayer.h"
@@ -88,10 +90,40 @@ float ChanceUIController::GetEndRotationFromPrize(const std::string& prize) cons
     return segment * 0.5f * halves;
 }
 
+float ChanceUIController::GetEndRotation() const {
+    engine::Log::Info(std::to_string(segment * 0.5f));
+    const int count = std::max(1, static_cast<int>(PrizeNames.size()));
+    const int r = engine::Random::Shared().RangeExclusive(0, count);
+    return static_cast<float>(2 * r + 1) * segment / 2;
+}
+
+void ChanceUIController::Spin(float duration, float endRotation) {
+    engine::Log::Info("endRotation = " + std::to_string(endRotation));
+    turning_ = true;
+    withPrize_ = false;
+    duration_ = std::max(duration, 0.001f);
+    elapsed_ = 0;
+    endRotation_ = endRotation;
+    prizeDelay_ = -1;
+    // The segment it stops on, counted from the pointer as the prize spin counts them.
+    const int count = std::max(1, static_cast<int>(PrizeNames.size()));
+    const int stopped =
+        segment > 0 ? static_cast<int>(std::floor(endRotation / segment)) % count : 0;
+    onPrize_ = [this, stopped] {
+        if (engine::ui::Text* line = NextScreenPrizeText.Get()) {
+            line->SetText(baseRewardText + " " + std::to_string(stopped + 1));
+        }
+        if (engine::ui::Button* next = ToNext.Get()) {
+            next->Press();
+        }
+    };
+}
+
 void ChanceUIController::Spin(float duration, float endRotation, std::string prize,
                               std::function<void()> onPrize) {
     (void)prize;
     engine::views::SoundPlayer::Play("Effects", "Chance_Lucky_Draw_Roll");
+    withPrize_ = true;
     isSpinning = true;
     turning_ = true;
     duration_ = std::max(duration, 0.001f);
@@ -107,11 +139,15 @@ void ChanceUIController::Update() {
         if (elapsed_ < duration_) {
             const float f = std::clamp(elapsed_ / duration_, 0.0f, 1.0f);
             SetAngle((endRotation_ + 1080.0f) * framework::EaseFunctions::easeOutCubic(f));
-            ChangeText();
+            if (withPrize_) {
+                ChangeText();
+            }
         } else {
             // The last frame's turn still passes the pointer.
             SetAngle(endRotation_ + 1080.0f);
-            ChangeText();
+            if (withPrize_) {
+                ChangeText();
+            }
             SetAngle(endRotation_);
             prevRot = endRotation_;
             turning_ = false;

@@ -15,8 +15,9 @@
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
+class Button;
 class Text;
-}
+}  // namespace engine::ui
 
 class WheelGraphic : public engine::ui::Graphic {
 public:
@@ -39,7 +40,19 @@ public:
     int prizeIndex = 0;
     bool isSpinning = false;
 
+    // The prize-less spin: the wheel stops on a segment of its own choosing and the result line
+    // names it ("You've got(?) this reward 3"), then `ToNext` is pressed.
+    engine::Handle<engine::ui::Text> NextScreenPrizeText;
+    std::string baseRewardText = "You've got(?) this reward";
+    engine::Handle<engine::ui::Button> ToNext;
+
     float GetEndRotationFromPrize(const std::string& prize) const;
+    // The middle of a segment drawn uniformly.
+    float GetEndRotation() const;
+    // Turns the wheel without a prize, without the sound and without the pointer text; a
+    // second after it stops, the result line names the segment it stopped on and `ToNext` is
+    // pressed.
+    void Spin(float duration, float endRotation);
     // Turns the wheel for `duration` seconds to `endRotation`; `onPrize` runs a second after
     // it has stopped.
     void Spin(float duration, float endRotation, std::string prize, std::function<void()> onPrize);
@@ -59,5 +72,6 @@ private:
     float endRotation_ = 0;
     float prizeDelay_ = -1;
     bool turning_ = false;
+    bool withPrize_ = true;
     std::function<void()> onPrize_;
 };

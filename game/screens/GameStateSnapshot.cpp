@@ -53,6 +53,15 @@ std::string GameStateSnapshot::StateJson() const {
             }
         }
         out["music"] = music;
+        // The mixer's levels in decibels, as the account screen's switches set them.
+        nlohmann::json levels = nlohmann::json::object();
+        for (const char* parameter : {"bgm_volume", "sfx1_volume", "sfx2_volume"}) {
+            float decibels = 0;
+            if (audio->mixer().GetFloat(parameter, &decibels)) {
+                levels[parameter] = decibels;
+            }
+        }
+        out["mixer"] = levels;
     }
     return out.dump();
 }

@@ -17,6 +17,7 @@
 #include "game/board/BoardLinks.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/Tile.h"
+#include "game/board/ZoneCategoryTile.h"
 #include "game/core/Enumerations.h"
 #include "game/core/GameManager.h"
 #include "game/minigames/TypeCMiniGame.h"
@@ -103,6 +104,19 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
     }
     if (kind != Kind::L3 && kind != Kind::GOODS) {
         links.Set(pd);
+    }
+    // The prompt that this level's quiz is still open: level 1 and the picture and film forms
+    // of level 2 (a zone tile has no quiz).
+    if (engine::GameObject* prompt = contentUpgradePrompt.Get()) {
+        const auto* category = dynamic_cast<const CategoryTile*>(&tile);
+        const bool zone = dynamic_cast<const ZoneCategoryTile*>(&tile) != nullptr;
+        bool open = false;
+        if (category != nullptr && !zone && kind == Kind::L1) {
+            open = !pd.lvl1_QuizId.empty() && !category->isL1QuizDone;
+        } else if (category != nullptr && !zone && (kind == Kind::L2A || kind == Kind::L2B)) {
+            open = !pd.lvl2_QuizId.empty() && !category->isL2QuizDone;
+        }
+        prompt->SetActive(open);
     }
     switch (kind) {
         case Kind::L1:

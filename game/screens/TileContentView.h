@@ -55,6 +55,8 @@ public:
     engine::Handle<engine::ui::Button> closeButton;
     // Level 3 only: the panel holding the redemption code, and the code's label.
     engine::Handle<engine::GameObject> codePanel;
+    // Levels 1 and 2 (types A and B): shown while the level's quiz is still to be answered.
+    engine::Handle<engine::GameObject> contentUpgradePrompt;
     engine::Handle<engine::ui::Text> codeText;
 
     // Levels 1 and 2: the partner's links.

@@ -664,6 +664,9 @@ namespace {
 constexpr int MAX_PASSIVE_PAGES = 1000;
 // How long a restarting checkpoint waits for the writer and the readers in the log.
 constexpr int RESTART_WAIT_MS = 50;
+// How long it waits once the log nears its limit: a reader that a loaded machine keeps from
+// finishing would otherwise let the log outgrow the limit, so writers wait instead.
+constexpr int URGENT_RESTART_WAIT_MS = 5000;
 
 int PageSize(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
@@ -689,6 +692,7 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
     const int limitPages =
         static_cast<int>(std::max<std::int64_t>(options_.walLimitBytes / frameBytes, 16));
     restartPages_ = limitPages / 2;
+    urgentPages_ = limitPages * 3 / 4;
     passivePages_ = std::min(MAX_PASSIVE_PAGES, std::max(1, limitPages / 8));
     idle_.push_back(std::move(first));
     while (idle_.size() < options_.connections) {
@@ -741,8 +745,11 @@ void SqliteStore::Checkpoints() {
         }
         lock.unlock();
         // PASSIVE: copies what no reader still needs, never blocks readers or writers.
-        sqlite3_wal_checkpoint_v2(checkpointer_->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                  nullptr, nullptr);
+        {
+            std::lock_guard running(checkpointRunning_);
+            sqlite3_wal_checkpoint_v2(checkpointer_->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                      nullptr, nullptr);
+        }
         walPages_.store(0, std::memory_order_relaxed);
         lock.lock();
     }
@@ -856,11 +863,21 @@ void SqliteStore::RunBatchWork(std::vector<PendingWrite*>& batch) {
 // (new readers read the database meanwhile), and the next commit starts the log from its
 // beginning; journal_size_limit cuts the file back. It waits a short while only and tries
 // again after a later batch when a reader or another process holds it up.
-void SqliteStore::RestartLog() {
+void SqliteStore::RestartLog(bool urgent) {
     auto connection = Borrow();
-    sqlite3_busy_timeout(connection->Handle(), RESTART_WAIT_MS);
-    if (sqlite3_wal_checkpoint_v2(connection->Handle(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
-                                  nullptr) == SQLITE_OK) {
+    // SQLite runs one checkpoint at a time and answers a second one busy at once, without
+    // waiting: an urgent restart waits here for a passive one to finish.
+    std::unique_lock running(checkpointRunning_, std::defer_lock);
+    if (urgent) {
+        running.lock();
+    } else if (!running.try_lock()) {
+        Return(std::move(connection));
+        return;
+    }
+    sqlite3_busy_timeout(connection->Handle(), urgent ? URGENT_RESTART_WAIT_MS : RESTART_WAIT_MS);
+    const int rc = sqlite3_wal_checkpoint_v2(connection->Handle(), nullptr,
+                                             SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
         walPages_.store(0, std::memory_order_relaxed);
     }
     sqlite3_busy_timeout(connection->Handle(), options_.busyTimeoutMs);
@@ -892,10 +909,11 @@ void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
                 pending->wake.notify_one();
             }
         }
-        if (walPages_.load(std::memory_order_relaxed) >= restartPages_) {
+        const int pages = walPages_.load(std::memory_order_relaxed);
+        if (pages >= restartPages_) {
             // Still the only writer of this process (writing_), between two batches.
             lock.unlock();
-            RestartLog();
+            RestartLog(pages >= urgentPages_);
             lock.lock();
         }
         writing_ = false;

@@ -88,7 +88,8 @@ private:
     void RunBatch(std::vector<PendingWrite*>& batch);
     void RunBatchWork(std::vector<PendingWrite*>& batch);
     void Checkpoints();
-    void RestartLog();
+    // Urgent once the log nears its limit: then it waits for busy readers much longer.
+    void RestartLog(bool urgent);
 
     SqliteOptions options_;
     int schemaVersion_ = 0;
@@ -106,10 +107,12 @@ private:
     // for a checkpoint and its fsync; commits tell it how many pages the WAL holds.
     std::unique_ptr<Connection> checkpointer_;
     std::mutex checkpointMutex_;
+    std::mutex checkpointRunning_;  // held by whoever runs a checkpoint
     std::condition_variable walGrew_;
     std::atomic<int> walPages_{0};
     int passivePages_ = 0;  // a passive checkpoint from this many pages in the log
     int restartPages_ = 0;  // a restarting one from this many
+    int urgentPages_ = 0;   // from this many the restart waits out busy readers
     bool stopping_ = false;
     std::thread checkpointThread_;
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/driver/DriverTestBase.h"
+#include "tests/driver/PngPixels.h"
 
 namespace {
 
@@ -285,6 +286,43 @@ TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
         return m > before && m < before + 600;
     })) << "it counts up rather than jumping";
     EXPECT_EQ(State()["money"], before + 600);
+}
+
+TEST_F(ScreensDriverTest, EveryPartnerBoardWearsItsDistrictsColours) {
+    // A first visit makes the player; the backend then pushes a fourth ride.
+    StartNewPlayer(WALKING_SEED);
+    const std::string player = State()["playerId"];
+    session_.reset();
+    const std::string push = std::string(QUORVALE_SERVER_BINARY) + " admin --db '" +
+                             (Data() / "backend.sqlite").string() + "' push --player " + player +
+                             " --rides 1 > /dev/null";
+    ASSERT_EQ(std::system(push.c_str()), 0) << push;
+    Open("MainGameBoard", WALKING_SEED);
+    Expect(session_->Advance(1.5));
+    ASSERT_GE(State()["rides"].get<int>(), 4);
+
+    // The screen's corner under the top bar shows the board's background.
+    const std::filesystem::path mainShot = folder_ / "board-main.png";
+    Expect(session_->Send({{"cmd", "screenshot"}, {"file", mainShot.string()}}));
+    const auto mainBackground = driver_tests::PngPixel(mainShot, 4, 110);
+    ASSERT_TRUE(mainBackground.has_value());
+    std::vector<unsigned> backgrounds{*mainBackground};
+    for (const char* board : {"flavour", "heritage", "diviruz", "art"}) {
+        SCOPED_TRACE(board);
+        Click("Add Rides");
+        Click(std::string("UIToggle - ") + board, 0.3);
+        Click("Book Ride", 1.0);
+        ASSERT_EQ(session_->Popups(), std::vector<std::string>{"To Zone"});
+        ClickPopup("To Zone", 0, 2.0);
+        ASSERT_EQ(State()["board"], board);
+        const std::string shot = std::string("17-board-") + board;
+        Screenshot(shot);
+        const auto background = driver_tests::PngPixel(folder_ / (shot + ".png"), 4, 110);
+        ASSERT_TRUE(background.has_value());
+        EXPECT_EQ(std::count(backgrounds.begin(), backgrounds.end(), *background), 0)
+            << "a background another board has";
+        backgrounds.push_back(*background);
+    }
 }
 
 }  // namespace

@@ -151,6 +151,31 @@ TEST_F(FrontBackInterfaceTest, ClockStartsAtDeviceTimeThenFollowsTheServerEveryS
     EXPECT_EQ(frontBack->serverUnixTime, SERVER_START + 500) << "nothing left over to add";
 }
 
+TEST_F(FrontBackInterfaceTest, TheEnginesResumeCorrectsTheClockOnlyOnAChange) {
+    BuildScene();
+    frontBack->LoadGameFromCloud();
+    Settle();
+    ASSERT_EQ(frontBack->serverUnixTime, SERVER_START);
+    serverNow = SERVER_START + 700;
+    const std::size_t since = transport->sent().size();
+    engine.SetApplicationPaused(false);  // not paused: nothing changes
+    Settle();
+    EXPECT_EQ(transport->Count("GetTime", since), 0);
+    engine.SetApplicationPaused(true);
+    Settle();
+    EXPECT_EQ(transport->Count("GetTime", since), 0) << "a pause asks nothing";
+    engine.SetApplicationPaused(false);
+    Settle();
+    EXPECT_EQ(transport->Count("GetTime", since), 1);
+    EXPECT_EQ(frontBack->serverUnixTime, SERVER_START + 700);
+    // A disabled interface no longer listens.
+    frontBack->gameObject().SetActive(false);
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(false);
+    Settle();
+    EXPECT_EQ(transport->Count("GetTime", since), 1);
+}
+
 TEST_F(FrontBackInterfaceTest, NoServerTimeLeavesTheDeviceClockAndNoEconomy) {
     BuildScene();
     frontBack->serverUnixTime = -1;
@@ -647,20 +672,32 @@ TEST_F(FrontBackInterfaceTest, AVersionThatCannotBeReadIsReportedAndOffersNothin
     EXPECT_TRUE(prompt.shown.empty());
 }
 
-TEST_F(FrontBackInterfaceTest, LogoutForgetsEverythingAndGoesToTheLandingScene) {
+TEST_F(FrontBackInterfaceTest, LogoutForgetsTheAccountKeepsTheDevicesSettingsAndRecords) {
     bool landingBuilt = false;
     engine.scenes().Register("LandingScene", [&](engine::Scene&) { landingBuilt = true; });
     BuildScene();
+    prefs->SetString("email", "anna@example.com");
     prefs->SetString("pfid", playerId);
-    prefs->SetBool("SFX", false);
     prefs->SetProtectedString("pw", "secret");
+    prefs->SetBool("FB", true);
+    prefs->SetInt("someOtherSetting", 3);
+    prefs->SetBool("SFX", false);
+    prefs->SetBool("BGM", false);
+    prefs->SetBool("PushN", true);
+    prefs->SetString("pd", "the saved record");
+    prefs->SetString("pdKept.1800000000", "a record kept aside");
 
     frontBack->Logout();
     engine.StepFrames(clock, 1, 0.0);
 
-    EXPECT_FALSE(prefs->HasKey("pfid"));
-    EXPECT_FALSE(prefs->HasKey("SFX"));
-    EXPECT_FALSE(prefs->HasKey("pw"));
+    for (const char* gone : {"email", "pfid", "pw", "FB", "someOtherSetting"}) {
+        EXPECT_FALSE(prefs->HasKey(gone)) << gone;
+    }
+    EXPECT_FALSE(prefs->GetBool("SFX", true));
+    EXPECT_FALSE(prefs->GetBool("BGM", true));
+    EXPECT_TRUE(prefs->GetBool("PushN", false));
+    EXPECT_EQ(prefs->GetString("pd"), "the saved record");
+    EXPECT_EQ(prefs->GetString("pdKept.1800000000"), "a record kept aside");
     EXPECT_FALSE(client->isSignedIn());
     EXPECT_TRUE(landingBuilt);
     scene = nullptr;  // gone with the load

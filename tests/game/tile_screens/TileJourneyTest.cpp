@@ -27,6 +27,7 @@
 #include "game/core/AnalyticsManager.h"
 #include "game/scenes/GoodsPageBuilder.h"
 #include "game/scenes/TileScreensBuilder.h"
+#include "game/scenes/UiParts.h"
 #include "game/screens/ChanceUIController.h"
 #include "game/screens/GoodTileEventView.h"
 #include "game/screens/NavigationManager.h"
@@ -315,6 +316,39 @@ TEST_F(TileJourneyTest, TheWheelStopsOnThePrizeAndNamesItUnderThePointer) {
     EXPECT_EQ(handedBack, 0) << "a second after the stop";
     Advance(1.1);
     EXPECT_EQ(handedBack, 1);
+}
+
+TEST_F(TileJourneyTest, APrizelessSpinStopsMidSegmentNamesItAndGoesOn) {
+    ChanceUIController& wheel = *screens.wheel;
+    wheel.gameObject().GetComponent<engine::views::View>()->Show(false);
+    engine::ui::Text& line = scenes::MakeLabel(wheel.gameObject(), "Result", "");
+    engine::ui::Button& next = scenes::MakeButton(wheel.gameObject(), "To Next", "Next");
+    int pressed = 0;
+    next.onClick.Subscribe([&pressed] { ++pressed; });
+    wheel.NextScreenPrizeText = line;
+    wheel.ToNext = next;
+    Frames(1);
+    const float segment = 360.0f / 7.0f;
+    for (int i = 0; i < 20; ++i) {
+        const float end = wheel.GetEndRotation();
+        const float halves = end / (segment / 2);
+        EXPECT_NEAR(halves, std::round(halves), 1e-3);
+        EXPECT_EQ(static_cast<int>(std::round(halves)) % 2, 1) << "the middle of a segment";
+        EXPECT_GE(end, 0);
+        EXPECT_LT(end, 360);
+    }
+    const std::string before = wheel.PrizeText->text();
+    wheel.Spin(3, 9 * segment / 2);  // the fifth segment
+    Advance(1.5);
+    EXPECT_FALSE(wheel.isSpinning) << "no prize spin";
+    Advance(1.6);
+    EXPECT_NEAR(wheel.PrizeWheel->transform().localEulerAngles().z, 9 * segment / 2, 1e-3);
+    EXPECT_EQ(wheel.PrizeText->text(), before) << "the pointer text stays";
+    EXPECT_EQ(pressed, 0);
+    Advance(1.1);
+    EXPECT_EQ(line.text(), "You've got(?) this reward 5");
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(log.Sink().Contains("endRotation = "));
 }
 
 TEST_F(TileJourneyTest, TheRewardScreenShowsTheRedemptionCodeOnlyWhenTheRewardCarriesOne) {
@@ -649,6 +683,40 @@ TEST_F(TileJourneyTest, ALevelPageShowsOnlyThePartnersLinksAndReportsEachVisitBy
     const std::size_t opened = opener.opened().size();
     Click(page.links.buttons[PartnerLinkButtons::ESTORE]->gameObject());
     EXPECT_EQ(opener.opened().size(), opened + 1);
+}
+
+TEST_F(TileJourneyTest, ALevelPageSaysWhileItsQuizIsStillOpen) {
+    struct Case {
+        const char* name;
+        int level;  // the page: 1 or 2
+        bool quizDone;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"level 1, quiz open", 1, false, true},
+        {"level 1, quiz answered", 1, true, false},
+        {"level 2, quiz open", 2, false, true},
+        {"level 2, quiz answered", 2, true, false},
+    };
+    CategoryTile& tile = MakeTile("main", "F1", 2);
+    const PartnerData pd = gm->gameData().FindPartnerDataByCode("F1");
+    ASSERT_FALSE(pd.lvl1_QuizId.empty());
+    ASSERT_FALSE(pd.lvl2_QuizId.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tile.isL1QuizDone = c.level == 1 && c.quizDone;
+        tile.isL2QuizDone = c.level == 2 && c.quizDone;
+        TileContentView& page = c.level == 1 ? *journey->l1_content : *journey->l2a_content;
+        page.LoadContent(tile, pd);
+        ASSERT_TRUE(page.contentUpgradePrompt);
+        EXPECT_EQ(page.contentUpgradePrompt->activeSelf(), c.shown);
+    }
+    // A partner without a quiz never shows it.
+    PartnerData noQuiz = pd;
+    noQuiz.lvl1_QuizId.clear();
+    tile.isL1QuizDone = false;
+    journey->l1_content->LoadContent(tile, noQuiz);
+    EXPECT_FALSE(journey->l1_content->contentUpgradePrompt->activeSelf());
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputQueue.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Joystick.h"
@@ -21,6 +23,7 @@
 #include "game/minigames/delivery/MiniMapSetting.h"
 #include "game/minigames/delivery/MiniMapView.h"
 #include "game/minigames/delivery/PlayerMovement.h"
+#include "game/minigames/delivery/Sound_DetectorPlayer.h"
 #include "tests/game/minigames/delivery/DeliveryFixture.h"
 
 namespace gametest {
@@ -184,7 +187,16 @@ TEST_F(RiderTrafficTest, ARiderInFrontStopsTheCarWhichHonksAndDrivesOnAfterwards
     EXPECT_TRUE(car.isTrigger);
     EXPECT_EQ(car.speed, 0);
     const engine::Vec3 stopped = car.transform().position();
-    Advance(2);
+    // The rider's arrival started the car's engine sound; it fades out while the car waits.
+    Advance(0.4);
+    EXPECT_GE(Played("CarMoving"), 1);
+    const delivery::Sound_DetectorPlayer* engineSound = car.drivingDetect.Get();
+    ASSERT_NE(engineSound, nullptr);
+    const engine::AudioSource* source = engineSound->mSource.Get();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->isPlaying());
+    EXPECT_LT(source->volume(), engineSound->volume - 0.25f) << "fading";
+    Advance(1.6);
     EXPECT_EQ(car.transform().position(), stopped);
     EXPECT_EQ(Played("CarHonking"), 1) << "one honk while it waits";
     PlaceRider(city->rider.x, city->rider.y);
@@ -196,6 +208,24 @@ TEST_F(RiderTrafficTest, ARiderInFrontStopsTheCarWhichHonksAndDrivesOnAfterwards
     game->gameReset();
     EXPECT_FALSE(car.isMove);
     EXPECT_TRUE(car.AtStart());
+}
+
+TEST_F(RiderTrafficTest, ACarMeetingAnotherCarLetsCarsPassThroughBuildingsForGood) {
+    Show();
+    StartRun();
+    auto* world = engine::physics2d::PhysicsWorld2D::Current();
+    ASSERT_NE(world, nullptr);
+    const int cars = city->Layer("cars", 12), buildings = city->Layer("buildings", 11);
+    ASSERT_FALSE(world->GetIgnoreLayerCollision(cars, buildings));
+    delivery::AICarSettings& a = Car(0);
+    delivery::AICarSettings& b = Car(1);
+    // Car 1 in the zone in front of car 0.
+    b.transform().SetPosition(a.transform().position() +
+                              a.transform().up() * (36 + city->carZone.length / 2));
+    Frames(3);
+    EXPECT_TRUE(world->GetIgnoreLayerCollision(cars, buildings));
+    game->gameReset();
+    EXPECT_TRUE(world->GetIgnoreLayerCollision(cars, buildings)) << "a reset keeps it";
 }
 
 TEST_F(RiderTrafficTest, ACarReachingAResetZoneJumpsBackToItsStart) {
