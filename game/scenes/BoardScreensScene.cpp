@@ -394,7 +394,8 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     {
         ScreensFrontEnd* f = &front;
         scenes::BuildRewardsStore(ui, popups, front,
-                                  [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); });
+                                  [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); },
+                                  {settings.reports, settings.clipboard, settings.urlOpener});
     }
     front.popups = &popups;
     front.nav = ui.navigation;

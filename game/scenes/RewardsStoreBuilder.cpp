@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Clip.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/views/NamedButton.h"
 #include "engine/views/PopupManager.h"
@@ -16,6 +19,7 @@
 #include "game/scenes/UiParts.h"
 #include "game/screens/MyRewardsViewController.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/RewardUseUIController.h"
 #include "game/screens/StoreViews.h"
 
 namespace scenes {
@@ -270,18 +274,132 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
     return store;
 }
 
+// The swipe popup over every screen: a slider the player drags to its end in front of staff.
+GameObject& BuildSwipePopup(GameObject& canvas, RewardUseUIController& panel) {
+    GameObject& root = MakeElement(canvas, "Swipe Popup");
+    root.GetComponent<RectTransform>()->Stretch();
+    auto& layer = root.AddComponent<Canvas>();
+    layer.overrideSorting = true;
+    layer.sortingOrder = 900;
+    root.AddComponent<Panel>().color = {0, 0, 0, 0.6f};
+    GameObject& box = MakeElement(root, "Panel");
+    box.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {460, 330});
+    Panel& back = box.AddComponent<Panel>();
+    back.color = colors::CARD;
+    back.cornerRadius = 20;
+    auto& layout = box.AddComponent<VerticalLayoutGroup>();
+    layout.padding = {28, 28, 28, 28};
+    layout.spacing = 18;
+    layout.childForceExpandWidth = true;
+    Text& title = MakeLabel(box, "Title", "Swipe to redeem", 28, colors::TEXT, FontStyle::Bold);
+    title.settings.horizontal = HorizontalAlign::Center;
+    SetPreferredHeight(title.gameObject(), 36);
+    Text& body = MakeLabel(box, "Body", "Show this to the staff, then swipe all the way across.",
+                           20, colors::MUTED);
+    body.settings.horizontal = HorizontalAlign::Center;
+    SetPreferredHeight(body.gameObject(), 56);
+
+    GameObject& object = MakeElement(box, "Redeem Slider");
+    SetPreferredHeight(object, 64);
+    Panel& hit = object.AddComponent<Panel>();
+    hit.color = colors::SECONDARY;
+    hit.cornerRadius = 32;
+    GameObject& track = MakeElement(object, "Track");
+    auto* trackRect = track.GetComponent<RectTransform>();
+    trackRect->Stretch(32, 0, 32, 0);
+    GameObject& fill = MakeElement(track, "Fill");
+    auto* fillRect = fill.GetComponent<RectTransform>();
+    fillRect->SetAnchors({0, 0.2f}, {0, 0.8f});
+    fillRect->pivot = {0, 0.5f};
+    fillRect->sizeDelta = {0, 0};
+    Image& fillImage = fill.AddComponent<Image>();
+    fillImage.color = colors::GOOD;
+    fillImage.cornerRadius = 10;
+    fillImage.raycastTarget = false;
+    GameObject& handle = MakeElement(track, "Handle");
+    handle.GetComponent<RectTransform>()->Place({0, 0.5f}, {0, 0}, {56, 56});
+    handle.GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+    Image& knob = handle.AddComponent<Image>();
+    knob.sprite = {"ui", "circle"};
+    knob.color = colors::GOLD;
+    knob.raycastTarget = false;
+    Slider& slider = object.AddComponent<Slider>();
+    slider.fillRect = Handle<RectTransform>(fillRect);
+    slider.handleRect = Handle<RectTransform>(handle.GetComponent<RectTransform>());
+    slider.trackRect = Handle<RectTransform>(trackRect);
+    slider.SetValue(0, false);
+    Button& close = MakeButton(box, "Close Swipe", "Close", colors::SECONDARY, 52);
+    panel.swipePopup = root;
+    panel.swipeSlider = slider;
+    panel.swipeClose = close;
+    root.SetActive(false);
+    return root;
+}
+
+// The use button on the level-3 screen, above its close button.
+RewardUseUIController* BuildUsePanel(BoardUi& ui, TileScreens& screens,
+                                     const RewardUseServices& services) {
+    Transform* found = ui.viewsRoot->transform().Find("L3 Content View");
+    if (found == nullptr) {
+        return nullptr;
+    }
+    GameObject& page = found->gameObject();
+    GameObject& row = MakeRow(page, "Use Panel", 56);
+    if (Transform* close = page.transform().Find("Close")) {
+        row.transform().SetSiblingIndex(close->GetSiblingIndex());
+    }
+    Button& use = MakeButton(row, "Use Reward", "USE NOW", colors::GOOD, 56);
+    SetFlexibleWidth(use.gameObject());
+    auto& panel = row.AddComponent<RewardUseUIController>();
+    panel.btn_useReward = use;
+    panel.screens = &screens;
+    panel.reports = services.reports;
+    panel.clipboard = services.clipboard;
+    panel.urlOpener = services.urlOpener;
+    BuildSwipePopup(*ui.canvas, panel);
+    row.SetActive(false);
+    // Only a reward opened from the list has it: leaving the screen puts it away.
+    if (auto* view = page.GetComponent<View>()) {
+        Handle<GameObject> panelRow(&row);
+        view->onHideStart.Subscribe([panelRow] {
+            if (GameObject* r = panelRow.Get()) {
+                r->SetActive(false);
+            }
+        });
+    }
+    return &panel;
+}
+
 }  // namespace
 
 RewardsStoreScreens BuildRewardsStore(BoardUi& ui, views::PopupManager& popups,
                                       TileScreens& screens,
-                                      std::function<void(const Reward&)> openReward) {
+                                      std::function<void(const Reward&)> openReward,
+                                      const RewardUseServices& services) {
     RegisterNoticePopup(popups, StoreItemDetailsView::CONFIRM_POPUP,
                         {"Confirm purchase", "", "", {"Cancel", "Buy"}});
     RegisterNoticePopup(popups, StoreItemDetailsView::REFUSED_POPUP,
                         {"Order refused", "", "", {"OK"}});
+    RegisterNoticePopup(popups, RewardUseUIController::CODE_COPIED_POPUP,
+                        {"Code Copied",
+                         "Your code is on the clipboard: paste it on the partner's page.",
+                         "",
+                         {"Close", "Go to site"}});
     NavigationManager& nav = *ui.navigation;
     RewardsStoreScreens out;
-    out.rewards = &BuildRewardsList(ui, nav, std::move(openReward));
+    out.use = BuildUsePanel(ui, screens, services);
+    Handle<RewardUseUIController> use(out.use);
+    // The list opens a reward on the level-3 screen, with the way to use it under it.
+    auto open = [openReward = std::move(openReward), use](const Reward& reward) {
+        if (openReward) {
+            openReward(reward);
+        }
+        if (RewardUseUIController* panel = use.Get()) {
+            panel->gameObject().SetActive(true);
+            panel->InitializeWithReward(reward);
+        }
+    };
+    out.rewards = &BuildRewardsList(ui, nav, std::move(open));
     out.details = &BuildDetails(ui, nav, screens);
     out.store = &BuildStorePage(*ui.storeView, nav, *out.details->gameObject().GetComponent<View>(),
                                 *out.details);
