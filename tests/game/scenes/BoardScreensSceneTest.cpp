@@ -554,9 +554,16 @@ TEST_F(BoardScreensSceneTest, AnOnlineRewardCopiesItsCodeAndOpensThePartnersPage
         reports.sent.clear();
         log.Sink().Clear();
 
+        const std::size_t eventsBefore = events.size();
         panel->btn_useReward->Press();
         engine.Advance(clock, 0.5);
         EXPECT_EQ(clipboard.GetText(), code);
+        // The driver sees the copy, as a player's paste would.
+        std::size_t next = 0;
+        const std::vector<engine::driver::LoggedEvent> seen = events.Since(eventsBefore, &next);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front().kind, "clipboard");
+        EXPECT_EQ(nlohmann::json::parse(seen.front().dataJson)["text"], code);
         engine::views::Popup* copied = VisiblePopup(RewardUseUIController::CODE_COPIED_POPUP);
         ASSERT_NE(copied, nullptr);
         copied->buttons.at(1)->Press();
