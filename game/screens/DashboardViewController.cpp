@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/backend/FrontBackInterface.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/GameBoards.h"
 #include "game/board/GoodTile.h"
@@ -190,7 +191,26 @@ void DashboardViewController::Refresh() {
     text->SetText(out.empty() ? "Your tiles and zones appear here as you play." : out);
 }
 
+void DashboardViewController::SetUsernameText() {
+    engine::ui::Text* label = userName.Get();
+    if (label == nullptr) {
+        return;
+    }
+    const GameManager* gm = GameManager::instance.Get();
+    std::string name;
+    if (gm != nullptr) {
+        name = !gm->username.empty() ? gm->username : gm->displayname;
+    }
+    label->SetText(name);
+}
+
+void DashboardViewController::ListenForAccountInfo() {
+    accountInfo_ = BackendComms::FrontBackInterface::onAccountInfoLoaded.SubscribeScoped(
+        [this] { SetUsernameText(); });
+}
+
 void DashboardViewController::OnDestroy() {
+    accountInfo_.Reset();
     Release(main_dashTiles);
     for (ZoneExpDashPage& zone : zones_) {
         Release(zone.dashTiles);
