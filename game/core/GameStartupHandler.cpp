@@ -5,7 +5,7 @@
 #include "game/backend/CloudSave.h"
 #include "game/board/GameBoards.h"
 #include "game/content/GameVariables.h"
-#include "game/content/StaticTestData.h"
+#include "game/player/StaticTestData.h"
 #include "game/core/GameManager.h"
 #include "game/play/BoardControls.h"
 #include "game/play/PlayerController.h"

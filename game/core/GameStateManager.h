@@ -1,8 +1,9 @@
 #pragma once
 // The turn's state machine. The state itself lives in GameManager::currentState; GoToState is
-// the only way to change it and, on every change, runs the one entry handler that sets up the
-// board for the new state (input blockers, camera touch, roll button, dice camera, the token
-// camera and the start of the walk). The first GameStateManager created becomes `instance`.
+// the only way to change it and, on every change, raises `onEnterState`: its first handler
+// logs the entry, and the board scene's game/play BoardStateEntry sets up the board for the
+// new state (input blockers, camera touch, roll button, dice camera, the token camera and the
+// start of the walk). The first GameStateManager created becomes `instance`.
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ public:
     using OnEnterState = engine::Event<Enumerations::GameState>;
 
     static engine::Handle<GameStateManager> instance;
-    // Holds the single entry handler, installed on first use.
+    // Raised on every change of state; the logging handler is installed on first use.
     static OnEnterState onEnterState;
 
     // Ignored when `state` is the current state; otherwise stores it and runs the handler.

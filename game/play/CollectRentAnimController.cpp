@@ -47,8 +47,20 @@ void SingleRentAnimController::OnEnable() {
 }
 
 void SingleRentAnimController::OnDisable() {
-    if (!ending_) {
-        engine::KillTweens(transform());
+    // Its own end, or the scene going away (whose game goes with it): nothing more to do.
+    if (ending_ || gameObject().pendingDestroy()) {
+        return;
+    }
+    // Switched off before its end (its screen hidden): it stops where it is,
+    // goes back to its pool, and its callback still runs, so the money it shows is not lost.
+    engine::KillTweens(transform());
+    ending_ = true;
+    gameObject().SetActive(false);
+    ending_ = false;
+    OnEndOfAnim callback = std::move(onEndOfAnim);
+    onEndOfAnim = nullptr;
+    if (callback) {
+        callback();
     }
 }
 

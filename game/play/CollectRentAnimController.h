@@ -44,7 +44,8 @@ public:
 
 protected:
     void OnEnable() override;
-    // A banner switched off before its end stops where it is: no coins, no callback.
+    // A banner switched off before its end stops where it is (no coins) and runs its callback
+    // at once.
     void OnDisable() override;
 
 private:

@@ -173,9 +173,8 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
     View& store =
         MakePage(viewsRoot, "Store View", NavigationManager::NAV_VIEW_GROUP,
                  NavigationManager::STORE_VIEW, TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
-    AddPageHeading(store.gameObject(), "Rewards and tokens",
-                   "Trade your Quorvale$ for partner rewards and premium tokens.",
-                   "The catalogue appears here once the store has loaded.");
+    // The store's catalogue and tokens are built onto the page by BuildRewardsStore.
+    ui.storeView = &store;
     View& dashboard =
         MakePage(viewsRoot, "Dashboard View", NavigationManager::NAV_VIEW_GROUP,
                  NavigationManager::DASHBOARD_VIEW, 0, views::Transition::SlideFromBottom);
@@ -188,7 +187,15 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
             n->HandleBackButton();
         });
         Text& title = MakeLabel(row, "Title", "Dashboard", 30, colors::TEXT, FontStyle::Bold);
+        title.settings.wrap = false;
+        title.settings.overflow = TextOverflow::Ellipsis;
         SetFlexibleWidth(title.gameObject());
+        Text& name = MakeLabel(row, "User Name", "", 20, colors::GOLD, FontStyle::Bold);
+        name.richText = false;
+        name.settings.horizontal = HorizontalAlign::Right;
+        name.settings.wrap = false;
+        name.settings.overflow = TextOverflow::Ellipsis;
+        SetPreferredWidth(name.gameObject(), 140);
         Text& line = MakeLabel(dashboard.gameObject(), "Blurb",
                                "Every tile and zone of the five boards, with your progress.", 20,
                                colors::MUTED);
@@ -216,6 +223,8 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
                                20, colors::TEXT);
         auto& controller = dashboard.gameObject().AddComponent<DashboardViewController>();
         controller.list = Handle<Text>(list);
+        controller.userName = Handle<Text>(name);
+        controller.ListenForAccountInfo();
         ui.dashboard = &controller;
     }
     View& account = MakePage(viewsRoot, "Account Settings View", NavigationManager::DUMP_VIEW_GROUP,

@@ -20,6 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
 #include "game/core/GameStateManager.h"
+#include "game/play/BoardStateEntry.h"
 #include "game/play/DiceController.h"
 #include "game/play/PlayerController.h"
 #include "game/play/PlayerToken.h"
@@ -167,6 +168,7 @@ BoardSceneObjects BuildBoardObjects(engine::Scene& scene, GameManager& manager,
     boards.reports = services.reports;
     boards.backend = services.backend;
     built.states = &boardsObject.AddComponent<GameStateManager>();
+    boardsObject.AddComponent<BoardStateEntry>().SetBoards(boards);
     built.startup = &boardsObject.AddComponent<GameStartupHandler>();
     boardsObject.SetActive(true);
     built.boards = &boards;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/backend/FrontBackInterface.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/GameBoards.h"
 #include "game/board/GoodTile.h"
@@ -39,6 +42,30 @@ Tile::OnTileLevelChanged* LevelEventOf(Tile& tile) {
         return &good->onTileLevelChanged;
     }
     return nullptr;
+}
+
+// A board not built yet (never visited) has no tiles to watch: its entries come from the
+// content, with the levels the player's record holds.
+std::vector<std::pair<std::string, std::int32_t>> ContentEntries(const std::string& slug) {
+    std::vector<std::pair<std::string, std::int32_t>> out;
+    GameManager* manager = GameManager::instance.Get();
+    if (manager == nullptr) {
+        return out;
+    }
+    const OwnedTiles* owned =
+        manager->currentPD ? &manager->currentPD->inventory().tilesOwned() : nullptr;
+    const bool mainBoard = slug == "main";
+    for (TileData data : manager->gameData().TilesOfBoard(slug)) {
+        const bool wanted =
+            mainBoard ? (data.type == "category" || data.type == "good") : data.type == "zone";
+        if (!wanted) {
+            continue;
+        }
+        data.CreateStringId();
+        const std::int32_t* level = owned != nullptr ? owned->Find(data.tileStrId) : nullptr;
+        out.emplace_back(Upper(data.name), level != nullptr ? *level : 0);
+    }
+    return out;
 }
 
 }  // namespace
@@ -140,19 +167,23 @@ void DashboardViewController::Refresh() {
     if (text == nullptr) {
         return;
     }
+    // Every one of the five boards has its section, visited or not.
     std::string out;
-    auto section = [&out](const std::string& heading, const std::vector<DashboardEntry>& entries) {
-        if (entries.empty()) {
+    auto section = [&out](const std::string& slug, const std::vector<DashboardEntry>& entries) {
+        out += (out.empty() ? "" : "\n") + std::string(GameBoards::BoardFullName(slug)) + "\n";
+        if (!entries.empty()) {
+            for (const DashboardEntry& e : entries) {
+                out += "  " + e.name + "  L" + std::to_string(e.level) + "\n";
+            }
             return;
         }
-        out += (out.empty() ? "" : "\n") + heading + "\n";
-        for (const DashboardEntry& e : entries) {
-            out += "  " + e.name + "  L" + std::to_string(e.level) + "\n";
+        for (const auto& [name, level] : ContentEntries(slug)) {
+            out += "  " + name + "  L" + std::to_string(level) + "\n";
         }
     };
-    section(GameBoards::BoardFullName("main"), main_dashTiles);
+    section("main", main_dashTiles);
     for (const ZoneExpDashPage& zone : zones_) {
-        section(ZoneExpDashPage::GetZoneNameFromSlug(zone.boardSlug), zone.dashTiles);
+        section(zone.boardSlug, zone.dashTiles);
         if (zone.hasReward) {
             out += "  Reward: " + zone.zoneReward.rewardName + "\n";
         }
@@ -160,7 +191,26 @@ void DashboardViewController::Refresh() {
     text->SetText(out.empty() ? "Your tiles and zones appear here as you play." : out);
 }
 
+void DashboardViewController::SetUsernameText() {
+    engine::ui::Text* label = userName.Get();
+    if (label == nullptr) {
+        return;
+    }
+    const GameManager* gm = GameManager::instance.Get();
+    std::string name;
+    if (gm != nullptr) {
+        name = !gm->username.empty() ? gm->username : gm->displayname;
+    }
+    label->SetText(name);
+}
+
+void DashboardViewController::ListenForAccountInfo() {
+    accountInfo_ = BackendComms::FrontBackInterface::onAccountInfoLoaded.SubscribeScoped(
+        [this] { SetUsernameText(); });
+}
+
 void DashboardViewController::OnDestroy() {
+    accountInfo_.Reset();
     Release(main_dashTiles);
     for (ZoneExpDashPage& zone : zones_) {
         Release(zone.dashTiles);

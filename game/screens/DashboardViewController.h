@@ -56,6 +56,9 @@ public:
     static constexpr const char* ZONE_SLUGS[] = {"flavour", "heritage", "diviruz", "art"};
 
     engine::Handle<engine::ui::Text> list;
+    // The signed-in player's name, refreshed whenever the account info arrives (from the
+    // moment ListenForAccountInfo is called, even while the page is hidden).
+    engine::Handle<engine::ui::Text> userName;
     std::vector<DashboardEntry> main_dashTiles;
 
     DashboardViewController();
@@ -69,6 +72,9 @@ public:
     ZoneExpDashPage* ZonePage(int tabNumber);
     // Rewrites the page's list from the kept entries.
     void Refresh();
+    // The game manager's user name when set, else its display name, else nothing.
+    void SetUsernameText();
+    void ListenForAccountInfo();
 
 protected:
     void OnDestroy() override;
@@ -79,4 +85,5 @@ private:
     static void Release(std::vector<DashboardEntry>& entries);
 
     std::array<ZoneExpDashPage, 4> zones_;
+    engine::ScopedSubscription<> accountInfo_;
 };

@@ -323,6 +323,14 @@ TEST_F(ScreensDriverTest, EveryPartnerBoardWearsItsDistrictsColours) {
             << "a background another board has";
         backgrounds.push_back(*background);
     }
+
+    // A partner board rolls one die, in the middle of the tray.
+    Click("Roll Dice", 1.2);
+    ASSERT_EQ(State()["state"], "DICE");
+    EXPECT_EQ(Node("Dice/Die1")["active"], true);
+    EXPECT_EQ(Node("Dice/Die2")["active"], false);
+    EXPECT_TRUE(Node("Dice/Die1")["animator"]["playing"].get<bool>());
+    Screenshot("18-partner-board-roll");
 }
 
 }  // namespace

@@ -373,4 +373,19 @@ TEST_F(BannerTest, BannersAtOnceFlyTheirOwnCoins) {
     EXPECT_EQ(flight.flying(), 0u);
 }
 
+TEST_F(BannerTest, ABannerSwitchedOffBeforeItsEndStillPaysOnceAndSendsNoCoins) {
+    CollectRentAnimController& pool = *hud.collectPlainAnimView;
+    int paid = 0;
+    ASSERT_TRUE(pool.PlayAnim([&paid] { ++paid; }, 100, "Copper Pot Bakery"));
+    Advance(0.3);
+    engine::GameObject& banners = pool.gameObject().transform().parent()->gameObject();
+    banners.SetActive(false);
+    EXPECT_EQ(paid, 1);
+    Advance(SingleRentAnimController::ANIM_SECONDS);
+    banners.SetActive(true);
+    Advance(SingleRentAnimController::ANIM_SECONDS);
+    EXPECT_EQ(paid, 1) << "once";
+    EXPECT_EQ(hud.moneyFlight->flying(), 0u);
+}
+
 }  // namespace

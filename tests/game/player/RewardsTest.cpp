@@ -5,7 +5,7 @@
 #include "common/json/Record.h"
 #include "engine/core/Random.h"
 #include "game/content/RewardData.h"
-#include "game/content/StaticTestData.h"
+#include "game/player/StaticTestData.h"
 #include "game/player/StoreRewards.h"
 #include "tests/game/support/AssetText.h"
 #include "tests/game/support/GameFixture.h"

@@ -13,6 +13,7 @@
 #include "game/backend/FrontBackInterface.h"
 #include "game/scenes/AccountPageBuilder.h"
 #include "game/screens/AccountUIController.h"
+#include "game/screens/DashboardViewController.h"
 #include "game/screens/DocumentDisplayer.h"
 #include "game/screens/NavigationManager.h"
 #include "tests/game/support/ScreensFixture.h"
@@ -106,7 +107,7 @@ TEST_F(AccountScreenTest, StoredChoicesApplyAtStartAndSetTheSwitches) {
               "Version " + BackendComms::FrontBackInterface::AppVersion());
 }
 
-TEST_F(AccountScreenTest, TheIdentityFollowsTheAccountInfo) {
+TEST_F(AccountScreenTest, TheIdentityAndTheDashboardsNameFollowTheAccountInfo) {
     Build();
     gm->username = "";
     gm->displayname = "Ann";
@@ -114,6 +115,13 @@ TEST_F(AccountScreenTest, TheIdentityFollowsTheAccountInfo) {
     BackendComms::FrontBackInterface::onAccountInfoLoaded.Raise();
     EXPECT_EQ(controller->playerIDDisplay->text(),
               "Display Name: Ann\nLogged in as: ann@example.com");
+    // The dashboard is hidden, and still follows.
+    ASSERT_FALSE(ui.dashboard->gameObject().activeInHierarchy());
+    EXPECT_EQ(ui.dashboard->userName->text(), "Ann");
+    gm->username = "anna";
+    BackendComms::FrontBackInterface::onAccountInfoLoaded.Raise();
+    EXPECT_EQ(ui.dashboard->userName->text(), "anna");
+    EXPECT_EQ(controller->playerIDDisplay->text(), "Username: anna\nLogged in as: ann@example.com");
 }
 
 TEST_F(AccountScreenTest, DocumentsShowTheirTextAndOtherTitlesOnlyTheTopBar) {

@@ -1,4 +1,4 @@
-#include "game/content/StaticTestData.h"
+#include "game/player/StaticTestData.h"
 
 #include "engine/core/Random.h"
 
