@@ -26,11 +26,13 @@
 #include "engine/net/WorkerThread.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SdlAudioOutput.h"
+#include "engine/sdl/SdlClipboard.h"
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlUrlOpener.h"
 #include "engine/storage/DataFolder.h"
@@ -230,6 +232,14 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     } else {
         urlOpener = std::make_unique<engine::RecordingUrlOpener>(&events);
     }
+    // The same for the clipboard: the desktop's at a window, else kept in memory (kind
+    // "clipboard" in the driver's `events`).
+    std::unique_ptr<engine::Clipboard> clipboard;
+    if (display->windowed() && !options.drive) {
+        clipboard = std::make_unique<engine::sdl::SdlClipboard>();
+    } else {
+        clipboard = std::make_unique<engine::MemoryClipboard>(&events);
+    }
     // What outlives every scene change: the signed-in session and the services scenes use.
     scenes::GameSessionSettings sessionSettings;
     sessionSettings.assetFolder = engine::BuiltinAssetFolder();
@@ -239,6 +249,7 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     sessionSettings.analytics = &analytics;
     sessionSettings.events = &events;
     sessionSettings.urlOpener = urlOpener.get();
+    sessionSettings.clipboard = clipboard.get();
     sessionSettings.deviceId = engine::DeviceUniqueIdentifier(dataFolder);
     sessionSettings.probeUrl = connection->probeUrl();
     scenes::GameSession session(sessionSettings);

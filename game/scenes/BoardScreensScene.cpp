@@ -52,6 +52,7 @@
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/LoadingFaderBuilder.h"
 #include "game/scenes/MainGameBoardScene.h"
+#include "game/scenes/RewardsStoreBuilder.h"
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/scenes/TokenSelectBuilder.h"
@@ -409,6 +410,12 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     settings.tileScreens->Build(ui, popups);
 
     ScreensFrontEnd& front = *settings.front;
+    {
+        ScreensFrontEnd* f = &front;
+        scenes::BuildRewardsStore(ui, popups, front,
+                                  [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); },
+                                  {settings.reports, settings.clipboard, settings.urlOpener});
+    }
     front.popups = &popups;
     front.nav = ui.navigation;
     front.hud = hud.controller;

@@ -18,6 +18,7 @@
 
 namespace engine {
 class PreferenceStore;
+class Clipboard;
 class UrlOpener;
 }  // namespace engine
 namespace engine::views {
@@ -47,6 +48,8 @@ struct BoardSceneSettings {
     TileBackend* tileBackend = nullptr;
     // Opens the web addresses the screens' buttons name (the weekly grand prize's site).
     engine::UrlOpener* urlOpener = nullptr;
+    // Where a reward's code is copied for the player to paste.
+    engine::Clipboard* clipboard = nullptr;
     // The backend. With a client the scene signs in with `deviceId` before it loads and the
     // backend interface loads and saves the game (its cloud copy replaces `cloudSave`);
     // without one (tests) the scene loads the shipped economy and the local record itself.

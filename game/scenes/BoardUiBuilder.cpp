@@ -173,9 +173,8 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
     View& store =
         MakePage(viewsRoot, "Store View", NavigationManager::NAV_VIEW_GROUP,
                  NavigationManager::STORE_VIEW, TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
-    AddPageHeading(store.gameObject(), "Rewards and tokens",
-                   "Trade your Quorvale$ for partner rewards and premium tokens.",
-                   "The catalogue appears here once the store has loaded.");
+    // The store's catalogue and tokens are built onto the page by BuildRewardsStore.
+    ui.storeView = &store;
     View& dashboard =
         MakePage(viewsRoot, "Dashboard View", NavigationManager::NAV_VIEW_GROUP,
                  NavigationManager::DASHBOARD_VIEW, 0, views::Transition::SlideFromBottom);

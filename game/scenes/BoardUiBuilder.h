@@ -13,7 +13,8 @@ class NavigationManager;
 
 namespace engine::views {
 class PopupManager;
-}
+class View;
+}  // namespace engine::views
 
 namespace scenes {
 
@@ -28,6 +29,8 @@ struct BoardUi {
     NavigationManager* navigation = nullptr;
     // On the "Dashboard" page: the boards' tiles and the zones' rewards.
     DashboardViewController* dashboard = nullptr;
+    // The "Store" page, left empty for the store's own builder.
+    engine::views::View* storeView = nullptr;
 };
 
 // The popups' canvas is made here too and handed to `popups`.

@@ -24,6 +24,7 @@ GameSession::GameSession(const GameSessionSettings& settings)
     board_.reports = reports_.get();
     board_.tileBackend = tileBackend_.get();
     board_.urlOpener = settings.urlOpener;
+    board_.clipboard = settings.clipboard;
     board_.client = settings.client;
     board_.deviceId = settings.deviceId;
     board_.probeUrl = settings.probeUrl;

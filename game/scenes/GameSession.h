@@ -42,6 +42,7 @@ struct GameSessionSettings {
     engine::Analytics* analytics = nullptr;
     engine::driver::EventLog* events = nullptr;
     engine::UrlOpener* urlOpener = nullptr;
+    engine::Clipboard* clipboard = nullptr;
     std::string deviceId;
     // What the connectivity watch probes; "" (the embedded backend): nothing to watch.
     std::string probeUrl;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -40,6 +42,30 @@ Tile::OnTileLevelChanged* LevelEventOf(Tile& tile) {
         return &good->onTileLevelChanged;
     }
     return nullptr;
+}
+
+// A board not built yet (never visited) has no tiles to watch: its entries come from the
+// content, with the levels the player's record holds.
+std::vector<std::pair<std::string, std::int32_t>> ContentEntries(const std::string& slug) {
+    std::vector<std::pair<std::string, std::int32_t>> out;
+    GameManager* manager = GameManager::instance.Get();
+    if (manager == nullptr) {
+        return out;
+    }
+    const OwnedTiles* owned =
+        manager->currentPD ? &manager->currentPD->inventory().tilesOwned() : nullptr;
+    const bool mainBoard = slug == "main";
+    for (TileData data : manager->gameData().TilesOfBoard(slug)) {
+        const bool wanted =
+            mainBoard ? (data.type == "category" || data.type == "good") : data.type == "zone";
+        if (!wanted) {
+            continue;
+        }
+        data.CreateStringId();
+        const std::int32_t* level = owned != nullptr ? owned->Find(data.tileStrId) : nullptr;
+        out.emplace_back(Upper(data.name), level != nullptr ? *level : 0);
+    }
+    return out;
 }
 
 }  // namespace
@@ -141,19 +167,23 @@ void DashboardViewController::Refresh() {
     if (text == nullptr) {
         return;
     }
+    // Every one of the five boards has its section, visited or not.
     std::string out;
-    auto section = [&out](const std::string& heading, const std::vector<DashboardEntry>& entries) {
-        if (entries.empty()) {
+    auto section = [&out](const std::string& slug, const std::vector<DashboardEntry>& entries) {
+        out += (out.empty() ? "" : "\n") + std::string(GameBoards::BoardFullName(slug)) + "\n";
+        if (!entries.empty()) {
+            for (const DashboardEntry& e : entries) {
+                out += "  " + e.name + "  L" + std::to_string(e.level) + "\n";
+            }
             return;
         }
-        out += (out.empty() ? "" : "\n") + heading + "\n";
-        for (const DashboardEntry& e : entries) {
-            out += "  " + e.name + "  L" + std::to_string(e.level) + "\n";
+        for (const auto& [name, level] : ContentEntries(slug)) {
+            out += "  " + name + "  L" + std::to_string(level) + "\n";
         }
     };
-    section(GameBoards::BoardFullName("main"), main_dashTiles);
+    section("main", main_dashTiles);
     for (const ZoneExpDashPage& zone : zones_) {
-        section(ZoneExpDashPage::GetZoneNameFromSlug(zone.boardSlug), zone.dashTiles);
+        section(zone.boardSlug, zone.dashTiles);
         if (zone.hasReward) {
             out += "  Reward: " + zone.zoneReward.rewardName + "\n";
         }

@@ -48,7 +48,7 @@ void PartnerLinkButtons::Set(const PartnerData& pd) {
         if (link.empty()) {
             continue;
         }
-        taps_[static_cast<std::size_t>(i)] = button->onClick.Subscribe([this, which, link] {
+        taps_[static_cast<std::size_t>(i)] = button->onClick.SubscribeScoped([this, which, link] {
             engine::views::SoundPlayer::Play("Effects", "Button_Click");
             engine::Log::Info("Open link " + link);
             if (opener != nullptr) {
@@ -67,11 +67,7 @@ void PartnerLinkButtons::Set(const PartnerData& pd) {
 }
 
 void PartnerLinkButtons::Clear() {
-    for (std::size_t i = 0; i < taps_.size(); ++i) {
-        if (engine::ui::Button* button = buttons[i].Get();
-            button != nullptr && taps_[i] != engine::kNoEventToken) {
-            button->onClick.Unsubscribe(taps_[i]);
-        }
-        taps_[i] = engine::kNoEventToken;
+    for (auto& tap : taps_) {
+        tap.Reset();
     }
 }

@@ -39,6 +39,5 @@ public:
     static const std::string& LinkOf(const PartnerData& pd, Which which);
 
 private:
-    std::array<engine::EventToken, COUNT> taps_{engine::kNoEventToken, engine::kNoEventToken,
-                                                engine::kNoEventToken, engine::kNoEventToken};
+    std::array<engine::ScopedSubscription<>, COUNT> taps_;
 };

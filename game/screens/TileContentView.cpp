@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -209,9 +208,7 @@ void TileContentView::BehindFader(std::function<void()> then) {
         then();
         return;
     }
-    auto token = std::make_shared<engine::EventToken>(engine::kNoEventToken);
-    *token = cover->onShowFinished.Subscribe([cover, token, then = std::move(then)] {
-        cover->onShowFinished.Unsubscribe(*token);
+    cover->onShowFinished.SubscribeOnce([cover, then = std::move(then)] {
         then();
         cover->Hide();
     });

@@ -20,13 +20,16 @@
 #include "engine/core/Transform.h"
 #include "engine/driver/Driver.h"
 #include "engine/driver/EventLog.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/views/Popup.h"
 #include "engine/views/UiPlatform.h"
+#include "engine/views/ViewDirectory.h"
 #include "game/backend/CloudSave.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/GameBoards.h"
@@ -44,6 +47,9 @@
 #include "game/scenes/UiParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
+#include "game/screens/MyRewardsViewController.h"
+#include "game/screens/NavigationManager.h"
+#include "game/screens/RewardUseUIController.h"
 #include "game/screens/UpgradeTileEventView.h"
 #include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
@@ -51,6 +57,16 @@
 #include "tests/game/support/GameFixture.h"
 
 namespace {
+
+// The player events the game sends, by name.
+class RecordingReports final : public GameReports {
+public:
+    std::vector<std::pair<Enumerations::CustomEventEnum, EventData>> sent;
+    void TrackCustomEvent(Enumerations::CustomEventEnum, const EventData&) override {}
+    void TrackCustomPFEvent(Enumerations::CustomEventEnum ev, const EventData& data) override {
+        sent.emplace_back(ev, data);
+    }
+};
 
 using Category = CategoryTile::Category;
 using Enumerations::AchievementTitle;
@@ -68,6 +84,8 @@ protected:
         settings.front = &front;
         settings.tileScreens = &tileScreens;
         settings.urlOpener = &urlOpener;
+        settings.clipboard = &clipboard;
+        settings.reports = &reports;
         scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
         engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
         for (int i = 0; i < 600 && Record() == nullptr; ++i) {
@@ -139,6 +157,8 @@ protected:
     TileJourneyScreens tileScreens;
     engine::driver::EventLog events;
     engine::RecordingUrlOpener urlOpener{&events};
+    engine::MemoryClipboard clipboard{&events};
+    RecordingReports reports;
     scenes::BoardSceneSettings settings;
 };
 
@@ -357,3 +377,255 @@ TEST_F(BoardScreensSceneTest, APartnerBoardIsFramedWholeBetweenTheTopBarAndTheRo
     EXPECT_TRUE(touch.isMainBoard);
 }
 }  // namespace
+
+// The page promises every board: the boards not visited yet are listed from the content, with
+// the levels the record holds, before the player ever travels there.
+TEST_F(BoardScreensSceneTest, DashboardListsAllFiveBoardsBeforeAnyIsVisited) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    const std::string listed = Dashboard().list->text();
+    for (const char* slug : {"main", "flavour", "heritage", "diviruz", "art"}) {
+        const std::string name = GameBoards::BoardFullName(slug);
+        ASSERT_FALSE(name.empty()) << slug;
+        EXPECT_NE(listed.find(name + "\n  "), std::string::npos) << name << " in\n" << listed;
+    }
+}
+
+// A completed zone's reward is shown at once: the claim opens the rewards list with the reward
+// among the active ones, and a tap on its entry opens it on the level-3 screen with the zone's
+// name on the top bar.
+TEST_F(BoardScreensSceneTest, AClaimedZoneRewardOpensTheRewardsListAndItsEntryOpensTheReward) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    QuorvaleBoard& flavour = *GameBoards::Get().GetBoardBySlug("flavour");
+    flavour.EnsureBuilt();
+    flavour.OnZoneRewardSuccess(
+        R"({"rewardKey":"QrvFlavourZonePrize","rewardName":"Free Kaya Toast","mechanic":"UNIQUE"})");
+    engine.Advance(clock, 1.0);
+
+    NavigationManager& nav = *NavigationManager::instance.Get();
+    ASSERT_EQ(nav.GetTopStackViewName(), NavigationManager::REWARDS_VIEW);
+    engine::views::View* view = engine::views::FindView(engine, NavigationManager::NAV_VIEW_GROUP,
+                                                        NavigationManager::REWARDS_VIEW);
+    ASSERT_NE(view, nullptr);
+    auto* list = view->gameObject().GetComponent<MyRewardsViewController>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->activeEntries().size(), 1u);
+    EXPECT_TRUE(list->inactiveEntries().empty());
+    RewardItem& entry = *list->activeEntries().front().Get();
+    EXPECT_EQ(entry.rwdNameDisplay->text(), "Free Kaya Toast");
+    EXPECT_EQ(entry.rewardTagLabel->text(), "Flavour District");
+    EXPECT_EQ(entry.useStatusLabel->text(), "Use");
+    EXPECT_EQ(entry.expiryDateDisplay->text(), "Valid til June 2021");
+    EXPECT_EQ(entry.rwdImage->sprite.atlas, RewardItem::ZONE_ATLAS_NAME);
+    EXPECT_EQ(entry.rwdImage->sprite.name, "rwd_qrvflavourzoneprize");
+
+    entry.button->Press();
+    engine.Advance(clock, 1.0);
+    EXPECT_EQ(nav.GetTopStackViewName(), "L3 Content");
+    EXPECT_EQ(nav.topBarType(), Enumerations::NavHeaderType::CONTENT);
+    EXPECT_EQ(nav.headerText->text(), "Flavour District");
+}
+
+// Which area a reward is listed in, and what its entry says, on the backend clock: one second
+// past its end it is expired even without the flag; at its end second it is still active.
+TEST_F(BoardScreensSceneTest, RewardsAreListedByUseAndExpiryOnTheBackendClock) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    GameManager& gm = *GameManager::instance.Get();
+    constexpr std::int64_t NOW = 1767225600;
+    struct Case {
+        const char* name;
+        std::int32_t validTo;
+        bool used;
+        bool flagged;
+        bool inactive;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"no end date", 0, false, false, false, "Use"},
+        {"ends this second", static_cast<std::int32_t>(NOW), false, false, false, "Use"},
+        {"ended a second ago", static_cast<std::int32_t>(NOW - 1), false, false, true, "Expired"},
+        {"flagged expired", static_cast<std::int32_t>(NOW + 999), false, true, true, "Expired"},
+        {"used", 0, true, false, true, "Used"},
+    };
+    std::vector<Reward>& owned = Record()->inventory().rewardsOwned();
+    owned.clear();
+    for (const Case& c : cases) {
+        Reward r;
+        r.rewardName = c.name;
+        r.rewardKey = c.name;
+        r.source = "chance";
+        r.validTo = c.validTo;
+        r.isUsed = c.used;
+        r.isExpired = c.flagged;
+        owned.push_back(r);
+    }
+    NavigationManager::instance->OpenMyRewards();
+    gm.frntBkInterface()->serverUnixTime = NOW;
+    engine::views::View* view = engine::views::FindView(engine, NavigationManager::NAV_VIEW_GROUP,
+                                                        NavigationManager::REWARDS_VIEW);
+    auto& list = *view->gameObject().GetComponent<MyRewardsViewController>();
+    list.UsePlayerData();
+
+    auto find = [&list](const std::string& name) -> std::pair<RewardItem*, bool> {
+        for (const auto& e : list.activeEntries()) {
+            if (e->reward.rewardName == name) {
+                return {e.Get(), false};
+            }
+        }
+        for (const auto& e : list.inactiveEntries()) {
+            if (e->reward.rewardName == name) {
+                return {e.Get(), true};
+            }
+        }
+        return {nullptr, false};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [entry, inactive] = find(c.name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(inactive, c.inactive);
+        EXPECT_EQ(entry->useStatusLabel->text(), c.status);
+    }
+    // The expiry refresh is stored: the reward past its end is flagged in the record too.
+    EXPECT_TRUE(owned[2].isExpired);
+    EXPECT_FALSE(owned[1].isExpired);
+}
+
+namespace {
+
+// A reward of the content, owned by the player, opened from the rewards list; the level-3
+// screen's use panel it brings.
+RewardUseUIController* OpenFromTheList(engine::Engine& engine, engine::ManualClock& clock,
+                                       PlayerInventory& inventory, const Reward& reward) {
+    inventory.rewardsOwned().clear();
+    inventory.rewardsOwned().push_back(reward);
+    NavigationManager::instance->OpenMyRewards();
+    engine.Advance(clock, 0.5);
+    engine::views::View* view = engine::views::FindView(engine, NavigationManager::NAV_VIEW_GROUP,
+                                                        NavigationManager::REWARDS_VIEW);
+    auto& list = *view->gameObject().GetComponent<MyRewardsViewController>();
+    if (list.activeEntries().empty()) {
+        return nullptr;
+    }
+    list.activeEntries().front()->button->Press();
+    engine.Advance(clock, 0.5);
+    engine::views::View* l3 = engine::views::FindView(engine, "Tile Events", "L3 Content");
+    engine::Transform* panel = l3 != nullptr ? l3->transform().Find("Use Panel") : nullptr;
+    return panel != nullptr && panel->gameObject().activeInHierarchy()
+               ? panel->gameObject().GetComponent<RewardUseUIController>()
+               : nullptr;
+}
+
+Reward ContentReward(const std::string& key, const std::string& coupon) {
+    const RewardData d = GameManager::instance->gameData().FindRewardDataByKey(key);
+    Reward r;
+    r.rewardKey = key;
+    r.tileCode = d.tileCode;
+    r.source = "L3";
+    r.rewardName = d.rewardName;
+    r.platform = d.platform;
+    r.mechanic = d.mechanic;
+    r.Coupon = coupon;
+    return r;
+}
+
+}  // namespace
+
+// An online reward: its code goes on the clipboard (never into the log) with "Code Copied",
+// whose second button claims it and opens the partner's page. A universal one stays usable.
+TEST_F(BoardScreensSceneTest, AnOnlineRewardCopiesItsCodeAndOpensThePartnersPage) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    struct Case {
+        const char* key;
+        const char* link;
+        bool staysUsable;
+    };
+    const Case cases[] = {
+        {"RaredaverFoodB1", "https://raredaver.example/redeem", false},
+        {"RaredaverFoodUniversal", "https://raredaver.example/redeem", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string code = std::string("CODE-") + c.key;
+        RewardUseUIController* panel =
+            OpenFromTheList(engine, clock, Record()->inventory(), ContentReward(c.key, code));
+        ASSERT_NE(panel, nullptr) << "no use panel under the reward";
+        EXPECT_EQ(panel->btn_useReward->label->text(), "USE NOW");
+        const std::size_t opened = urlOpener.opened().size();
+        reports.sent.clear();
+        log.Sink().Clear();
+
+        const std::size_t eventsBefore = events.size();
+        panel->btn_useReward->Press();
+        engine.Advance(clock, 0.5);
+        EXPECT_EQ(clipboard.GetText(), code);
+        // The driver sees the copy, as a player's paste would.
+        std::size_t next = 0;
+        const std::vector<engine::driver::LoggedEvent> seen = events.Since(eventsBefore, &next);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front().kind, "clipboard");
+        EXPECT_EQ(nlohmann::json::parse(seen.front().dataJson)["text"], code);
+        engine::views::Popup* copied = VisiblePopup(RewardUseUIController::CODE_COPIED_POPUP);
+        ASSERT_NE(copied, nullptr);
+        copied->buttons.at(1)->Press();
+        engine.Advance(clock, 0.5);
+
+        ASSERT_EQ(urlOpener.opened().size(), opened + 1);
+        EXPECT_EQ(urlOpener.opened().back(), c.link);
+        ASSERT_EQ(reports.sent.size(), 1u);
+        EXPECT_EQ(reports.sent[0].first, Enumerations::CustomEventEnum::REWARD_CLAIMED);
+        EXPECT_EQ(Record()->inventory().rewardsOwned().front().isUsed, !c.staysUsable);
+        EXPECT_EQ(panel->btn_useReward->interactable(), c.staysUsable);
+        EXPECT_FALSE(log.Sink().Contains(code)) << "the code went into the log";
+        NavigationManager::instance->GoToMainGame();
+        engine.Advance(clock, 0.5);
+    }
+}
+
+// A physical reward is swiped in front of staff: let go at 0.6 the slider runs back to 0 and
+// nothing is used; at 0.61 it runs to the end over half a second and the reward is used.
+TEST_F(BoardScreensSceneTest, TheSwipeRedeemsOnlyWhenLetGoAboveSixTenths) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    struct Case {
+        float letGoAt;
+        float endsAt;
+        bool used;
+    };
+    for (const Case c : {Case{0.6f, 0.0f, false}, Case{0.61f, 1.0f, true}}) {
+        SCOPED_TRACE(c.letGoAt);
+        RewardUseUIController* panel = OpenFromTheList(engine, clock, Record()->inventory(),
+                                                       ContentReward("F1_L3R", "SWIPE-ME"));
+        ASSERT_NE(panel, nullptr);
+        panel->btn_useReward->Press();
+        engine.Advance(clock, 0.1);
+        ASSERT_TRUE(panel->swipePopup->activeSelf());
+        engine::ui::Slider& slider = *panel->swipeSlider.Get();
+        slider.SetValue(c.letGoAt);
+        panel->SnapSliderToClosest();
+        engine.StepFrames(clock, 3, 0.1);
+        EXPECT_FALSE(Record()->inventory().rewardsOwned().front().isUsed) << "used mid-run";
+        engine.Advance(clock, 0.5);
+        EXPECT_FLOAT_EQ(slider.value(), c.endsAt);
+        EXPECT_EQ(Record()->inventory().rewardsOwned().front().isUsed, c.used);
+        EXPECT_EQ(panel->swipePopup->activeSelf(), !c.used);
+        EXPECT_EQ(panel->btn_useReward->label->text(), c.used ? "USED" : "USE NOW");
+        NavigationManager::instance->GoToMainGame();
+        engine.Advance(clock, 0.5);
+    }
+}
+
+// A bonus reward is credited at once, with the banner only when it carries money.
+TEST_F(BoardScreensSceneTest, ABonusRewardIsCreditedAtOnce) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    PlayerInventory& inventory = Record()->inventory();
+    RewardUseUIController* panel = OpenFromTheList(
+        engine, clock, inventory, ContentReward("Diviruz_SubZone_Universal_Desc", "BONUS"));
+    ASSERT_NE(panel, nullptr);
+    const std::int32_t money = inventory.moneyBalance();
+    const std::int32_t rides = inventory.ridesBalance();
+    panel->btn_useReward->Press();
+    EXPECT_EQ(inventory.moneyBalance(), money + 3000);
+    EXPECT_EQ(inventory.ridesBalance(), rides + 2);
+    EXPECT_TRUE(inventory.rewardsOwned().front().isUsed);
+    EXPECT_EQ(panel->btn_useReward->label->text(), "USED");
+    EXPECT_FALSE(panel->btn_useReward->interactable());
+}

@@ -1,0 +1,409 @@
+#include "game/scenes/RewardsStoreBuilder.h"
+
+#include <string>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Clip.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/views/NamedButton.h"
+#include "engine/views/PopupManager.h"
+#include "engine/views/SoundPlayer.h"
+#include "game/player/Reward.h"
+#include "game/scenes/BoardPopups.h"
+#include "game/scenes/UiParts.h"
+#include "game/screens/MyRewardsViewController.h"
+#include "game/screens/NavigationManager.h"
+#include "game/screens/RewardUseUIController.h"
+#include "game/screens/StoreViews.h"
+
+namespace scenes {
+
+using namespace engine;
+using namespace engine::ui;
+using engine::views::View;
+
+namespace {
+
+constexpr const char* DETAILS_VIEW = "Store/Item Details";
+
+// A clipped, scrolling list of `height` whose returned object stacks the entries.
+GameObject& MakeScrollList(GameObject& parent, const std::string& name, float height) {
+    GameObject& area = MakeElement(parent, name);
+    SetPreferredHeight(area, height);
+    Panel& viewport = area.AddComponent<Panel>();
+    viewport.color = colors::PAGE;
+    area.AddComponent<Clip>();
+    ScrollArea& scroll = area.AddComponent<ScrollArea>();
+    GameObject& content = MakeElement(area, "List");
+    auto* rect = content.GetComponent<RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 0});
+    rect->pivot = {0.5f, 0};
+    rect->sizeDelta = {0, 0};
+    auto& layout = content.AddComponent<VerticalLayoutGroup>();
+    layout.padding = {0, 0, 4, 4};
+    layout.spacing = 10;
+    layout.childForceExpandWidth = true;
+    content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::Fit::PreferredSize;
+    scroll.content = Handle<RectTransform>(rect);
+    return content;
+}
+
+// A stacking area inside a list, for one section's entries.
+GameObject& MakeSection(GameObject& list, const std::string& name) {
+    GameObject& area = MakeElement(list, name);
+    auto& layout = area.AddComponent<VerticalLayoutGroup>();
+    layout.spacing = 10;
+    layout.childForceExpandWidth = true;
+    area.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::Fit::PreferredSize;
+    return area;
+}
+
+Text& PlaceLabel(GameObject& parent, const std::string& name, const std::string& text, float size,
+                 Color color, FontStyle style, Vec2 at, Vec2 box) {
+    Text& label = MakeLabel(parent, name, text, size, color, style);
+    label.settings.wrap = false;
+    label.settings.overflow = TextOverflow::Ellipsis;
+    label.rect().Place({0, 0}, at, box);
+    label.rect().pivot = {0, 0};
+    return label;
+}
+
+// The card as a button: a panel under the whole entry that takes the tap.
+Button& MakeCardButton(GameObject& area, const std::string& name, float height) {
+    Button& card = MakeButton(area, name, "", colors::CARD, height);
+    if (Transform* label = card.transform().Find("Label")) {
+        label->gameObject().SetActive(false);
+    }
+    return card;
+}
+
+RewardItem& MakeRewardEntry(GameObject& area) {
+    constexpr float HEIGHT = 118;
+    Button& card = MakeCardButton(area, "Reward Item", HEIGHT);
+    GameObject& o = card.gameObject();
+    auto& item = o.AddComponent<RewardItem>();
+    item.button = card;
+    Image& picture = MakePicture(o, "Picture", {});
+    picture.rect().Place({0, 0}, {12, 12}, {94, 94});
+    picture.rect().pivot = {0, 0};
+    item.rwdImage = picture;
+    GameObject& lock = MakeElement(o, "Lock");
+    lock.GetComponent<RectTransform>()->Place({0, 0}, {12, 12}, {94, 94});
+    lock.GetComponent<RectTransform>()->pivot = {0, 0};
+    lock.AddComponent<Panel>().color = colors::SECONDARY;
+    MakeLabel(lock, "Locked", "Locked", 16, colors::MUTED).rect().Stretch();
+    lock.SetActive(false);
+    item.lockImg = lock;
+    item.rwdNameDisplay =
+        PlaceLabel(o, "Name", "", 21, colors::TEXT, FontStyle::Bold, {120, 10}, {270, 30});
+    item.expiryDateDisplay =
+        PlaceLabel(o, "Expiry", "", 17, colors::MUTED, FontStyle::Regular, {120, 44}, {270, 24});
+    GameObject& tagBox = MakeElement(o, "Tag");
+    auto* tagRect = tagBox.GetComponent<RectTransform>();
+    tagRect->Place({0, 0}, {120, 76}, {120, 28});
+    tagRect->pivot = {0, 0};
+    Panel& tagBack = tagBox.AddComponent<Panel>();
+    tagBack.color = colors::SECONDARY;
+    tagBack.cornerRadius = 14;
+    Text& tag = MakeLabel(tagBox, "Tag Text", "", 15, colors::GOLD);
+    tag.settings.horizontal = HorizontalAlign::Center;
+    tag.settings.wrap = false;
+    tag.rect().Stretch();
+    item.rewardTagLabel = tag;
+    item.labelContainer = Handle<RectTransform>(tagRect);
+    Text& status = MakeLabel(o, "Status", "", 20, colors::GOOD, FontStyle::Bold);
+    status.settings.horizontal = HorizontalAlign::Right;
+    status.settings.wrap = false;
+    status.rect().Place({1, 0.5f}, {-16, 0}, {100, 30});
+    status.rect().pivot = {1, 0.5f};
+    item.useStatusLabel = status;
+    return item;
+}
+
+UIStoreItem& MakeStoreEntry(GameObject& area) {
+    constexpr float HEIGHT = 118;
+    Button& card = MakeCardButton(area, "Store Item", HEIGHT);
+    GameObject& o = card.gameObject();
+    auto& item = o.AddComponent<UIStoreItem>();
+    item.button = card;
+    Image& picture = MakePicture(o, "Picture", {});
+    picture.rect().Place({0, 0}, {12, 12}, {94, 94});
+    picture.rect().pivot = {0, 0};
+    item.itemImage = picture;
+    item.itemNameDisplay =
+        PlaceLabel(o, "Name", "", 21, colors::TEXT, FontStyle::Bold, {120, 10}, {250, 30});
+    item.partnerNameDisplay =
+        PlaceLabel(o, "Partner", "", 17, colors::MUTED, FontStyle::Regular, {120, 44}, {250, 24});
+    item.stockDisplay =
+        PlaceLabel(o, "Stock", "", 16, colors::MUTED, FontStyle::Italic, {120, 78}, {250, 24});
+    Text& price = MakeLabel(o, "Price", "", 22, colors::GOLD, FontStyle::Bold);
+    price.settings.horizontal = HorizontalAlign::Right;
+    price.settings.wrap = false;
+    price.rect().Place({1, 0.5f}, {-16, 0}, {110, 30});
+    price.rect().pivot = {1, 0.5f};
+    item.itemPriceDisplay = price;
+    return item;
+}
+
+void Name(Button& button, const char* category, std::string name) {
+    auto& named = button.gameObject().AddComponent<views::NamedButton>();
+    named.category = category;
+    named.buttonName = std::move(name);
+}
+
+Button& MakeActionButton(GameObject& parent, const std::string& name, const std::string& label,
+                         Color color, const char* category) {
+    Button& b = MakeButton(parent, name, label, color, 52);
+    Name(b, category, name);
+    return b;
+}
+
+MyRewardsViewController& BuildRewardsList(BoardUi& ui, NavigationManager& nav,
+                                          std::function<void(const Reward&)> openReward) {
+    View& view = MakePage(*ui.viewsRoot, "Rewards View", NavigationManager::NAV_VIEW_GROUP,
+                          NavigationManager::REWARDS_VIEW, TOP_BAR_HEIGHT,
+                          views::Transition::SlideFromRight);
+    GameObject& page = view.gameObject();
+    Text& title = MakeLabel(page, "Title", "My rewards", 32, colors::TEXT, FontStyle::Bold);
+    SetPreferredHeight(title.gameObject(), 42);
+    GameObject& row = MakeRow(page, "Wallet Row", 52);
+    Text& money = MakeLabel(row, "Wallet", "", 22, colors::GOLD, FontStyle::Bold);
+    SetFlexibleWidth(money.gameObject());
+    Button& toStore =
+        MakeActionButton(row, "Reward Store", "Reward Store", colors::ACCENT, "Rewards");
+    SetPreferredWidth(toStore.gameObject(), 190);
+    GameObject& list = MakeScrollList(page, "Rewards List", 600);
+    Text& activeHeading =
+        MakeLabel(list, "Active Heading", "Ready to use", 22, colors::TEXT, FontStyle::Bold);
+    SetPreferredHeight(activeHeading.gameObject(), 34);
+    GameObject& active = MakeSection(list, "Active Rewards");
+    Text& inactiveHeading =
+        MakeLabel(list, "Inactive Heading", "Used or expired", 22, colors::MUTED, FontStyle::Bold);
+    SetPreferredHeight(inactiveHeading.gameObject(), 34);
+    GameObject& inactive = MakeSection(list, "Inactive Rewards");
+
+    auto& controller = page.AddComponent<MyRewardsViewController>();
+    controller.moneyField = money;
+    controller.activeRwdsLayout = active;
+    controller.inactiveRwdsLayout = inactive;
+    controller.p_RewardsItem = MakeRewardEntry;
+    controller.openReward = std::move(openReward);
+    NavigationManager* n = &nav;
+    toStore.onClick.Subscribe([n] {
+        views::SoundPlayer::Play("Effects", "Button_Click");
+        n->GoToStore();
+    });
+    return controller;
+}
+
+StoreItemDetailsView& BuildDetails(BoardUi& ui, NavigationManager& nav, TileScreens& screens) {
+    View& view =
+        MakePage(*ui.viewsRoot, "Store Item Details View", NavigationManager::NAV_VIEW_GROUP,
+                 DETAILS_VIEW, TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
+    GameObject& page = view.gameObject();
+    auto& details = page.AddComponent<StoreItemDetailsView>();
+    Image& picture = MakePicture(page, "Picture", {});
+    SetPreferredHeight(picture.gameObject(), 220);
+    details.headerImg = picture;
+    Text& brand = MakeLabel(page, "Brand", "", 20, colors::MUTED);
+    SetPreferredHeight(brand.gameObject(), 28);
+    details.brandNameUIText = brand;
+    Text& name = MakeLabel(page, "Reward Name", "", 28, colors::TEXT, FontStyle::Bold);
+    SetPreferredHeight(name.gameObject(), 40);
+    details.rwdNameUIText = name;
+    Text& price = MakeLabel(page, "Price", "", 22, colors::GOLD, FontStyle::Bold);
+    SetPreferredHeight(price.gameObject(), 30);
+    details.priceUIText = price;
+    Text& body = MakeLabel(page, "Description", "", 19, colors::TEXT);
+    SetPreferredHeight(body.gameObject(), 110);
+    details.bodyUIText = body;
+    Text& tnc = MakeLabel(page, "Terms", "", 15, colors::MUTED, FontStyle::Italic);
+    SetPreferredHeight(tnc.gameObject(), 70);
+    details.tncUIText = tnc;
+    Button& unlock = MakeActionButton(page, "Unlock", "UNLOCK", colors::GOOD, "Store");
+    details.unlockButton = unlock;
+    Button& mine = MakeActionButton(page, "My Rewards", "My rewards", colors::SECONDARY, "Store");
+    details.viewRewardsButton = mine;
+    details.screens = &screens;
+    NavigationManager* n = &nav;
+    details.openMyRewards = [n] { n->OpenMyRewards(); };
+    return details;
+}
+
+StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav, View& detailsView,
+                                        StoreItemDetailsView& details) {
+    GameObject& page = storeView.gameObject();
+    Text& title = MakeLabel(page, "Title", "Rewards and tokens", 32, colors::TEXT, FontStyle::Bold);
+    SetPreferredHeight(title.gameObject(), 42);
+    GameObject& row = MakeRow(page, "Wallet Row", 52);
+    Text& money = MakeLabel(row, "Wallet", "", 22, colors::GOLD, FontStyle::Bold);
+    SetFlexibleWidth(money.gameObject());
+    Button& mine = MakeActionButton(row, "My Rewards", "My rewards", colors::ACCENT, "Store");
+    SetPreferredWidth(mine.gameObject(), 170);
+    Text& status = MakeLabel(page, "Status", "", 19, colors::MUTED);
+    SetPreferredHeight(status.gameObject(), 28);
+    GameObject& list = MakeScrollList(page, "Catalogue", 560);
+
+    auto& store = page.AddComponent<StoreMainViewController>();
+    store.moneyField = money;
+    store.statusText = status;
+    store.btn_MyRewards = mine;
+    store.currLayoutGroup = list;
+    store.p_StoreItem = MakeStoreEntry;
+    NavigationManager* n = &nav;
+    store.openMyRewards = [n] { n->OpenMyRewards(); };
+    Handle<View> detailsHandle(&detailsView);
+    Handle<StoreItemDetailsView> detailsComponent(&details);
+    store.showDetails = [n, detailsHandle, detailsComponent](const StoreRewardItem& item,
+                                                             const RewardData& data) {
+        View* v = detailsHandle.Get();
+        StoreItemDetailsView* d = detailsComponent.Get();
+        if (v == nullptr || d == nullptr) {
+            return;
+        }
+        views::SoundPlayer::Play("Effects", "Button_Click");
+        n->ShowOtherView(*v);
+        d->InitFromRewardItemAndData(item, data);
+    };
+    return store;
+}
+
+// The swipe popup over every screen: a slider the player drags to its end in front of staff.
+GameObject& BuildSwipePopup(GameObject& canvas, RewardUseUIController& panel) {
+    GameObject& root = MakeElement(canvas, "Swipe Popup");
+    root.GetComponent<RectTransform>()->Stretch();
+    auto& layer = root.AddComponent<Canvas>();
+    layer.overrideSorting = true;
+    layer.sortingOrder = 900;
+    root.AddComponent<Panel>().color = {0, 0, 0, 0.6f};
+    GameObject& box = MakeElement(root, "Panel");
+    box.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {460, 330});
+    Panel& back = box.AddComponent<Panel>();
+    back.color = colors::CARD;
+    back.cornerRadius = 20;
+    auto& layout = box.AddComponent<VerticalLayoutGroup>();
+    layout.padding = {28, 28, 28, 28};
+    layout.spacing = 18;
+    layout.childForceExpandWidth = true;
+    Text& title = MakeLabel(box, "Title", "Swipe to redeem", 28, colors::TEXT, FontStyle::Bold);
+    title.settings.horizontal = HorizontalAlign::Center;
+    SetPreferredHeight(title.gameObject(), 36);
+    Text& body = MakeLabel(box, "Body", "Show this to the staff, then swipe all the way across.",
+                           20, colors::MUTED);
+    body.settings.horizontal = HorizontalAlign::Center;
+    SetPreferredHeight(body.gameObject(), 56);
+
+    GameObject& object = MakeElement(box, "Redeem Slider");
+    SetPreferredHeight(object, 64);
+    Panel& hit = object.AddComponent<Panel>();
+    hit.color = colors::SECONDARY;
+    hit.cornerRadius = 32;
+    GameObject& track = MakeElement(object, "Track");
+    auto* trackRect = track.GetComponent<RectTransform>();
+    trackRect->Stretch(32, 0, 32, 0);
+    GameObject& fill = MakeElement(track, "Fill");
+    auto* fillRect = fill.GetComponent<RectTransform>();
+    fillRect->SetAnchors({0, 0.2f}, {0, 0.8f});
+    fillRect->pivot = {0, 0.5f};
+    fillRect->sizeDelta = {0, 0};
+    Image& fillImage = fill.AddComponent<Image>();
+    fillImage.color = colors::GOOD;
+    fillImage.cornerRadius = 10;
+    fillImage.raycastTarget = false;
+    GameObject& handle = MakeElement(track, "Handle");
+    handle.GetComponent<RectTransform>()->Place({0, 0.5f}, {0, 0}, {56, 56});
+    handle.GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+    Image& knob = handle.AddComponent<Image>();
+    knob.sprite = {"ui", "circle"};
+    knob.color = colors::GOLD;
+    knob.raycastTarget = false;
+    Slider& slider = object.AddComponent<Slider>();
+    slider.fillRect = Handle<RectTransform>(fillRect);
+    slider.handleRect = Handle<RectTransform>(handle.GetComponent<RectTransform>());
+    slider.trackRect = Handle<RectTransform>(trackRect);
+    slider.SetValue(0, false);
+    Button& close = MakeButton(box, "Close Swipe", "Close", colors::SECONDARY, 52);
+    panel.swipePopup = root;
+    panel.swipeSlider = slider;
+    panel.swipeClose = close;
+    root.SetActive(false);
+    return root;
+}
+
+// The use button on the level-3 screen, above its close button.
+RewardUseUIController* BuildUsePanel(BoardUi& ui, TileScreens& screens,
+                                     const RewardUseServices& services) {
+    Transform* found = ui.viewsRoot->transform().Find("L3 Content View");
+    if (found == nullptr) {
+        return nullptr;
+    }
+    GameObject& page = found->gameObject();
+    GameObject& row = MakeRow(page, "Use Panel", 56);
+    if (Transform* close = page.transform().Find("Close")) {
+        row.transform().SetSiblingIndex(close->GetSiblingIndex());
+    }
+    Button& use = MakeButton(row, "Use Reward", "USE NOW", colors::GOOD, 56);
+    SetFlexibleWidth(use.gameObject());
+    auto& panel = row.AddComponent<RewardUseUIController>();
+    panel.btn_useReward = use;
+    panel.screens = &screens;
+    panel.reports = services.reports;
+    panel.clipboard = services.clipboard;
+    panel.urlOpener = services.urlOpener;
+    BuildSwipePopup(*ui.canvas, panel);
+    row.SetActive(false);
+    // Only a reward opened from the list has it: leaving the screen puts it away.
+    if (auto* view = page.GetComponent<View>()) {
+        Handle<GameObject> panelRow(&row);
+        view->onHideStart.Subscribe([panelRow] {
+            if (GameObject* r = panelRow.Get()) {
+                r->SetActive(false);
+            }
+        });
+    }
+    return &panel;
+}
+
+}  // namespace
+
+RewardsStoreScreens BuildRewardsStore(BoardUi& ui, views::PopupManager& popups,
+                                      TileScreens& screens,
+                                      std::function<void(const Reward&)> openReward,
+                                      const RewardUseServices& services) {
+    RegisterNoticePopup(popups, StoreItemDetailsView::CONFIRM_POPUP,
+                        {"Confirm purchase", "", "", {"Cancel", "Buy"}});
+    RegisterNoticePopup(popups, StoreItemDetailsView::REFUSED_POPUP,
+                        {"Order refused", "", "", {"OK"}});
+    RegisterNoticePopup(popups, RewardUseUIController::CODE_COPIED_POPUP,
+                        {"Code Copied",
+                         "Your code is on the clipboard: paste it on the partner's page.",
+                         "",
+                         {"Close", "Go to site"}});
+    NavigationManager& nav = *ui.navigation;
+    RewardsStoreScreens out;
+    out.use = BuildUsePanel(ui, screens, services);
+    Handle<RewardUseUIController> use(out.use);
+    // The list opens a reward on the level-3 screen, with the way to use it under it.
+    auto open = [openReward = std::move(openReward), use](const Reward& reward) {
+        if (openReward) {
+            openReward(reward);
+        }
+        if (RewardUseUIController* panel = use.Get()) {
+            panel->gameObject().SetActive(true);
+            panel->InitializeWithReward(reward);
+        }
+    };
+    out.rewards = &BuildRewardsList(ui, nav, std::move(open));
+    out.details = &BuildDetails(ui, nav, screens);
+    out.store = &BuildStorePage(*ui.storeView, nav, *out.details->gameObject().GetComponent<View>(),
+                                *out.details);
+    return out;
+}
+
+}  // namespace scenes

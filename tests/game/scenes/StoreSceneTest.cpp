@@ -1,0 +1,292 @@
+// The reward store as the board scene runs it against the in-process backend on a real SQLite
+// file: every show lists the server's catalogue with prices and stock; the details view's
+// unlock button follows ownership and the wallet; an order takes the price only once the server
+// has issued the reward, and a refused order (unknown item, no connection) takes nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/net/WorkerThread.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/views/Popup.h"
+#include "engine/views/UiPlatform.h"
+#include "engine/views/View.h"
+#include "engine/views/ViewDirectory.h"
+#include "game/backend/BackendClient.h"
+#include "game/backend/BackendTransport.h"
+#include "game/backend/EmbeddedBackend.h"
+#include "game/backend/FrontBackInterface.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStartupHandler.h"
+#include "game/player/PlayerData.h"
+#include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
+#include "game/screens/MyRewardsViewController.h"
+#include "game/screens/NavigationManager.h"
+#include "game/screens/StoreViews.h"
+#include "server/Settings.h"
+#include "tests/engine/ui/FixedFonts.h"
+#include "tests/game/support/AssetText.h"
+#include "tests/game/support/GameFixture.h"
+
+namespace {
+
+using Enumerations::ResourceType;
+
+class StoreSceneTest : public ::testing::Test {
+protected:
+    StoreSceneTest() : platform(platformSlot_.emplace(engine, fonts_)) {
+        engine::Log::SetStderrEnabled(false);
+        gametest::InstallShippedSeal();
+        server::Settings serverSettings;
+        serverSettings.passwordCost = server::crypto::PasswordCost::Minimum();
+        serverSettings.clock = [] { return engine::ManualClock().UtcMilliseconds() / 1000; };
+        backend = std::make_unique<BackendComms::EmbeddedBackend>(
+            folder.path() / BackendComms::EmbeddedBackend::DATABASE_FILE_NAME,
+            gametest::AssetRoot(), serverSettings);
+        std::filesystem::create_directories(folder.path() / "device");
+        prefs.emplace(folder.path() / "device");
+        // Orders fail as an unreachable service while `offline` holds.
+        BackendComms::ServiceEndpoint inner = backend->Endpoint();
+        std::atomic<bool>* down = &offline;
+        client = std::make_unique<BackendComms::BackendClient>(
+            std::make_unique<BackendComms::InProcessBackendTransport>(
+                engine.dispatcher(),
+                [inner, down](const std::string& op, const std::string& body,
+                              const std::string& ticket) {
+                    if (down->load() && body.find("oderItem") != std::string::npos) {
+                        return BackendComms::TransportAnswer{0, "", "connection refused"};
+                    }
+                    return inner(op, body, ticket);
+                }),
+            "QRV1");
+        settings.assetFolder = gametest::AssetRoot();
+        settings.prefs = &*prefs;
+        settings.front = &front;
+        settings.tileScreens = &tileScreens;
+        settings.client = client.get();
+        settings.deviceId = "device-store";
+        scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
+        GameStartupHandler::FirstChoiceMade(&*prefs);
+        engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
+        for (int i = 0; i < 120 && !Ready(); ++i) {
+            Frame();
+        }
+    }
+    ~StoreSceneTest() override {
+        if (engine::Scene* scene = engine.activeScene()) {
+            for (const auto& root : scene->roots()) {
+                root->SetActive(false);
+            }
+        }
+        Frame();
+        engine::Log::SetStderrEnabled(true);
+    }
+
+    static bool Ready() {
+        const GameManager* gm = GameManager::instance.Get();
+        return gm != nullptr && gm->currentPD && gm->frntBkInterface() != nullptr &&
+               gm->frntBkInterface()->IsGameVarsLoaded();
+    }
+    void Frame() {
+        ASSERT_TRUE(engine::WorkerThread::WaitUntilAllIdle());
+        engine.StepFrames(clock, 1, 0.1);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Frame();
+        }
+    }
+    static PlayerInventory& Inventory() { return GameManager::instance->currentPD->inventory(); }
+    template <typename T>
+    T& ViewComponent(const char* name) {
+        engine::views::View* view =
+            engine::views::FindView(engine, NavigationManager::NAV_VIEW_GROUP, name);
+        EXPECT_NE(view, nullptr) << name;
+        return *view->gameObject().GetComponent<T>();
+    }
+    StoreMainViewController& Store() {
+        return ViewComponent<StoreMainViewController>(NavigationManager::STORE_VIEW);
+    }
+    StoreItemDetailsView& Details() {
+        return ViewComponent<StoreItemDetailsView>("Store/Item Details");
+    }
+    // Shows the store and waits for its catalogue.
+    void OpenStore() {
+        NavigationManager::instance->GoToStore();
+        Frames(5);
+    }
+    UIStoreItem* EntryPricedAtMost(std::int32_t most) {
+        for (const auto& e : Store().entries()) {
+            if (e->storeItem.Price <= most) {
+                return e.Get();
+            }
+        }
+        return nullptr;
+    }
+    engine::views::Popup* VisiblePopup(const std::string& name) {
+        for (engine::views::Popup* p : platform.popups.VisiblePopups()) {
+            if (p->popupName == name) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+    // Unlock, then the confirm popup's "Buy", then the server's answer.
+    void Buy() {
+        Details().unlockButton->Press();
+        Frames(2);
+        engine::views::Popup* confirm = VisiblePopup(StoreItemDetailsView::CONFIRM_POPUP);
+        ASSERT_NE(confirm, nullptr);
+        confirm->buttons.at(1)->Press();
+        Frames(4);
+    }
+
+    engine::ScopedLogCapture log;
+    testing_fonts::FixedFonts fonts_;
+    std::optional<engine::views::UiPlatform> platformSlot_;
+    gametest::TempFolder folder;
+    engine::ManualClock clock;
+    engine::Engine engine{clock};
+    engine::views::UiPlatform& platform;
+    std::unique_ptr<BackendComms::EmbeddedBackend> backend;
+    std::optional<engine::PreferenceStore> prefs;
+    std::atomic<bool> offline{false};
+    std::unique_ptr<BackendComms::BackendClient> client;
+    ScreensFrontEnd front;
+    TileJourneyScreens tileScreens;
+    scenes::BoardSceneSettings settings;
+};
+
+TEST_F(StoreSceneTest, EachShowListsTheServersCatalogueWithPricesAndStock) {
+    ASSERT_TRUE(Ready()) << "the board never loaded";
+    OpenStore();
+    const auto& entries = Store().entries();
+    ASSERT_FALSE(entries.empty()) << "the store listed nothing";
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e->storeItem.Keys);
+        EXPECT_EQ(e->itemPriceDisplay->text(), "Q$ " + std::to_string(e->storeItem.Price));
+        EXPECT_EQ(e->stockDisplay->text(), StockText(e->storeItem.Stock()));
+        EXPECT_FALSE(e->itemNameDisplay->text().empty());
+        EXPECT_EQ(e->itemImage->sprite.atlas, "Shop Rewards");
+    }
+    // A second show asks again and lists the catalogue once, not twice.
+    const std::size_t count = entries.size();
+    NavigationManager::instance->GoToMainGame();
+    Frames(2);
+    OpenStore();
+    EXPECT_EQ(Store().entries().size(), count);
+}
+
+TEST_F(StoreSceneTest, AnOrderTakesThePriceOnlyAfterTheServerIssuedTheReward) {
+    ASSERT_TRUE(Ready()) << "the board never loaded";
+    OpenStore();
+    UIStoreItem* entry = EntryPricedAtMost(Inventory().moneyBalance());
+    ASSERT_NE(entry, nullptr) << "nothing affordable in the catalogue";
+    const StoreRewardItem item = entry->storeItem;
+    // A wallet exactly at the price can unlock.
+    Inventory().Decrement(ResourceType::MONEY, Inventory().moneyBalance() - item.Price);
+    Frames(2);
+    entry->button->Press();
+    Frames(2);
+    EXPECT_EQ(NavigationManager::instance->GetTopStackViewName(), "Store/Item Details");
+    engine::ui::Button& unlock = *Details().unlockButton.Get();
+    EXPECT_EQ(unlock.label->text(), "UNLOCK FOR Q$ " + std::to_string(item.Price));
+    EXPECT_TRUE(unlock.interactable());
+
+    Details().unlockButton->Press();
+    Frames(2);
+    engine::views::Popup* confirm = VisiblePopup(StoreItemDetailsView::CONFIRM_POPUP);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->labels.at(1)->text(),
+              "Q$ " + std::to_string(item.Price) + " will be deducted from your wallet");
+    confirm->buttons.at(1)->Press();
+    // Asked, not yet answered: nothing is taken and the button waits.
+    EXPECT_TRUE(Details().orderInFlight());
+    EXPECT_EQ(Inventory().moneyBalance(), item.Price);
+    Frames(4);
+
+    EXPECT_EQ(Inventory().moneyBalance(), 0);
+    ASSERT_FALSE(Inventory().rewardsOwned().empty());
+    const Reward& bought = Inventory().rewardsOwned().back();
+    EXPECT_EQ(bought.rewardKey, item.Keys);
+    EXPECT_EQ(bought.source, "STORE");
+    EXPECT_EQ(bought.rwdTag, "Reward Store");
+    EXPECT_FALSE(bought.Coupon.empty());
+    EXPECT_EQ(unlock.label->text(), "OWNED");
+    EXPECT_FALSE(unlock.interactable());
+    // Owned stays owned whatever the wallet holds.
+    Inventory().Increment(ResourceType::MONEY, item.Price * 3);
+    Details().InitFromRewardItemAndData(item, Details().currRewardData);
+    EXPECT_EQ(unlock.label->text(), "OWNED");
+    EXPECT_FALSE(unlock.interactable());
+    // The rewards list draws it from the shop's pictures.
+    NavigationManager::instance->OpenMyRewards();
+    Frames(2);
+    auto& list = ViewComponent<MyRewardsViewController>(NavigationManager::REWARDS_VIEW);
+    ASSERT_FALSE(list.activeEntries().empty());
+    EXPECT_EQ(list.activeEntries().back()->rwdImage->sprite.atlas, "Shop Rewards");
+    EXPECT_EQ(list.activeEntries().back()->rewardTagLabel->text(), "Reward Store");
+}
+
+TEST_F(StoreSceneTest, ARefusedOrderShowsWhyAndTakesNothing) {
+    ASSERT_TRUE(Ready()) << "the board never loaded";
+    OpenStore();
+    UIStoreItem* entry = EntryPricedAtMost(Inventory().moneyBalance());
+    ASSERT_NE(entry, nullptr);
+    struct Case {
+        const char* name;
+        std::string key;
+        bool down;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"no connection", entry->storeItem.Keys, true, OrderRefusalText("ConnectionError")},
+        {"unknown item", "NoSuchItem", false, OrderRefusalText("ItemNotFound")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        offline = c.down;
+        StoreRewardItem item = entry->storeItem;
+        item.Keys = c.key;
+        entry->button->Press();
+        Frames(2);
+        Details().InitFromRewardItemAndData(item, entry->planBRwdData);
+        const std::int32_t money = Inventory().moneyBalance();
+        const std::size_t owned = Inventory().rewardsOwned().size();
+        Buy();
+        EXPECT_EQ(Inventory().moneyBalance(), money);
+        EXPECT_EQ(Inventory().rewardsOwned().size(), owned);
+        engine::views::Popup* refused = VisiblePopup(StoreItemDetailsView::REFUSED_POPUP);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->labels.at(1)->text(), c.says);
+        EXPECT_FALSE(Details().orderInFlight());
+        EXPECT_TRUE(Details().unlockButton->interactable());
+        refused->buttons.at(0)->Press();
+        Frames(2);
+    }
+}
+
+TEST_F(StoreSceneTest, AWalletBelowThePriceCannotUnlock) {
+    ASSERT_TRUE(Ready()) << "the board never loaded";
+    OpenStore();
+    ASSERT_FALSE(Store().entries().empty());
+    UIStoreItem& entry = *Store().entries().front().Get();
+    Inventory().Decrement(ResourceType::MONEY,
+                          Inventory().moneyBalance() - (entry.storeItem.Price - 1));
+    entry.button->Press();
+    Frames(2);
+    EXPECT_FALSE(Details().unlockButton->interactable());
+}
+
+}  // namespace
