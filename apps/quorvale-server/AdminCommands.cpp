@@ -10,6 +10,7 @@
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/crypto/SocialToken.h"
+#include "server/store/PgStore.h"
 #include "server/store/SqliteBackup.h"
 #include "server/store/SqliteStore.h"
 
@@ -46,7 +47,14 @@ struct AdminOptions {
     std::string backupFile;
 };
 
-std::unique_ptr<server::store::SqliteStore> OpenStore(const CommonOptions& common) {
+// A postgresql:// URL opens the PostgreSQL store, anything else is a SQLite file.
+std::unique_ptr<server::store::Store> OpenStore(const CommonOptions& common) {
+    if (server::store::IsPostgresUrl(common.db)) {
+        server::store::PgOptions options;
+        options.url = common.db;
+        options.connections = 1;
+        return std::make_unique<server::store::PgStore>(options);
+    }
     server::store::SqliteOptions options;
     options.path = common.db;
     options.fullSync = common.fullSync;
@@ -60,6 +68,15 @@ void Write(const CommonOptions& common, const std::function<void(Transaction&)>&
 
 void Read(const CommonOptions& common, const std::function<void(Transaction&)>& work) {
     OpenStore(common)->Read(work);
+}
+
+// Backups of a PostgreSQL database are PostgreSQL's own (pg_dump, pg_basebackup).
+void RefusePostgres(const CommonOptions& common, const char* command) {
+    if (server::store::IsPostgresUrl(common.db)) {
+        throw std::runtime_error(std::string(command) +
+                                 " copies SQLite files; a PostgreSQL database is backed up and "
+                                 "restored with PostgreSQL's tools (docs/server.md)");
+    }
 }
 
 std::string ValueOrFile(const AdminOptions& o) {
@@ -89,7 +106,8 @@ Runner AddAdminCommands(CLI::App& app, std::shared_ptr<CommonOptions> common) {
     auto o = std::make_shared<AdminOptions>();
     auto chosen = std::make_shared<std::function<void()>>();
     auto* admin = app.add_subcommand("admin", "Read and change a backend database");
-    admin->add_option("--db", common->db, "SQLite database file")->required();
+    admin->add_option("--db", common->db, "SQLite database file, or a postgresql:// URL")
+        ->required();
     admin->require_subcommand(1);
     auto internalFlag = [o](CLI::App& s) {
         s.add_option("--key", o->key, "Title data key")->required();
@@ -249,6 +267,7 @@ Runner AddAdminCommands(CLI::App& app, std::shared_ptr<CommonOptions> common) {
                 ->required();
         },
         [common, o] {
+            RefusePostgres(*common, "backup");
             auto report = server::store::BackupDatabase(common->db, o->backupFile);
             std::cout << "backed up " << common->db << " to " << o->backupFile << ": "
                       << report.bytes << " bytes, schema version " << report.schemaVersion << '\n';
@@ -258,6 +277,7 @@ Runner AddAdminCommands(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         *admin, "restore", "Replace the database with a backup (stop the server first)",
         [&](CLI::App& s) { s.add_option("--from", o->backupFile, "The backup file")->required(); },
         [common, o] {
+            RefusePostgres(*common, "restore");
             auto report = server::store::RestoreDatabase(o->backupFile, common->db);
             std::cout << "restored " << common->db << " from " << o->backupFile
                       << ", schema version " << report.schemaVersion << '\n';

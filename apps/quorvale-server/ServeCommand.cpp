@@ -18,6 +18,7 @@
 #include "server/monitor/LogWriter.h"
 #include "server/monitor/ServiceMetrics.h"
 #include "server/monitor/StoreCollectors.h"
+#include "server/store/PgStore.h"
 #include "server/store/SqliteStore.h"
 
 namespace quorvale_server {
@@ -44,6 +45,7 @@ struct ServeOptions {
     double eventRetentionDays = 3;
     double housekeepingInterval = 60;
     double walLimitMiB = 64;
+    std::size_t dbConnections = 16;
 };
 
 struct Address {
@@ -83,8 +85,9 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
 
     // A zero-length file is what a botched copy or restore leaves; taken as a new database it
     // would greet every player as new. Only an operator who says so starts afresh on one.
+    const bool onPostgres = server::store::IsPostgresUrl(common.db);
     std::error_code sizeError;
-    if (!options.createDb && std::filesystem::exists(common.db) &&
+    if (!onPostgres && !options.createDb && std::filesystem::exists(common.db) &&
         std::filesystem::file_size(common.db, sizeError) == 0 && !sizeError) {
         throw std::runtime_error("the database file " + common.db +
                                  " is empty; restore it, or start with --create-db to begin a "
@@ -94,16 +97,26 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     server::monitor::MetricsRegistry registry;
     server::monitor::ServiceMetrics metrics(registry, server::Service::OperationNames());
 
-    server::store::SqliteOptions storeOptions;
-    storeOptions.path = common.db;
-    storeOptions.fullSync = common.fullSync;
-    storeOptions.connections = 16;
-    storeOptions.walLimitBytes = static_cast<std::int64_t>(options.walLimitMiB * 1024 * 1024);
-    storeOptions.onGroupCommit = [&metrics](std::size_t writes, double run, double wait) {
-        metrics.ObserveGroupCommit(writes, run, wait);
-    };
-    server::store::SqliteStore store(storeOptions);
-    server::monitor::AddStoreCollectors(registry, metrics, store);
+    std::unique_ptr<server::store::Store> opened;
+    if (onPostgres) {
+        server::store::PgOptions pgOptions;
+        pgOptions.url = common.db;
+        pgOptions.connections = options.dbConnections;
+        opened = std::make_unique<server::store::PgStore>(pgOptions);
+    } else {
+        server::store::SqliteOptions storeOptions;
+        storeOptions.path = common.db;
+        storeOptions.fullSync = common.fullSync;
+        storeOptions.connections = options.dbConnections;
+        storeOptions.walLimitBytes = static_cast<std::int64_t>(options.walLimitMiB * 1024 * 1024);
+        storeOptions.onGroupCommit = [&metrics](std::size_t writes, double run, double wait) {
+            metrics.ObserveGroupCommit(writes, run, wait);
+        };
+        auto sqlite = std::make_unique<server::store::SqliteStore>(storeOptions);
+        server::monitor::AddStoreCollectors(registry, metrics, *sqlite);
+        opened = std::move(sqlite);
+    }
+    server::store::Store& store = *opened;
 
     // A new database is seeded from the built-in title data; a server without the assets
     // serves what its database already holds.
@@ -219,8 +232,14 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
 Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
     auto options = std::make_shared<ServeOptions>();
     auto* serve = app.add_subcommand("serve", "Serve the backend API over HTTP");
-    serve->add_option("--db", common->db, "SQLite database file (created when missing)")
+    serve
+        ->add_option("--db", common->db,
+                     "SQLite database file (created when missing), or a postgresql:// URL")
         ->required();
+    serve
+        ->add_option("--db-connections", options->dbConnections,
+                     "Connections to the database the request threads share")
+        ->check(CLI::PositiveNumber);
     serve->add_option("--listen", options->listen, "ADDRESS:PORT to listen on (port 0: any)");
     serve->add_option("--title-id", common->titleId, "The title this server serves");
     serve->add_option("--assets", common->assets, "Assets folder seeding a new database");

@@ -412,9 +412,9 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     ScreensFrontEnd& front = *settings.front;
     {
         ScreensFrontEnd* f = &front;
-        scenes::BuildRewardsStore(ui, popups, front,
-                                  [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); },
-                                  {settings.reports, settings.clipboard, settings.urlOpener});
+        scenes::BuildRewardsStore(
+            ui, popups, front, [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); },
+            {settings.reports, settings.clipboard, settings.urlOpener, &tokens});
     }
     front.popups = &popups;
     front.nav = ui.navigation;

@@ -187,13 +187,15 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
             n->HandleBackButton();
         });
         Text& title = MakeLabel(row, "Title", "Dashboard", 30, colors::TEXT, FontStyle::Bold);
+        title.settings.wrap = false;
+        title.settings.overflow = TextOverflow::Ellipsis;
         SetFlexibleWidth(title.gameObject());
         Text& name = MakeLabel(row, "User Name", "", 20, colors::GOLD, FontStyle::Bold);
         name.richText = false;
         name.settings.horizontal = HorizontalAlign::Right;
         name.settings.wrap = false;
         name.settings.overflow = TextOverflow::Ellipsis;
-        SetPreferredWidth(name.gameObject(), 180);
+        SetPreferredWidth(name.gameObject(), 140);
         Text& line = MakeLabel(dashboard.gameObject(), "Blurb",
                                "Every tile and zone of the five boards, with your progress.", 20,
                                colors::MUTED);

@@ -1,7 +1,6 @@
 // Housekeeping on the test's clock: expired sessions and player events past their retention
 // leave the database, what is still valid stays and keeps working.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -23,21 +22,7 @@ protected:
         return settings;
     }
 
-    std::int64_t Rows(const char* table) {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(store_->Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-                  SQLITE_OK);
-        sqlite3_stmt* stmt = nullptr;
-        const std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK);
-        std::int64_t rows = -1;
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            rows = sqlite3_column_int64(stmt, 0);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return rows;
-    }
+    std::int64_t Rows(const char* table) { return testStore_->CountRows(table); }
 
     bool Valid(const Player& p) { return Call("GetTime", json::object(), p.ticket).status == 200; }
 };

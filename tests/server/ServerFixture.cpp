@@ -13,9 +13,8 @@ void ServerFixture::SetUp() {
     folder_ = std::filesystem::temp_directory_path() /
               ("quorvale-server-test-" + std::to_string(seed()) + std::to_string(seed()));
     std::filesystem::create_directories(folder_);
-    store::SqliteOptions options;
-    options.path = (folder_ / "backend.db").string();
-    store_ = std::make_unique<store::SqliteStore>(options);
+    testStore_ = std::make_unique<TestStore>(folder_);
+    store_ = &testStore_->Get();
     SeedFromAssets(*store_, QUORVALE_ASSETS_DIR, now_.load(), false);
     Settings settings;
     settings.passwordCost = crypto::PasswordCost::Minimum();
@@ -36,11 +35,15 @@ void ServerFixture::RestartFront(const http::HttpOptions& options) {
 }
 
 void ServerFixture::TearDown() {
-    http_->Stop();
-    serving_.join();
-    http_.reset();
+    // SetUp may have failed before serving (no test cluster).
+    if (http_) {
+        http_->Stop();
+        serving_.join();
+        http_.reset();
+    }
     service_.reset();
-    store_.reset();
+    store_ = nullptr;
+    testStore_.reset();
     std::filesystem::remove_all(folder_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A backend service on a real SQLite file in a temporary folder, served over real HTTP on an
+// A backend service on a real store (a SQLite file in a temporary folder, or a database of
+// the PostgreSQL test cluster: tests/server/TestStore.h), served over real HTTP on an
 // ephemeral loopback port from its own thread, with a clock the test moves by hand and the
 // minimum password cost. `Call` speaks to it as the game would.
 
@@ -15,7 +16,7 @@
 
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
-#include "server/store/SqliteStore.h"
+#include "tests/server/TestStore.h"
 
 namespace server::test {
 
@@ -67,7 +68,8 @@ protected:
 
     std::filesystem::path folder_;
     std::atomic<std::int64_t> now_{START_TIME};
-    std::unique_ptr<store::SqliteStore> store_;
+    std::unique_ptr<TestStore> testStore_;
+    store::Store* store_ = nullptr;
     std::unique_ptr<Service> service_;
     std::unique_ptr<http::HttpServer> http_;
     std::thread serving_;

@@ -1,0 +1,799 @@
+#include "server/store/PgStore.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+#include <unordered_map>
+
+#include "server/store/PgSchema.h"
+#include "server/store/SqliteStore.h"
+
+namespace server::store {
+namespace {
+
+// SQLSTATEs after which the same transaction, run again, may well succeed.
+bool IsRetryable(const std::string& state) {
+    return state == "40001" /* serialization_failure */ || state == "40P01" /* deadlock */;
+}
+
+// A failure the database reported, with its SQLSTATE for the retry decision.
+class PgError : public StoreError {
+public:
+    PgError(const std::string& message, std::string state)
+        : StoreError(message), state_(std::move(state)) {}
+    const std::string& State() const { return state_; }
+
+private:
+    std::string state_;
+};
+
+// The rows of one statement; empty text stands for NULL.
+class Rows {
+public:
+    explicit Rows(PGresult* result) : result_(result) {}
+    ~Rows() { PQclear(result_); }
+    Rows(Rows&& other) noexcept : result_(other.result_) { other.result_ = nullptr; }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    Rows& operator=(Rows&&) = delete;
+
+    int Count() const { return PQntuples(result_); }
+    bool Any() const { return Count() > 0; }
+    std::string Text(int row, int column) const {
+        if (PQgetisnull(result_, row, column) != 0) {
+            return {};
+        }
+        return {PQgetvalue(result_, row, column),
+                static_cast<std::size_t>(PQgetlength(result_, row, column))};
+    }
+    std::int64_t Int(int row, int column) const {
+        if (PQgetisnull(result_, row, column) != 0) {
+            return 0;
+        }
+        return std::stoll(PQgetvalue(result_, row, column));
+    }
+    // Rows an INSERT, UPDATE or DELETE touched.
+    std::int64_t Changed() const {
+        const char* text = PQcmdTuples(result_);
+        return text != nullptr && *text != '\0' ? std::stoll(text) : 0;
+    }
+
+private:
+    PGresult* result_;
+};
+
+// A statement's parameters, each text or NULL, sent apart from the SQL text.
+class Params {
+public:
+    Params& Add(const std::string& text) {
+        values_.push_back(text);
+        null_.push_back(false);
+        return *this;
+    }
+    // Empty text goes as NULL: the unique account columns hold NULL for "none".
+    Params& AddOrNull(const std::string& text) {
+        values_.push_back(text);
+        null_.push_back(text.empty());
+        return *this;
+    }
+    Params& Add(std::int64_t value) { return Add(std::to_string(value)); }
+    Params& Add(const char* text) { return Add(std::string(text)); }
+
+    std::vector<const char*> Pointers() const {
+        std::vector<const char*> pointers;
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            pointers.push_back(null_[i] ? nullptr : values_[i].c_str());
+        }
+        return pointers;
+    }
+    std::vector<int> Lengths() const {
+        std::vector<int> lengths;
+        for (const auto& value : values_) {
+            lengths.push_back(static_cast<int>(value.size()));
+        }
+        return lengths;
+    }
+    int Size() const { return static_cast<int>(values_.size()); }
+
+private:
+    std::vector<std::string> values_;
+    std::vector<bool> null_;
+};
+
+const char* AccountColumn(AccountKey key) {
+    switch (key) {
+        case AccountKey::PlayerId:
+            return "player_id";
+        case AccountKey::Email:
+            return "email";
+        case AccountKey::Username:
+            return "username";
+        case AccountKey::CustomId:
+            return "custom_id";
+        case AccountKey::DeviceId:
+            return "device_id";
+        case AccountKey::SocialId:
+            return "social_id";
+    }
+    return "player_id";
+}
+
+constexpr const char* ACCOUNT_COLUMNS =
+    "player_id, email, username, password_hash, custom_id, device_id, social_id, "
+    "contact_email, created, last_login";
+
+Account ReadAccount(const Rows& r) {
+    Account a;
+    a.playerId = r.Text(0, 0);
+    a.email = r.Text(0, 1);
+    a.username = r.Text(0, 2);
+    a.passwordHash = r.Text(0, 3);
+    a.customId = r.Text(0, 4);
+    a.deviceId = r.Text(0, 5);
+    a.socialId = r.Text(0, 6);
+    a.contactEmail = r.Text(0, 7);
+    a.created = r.Int(0, 8);
+    a.lastLogin = r.Int(0, 9);
+    return a;
+}
+
+PGconn* Connect(const std::string& url) {
+    PGconn* db = PQconnectdb(url.c_str());
+    if (db == nullptr) {
+        throw StoreError("cannot connect to PostgreSQL: out of memory");
+    }
+    if (PQstatus(db) != CONNECTION_OK) {
+        // libpq's message names the host and the reason, never the password.
+        std::string message = PQerrorMessage(db);
+        PQfinish(db);
+        throw StoreError("cannot connect to PostgreSQL: " + message);
+    }
+    // The server's notices (e.g. "already exists, skipping") are not ours to print.
+    PQsetNoticeProcessor(
+        db, [](void*, const char*) {}, nullptr);
+    return db;
+}
+
+// Between two runs of a conflicting transaction: a random wait that grows with each attempt
+// (up to 32 ms), so transactions that keep meeting on one row fall out of step.
+void Backoff(int attempt) {
+    thread_local std::minstd_rand random(std::random_device{}());
+    const int ceilingUs = 1000 << std::min(attempt, 5);
+    std::uniform_int_distribution<int> wait(ceilingUs / 4, ceilingUs);
+    std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
+}
+
+}  // namespace
+
+bool IsPostgresUrl(const std::string& db) {
+    return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
+}
+
+class PgStore::Connection final : public Transaction {
+public:
+    explicit Connection(const std::string& url) : url_(url), db_(Connect(url)) {}
+    ~Connection() override { PQfinish(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    PGconn* Handle() const { return db_; }
+
+    // Opens the connection again when the database dropped it (a restart); the prepared
+    // statements went with the old session.
+    void EnsureOpen() {
+        if (PQstatus(db_) == CONNECTION_OK) {
+            return;
+        }
+        PQreset(db_);
+        prepared_.clear();
+        if (PQstatus(db_) != CONNECTION_OK) {
+            throw StoreError(std::string("cannot reconnect to PostgreSQL: ") + PQerrorMessage(db_));
+        }
+    }
+
+    // A command without parameters (BEGIN, COMMIT, ROLLBACK).
+    void Command(const char* sql) { Check(PQexec(db_, sql), sql); }
+
+    Rows Query(const std::string& sql, const Params& params = {}) {
+        auto found = prepared_.find(sql);
+        if (found == prepared_.end()) {
+            std::string name = "q" + std::to_string(prepared_.size());
+            Check(PQprepare(db_, name.c_str(), sql.c_str(), 0, nullptr), sql.c_str());
+            found = prepared_.emplace(sql, std::move(name)).first;
+        }
+        auto pointers = params.Pointers();
+        auto lengths = params.Lengths();
+        return Check(PQexecPrepared(db_, found->second.c_str(), params.Size(), pointers.data(),
+                                    lengths.data(), nullptr, 0),
+                     sql.c_str());
+    }
+
+    // --- Transaction ---
+
+    std::optional<Account> FindAccount(AccountKey key, const std::string& value) override {
+        if (value.empty()) {
+            return std::nullopt;
+        }
+        // Usernames match regardless of case, as the unique index on lower(username) keeps them.
+        const std::string where = key == AccountKey::Username
+                                      ? std::string("lower(username) = lower($1)")
+                                      : std::string(AccountColumn(key)) + " = $1";
+        auto r = Query(std::string("SELECT ") + ACCOUNT_COLUMNS + " FROM accounts WHERE " + where,
+                       Params().Add(value));
+        if (!r.Any()) {
+            return std::nullopt;
+        }
+        return ReadAccount(r);
+    }
+
+    void InsertAccount(const Account& a) override {
+        Query(std::string("INSERT INTO accounts (") + ACCOUNT_COLUMNS +
+                  ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+              Params()
+                  .Add(a.playerId)
+                  .AddOrNull(a.email)
+                  .AddOrNull(a.username)
+                  .Add(a.passwordHash)
+                  .AddOrNull(a.customId)
+                  .AddOrNull(a.deviceId)
+                  .AddOrNull(a.socialId)
+                  .Add(a.contactEmail)
+                  .Add(a.created)
+                  .Add(a.lastLogin));
+    }
+
+    void UpdateAccount(const Account& a) override {
+        Query(
+            "UPDATE accounts SET email = $1, username = $2, password_hash = $3, custom_id = $4, "
+            "device_id = $5, social_id = $6, contact_email = $7, last_login = $8 "
+            "WHERE player_id = $9",
+            Params()
+                .AddOrNull(a.email)
+                .AddOrNull(a.username)
+                .Add(a.passwordHash)
+                .AddOrNull(a.customId)
+                .AddOrNull(a.deviceId)
+                .AddOrNull(a.socialId)
+                .Add(a.contactEmail)
+                .Add(a.lastLogin)
+                .Add(a.playerId));
+    }
+
+    std::string DisplayName(const std::string& playerId, const std::string& titleId) override {
+        auto r = Query("SELECT name FROM display_names WHERE player_id = $1 AND title_id = $2",
+                       Params().Add(playerId).Add(titleId));
+        return r.Any() ? r.Text(0, 0) : std::string();
+    }
+
+    void SetDisplayName(const std::string& playerId, const std::string& titleId,
+                        const std::string& name) override {
+        Query(
+            "INSERT INTO display_names (player_id, title_id, name) VALUES ($1, $2, $3) "
+            "ON CONFLICT (player_id, title_id) DO UPDATE SET name = excluded.name",
+            Params().Add(playerId).Add(titleId).Add(name));
+    }
+
+    std::vector<Friend> Friends(const std::string& playerId, const std::string& titleId) override {
+        auto r = Query(
+            "SELECT a.player_id, COALESCE(a.username, ''), COALESCE(d.name, '') FROM friends f "
+            "JOIN accounts a ON a.player_id = f.friend_id "
+            "LEFT JOIN display_names d ON d.player_id = a.player_id AND d.title_id = $1 "
+            "WHERE f.player_id = $2 ORDER BY a.player_id COLLATE \"C\"",
+            Params().Add(titleId).Add(playerId));
+        std::vector<Friend> friends;
+        for (int i = 0; i < r.Count(); ++i) {
+            friends.push_back({r.Text(i, 0), r.Text(i, 1), r.Text(i, 2)});
+        }
+        return friends;
+    }
+
+    void AddFriend(const std::string& playerId, const std::string& friendId) override {
+        Query("INSERT INTO friends (player_id, friend_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+              Params().Add(playerId).Add(friendId));
+    }
+
+    void InsertSession(const std::string& ticketHash, const std::string& playerId,
+                       std::int64_t expires) override {
+        Query("INSERT INTO sessions (ticket_hash, player_id, expires) VALUES ($1, $2, $3)",
+              Params().Add(ticketHash).Add(playerId).Add(expires));
+    }
+
+    std::optional<std::string> SessionPlayer(const std::string& ticketHash,
+                                             std::int64_t now) override {
+        auto r = Query("SELECT player_id FROM sessions WHERE ticket_hash = $1 AND expires > $2",
+                       Params().Add(ticketHash).Add(now));
+        if (!r.Any()) {
+            return std::nullopt;
+        }
+        return r.Text(0, 0);
+    }
+
+    void DeleteSessions(const std::string& playerId, std::int64_t before) override {
+        Query("DELETE FROM sessions WHERE player_id = $1 AND expires < $2",
+              Params().Add(playerId).Add(before));
+    }
+
+    std::int64_t DeleteExpiredSessions(std::int64_t now, std::int64_t limit) override {
+        // The same boundary as SessionPlayer: a session is valid while it expires after now.
+        return Query(
+                   "DELETE FROM sessions WHERE ticket_hash IN "
+                   "(SELECT ticket_hash FROM sessions WHERE expires <= $1 LIMIT $2)",
+                   Params().Add(now).Add(limit))
+            .Changed();
+    }
+
+    void InsertRecoveryToken(const std::string& tokenHash, const std::string& playerId,
+                             std::int64_t expires) override {
+        Query("INSERT INTO recovery_tokens (token_hash, player_id, expires) VALUES ($1, $2, $3)",
+              Params().Add(tokenHash).Add(playerId).Add(expires));
+    }
+
+    std::optional<std::string> ConsumeRecoveryToken(const std::string& tokenHash,
+                                                    std::int64_t now) override {
+        auto r =
+            Query("DELETE FROM recovery_tokens WHERE token_hash = $1 RETURNING player_id, expires",
+                  Params().Add(tokenHash));
+        if (r.Any() && r.Int(0, 1) > now) {
+            return r.Text(0, 0);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> RecoveryTokenPlayer(const std::string& tokenHash,
+                                                   std::int64_t now) override {
+        auto r = Query("SELECT player_id, expires FROM recovery_tokens WHERE token_hash = $1",
+                       Params().Add(tokenHash));
+        if (r.Any() && r.Int(0, 1) > now) {
+            return r.Text(0, 0);
+        }
+        return std::nullopt;
+    }
+
+    void DeleteRecoveryTokens(const std::string& playerId) override {
+        Query("DELETE FROM recovery_tokens WHERE player_id = $1", Params().Add(playerId));
+    }
+
+    void InsertOutbox(const OutboxMail& mail) override {
+        Query("INSERT INTO outbox (recipient, subject, body, time) VALUES ($1, $2, $3, $4)",
+              Params().Add(mail.to).Add(mail.subject).Add(mail.body).Add(mail.time));
+    }
+
+    std::vector<OutboxMail> Outbox(std::int64_t limit) override {
+        auto r =
+            Query("SELECT id, recipient, subject, body, time FROM outbox ORDER BY id DESC LIMIT $1",
+                  Params().Add(limit));
+        std::vector<OutboxMail> mails;
+        for (int i = 0; i < r.Count(); ++i) {
+            mails.push_back({r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Text(i, 3), r.Int(i, 4)});
+        }
+        return mails;
+    }
+
+    std::optional<std::string> Setting(const std::string& key) override {
+        auto r = Query("SELECT value FROM settings WHERE key = $1", Params().Add(key));
+        if (!r.Any()) {
+            return std::nullopt;
+        }
+        return r.Text(0, 0);
+    }
+
+    void SetSetting(const std::string& key, const std::string& value) override {
+        Query(
+            "INSERT INTO settings (key, value) VALUES ($1, $2) "
+            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+            Params().Add(key).Add(value));
+    }
+
+    std::map<std::string, DataEntry> TitleData(bool internal,
+                                               const std::vector<std::string>& keys) override {
+        std::map<std::string, DataEntry> data;
+        if (keys.empty()) {
+            auto r = Query("SELECT key, value, updated FROM title_data WHERE internal = $1",
+                           Params().Add(std::int64_t{internal}));
+            for (int i = 0; i < r.Count(); ++i) {
+                data[r.Text(i, 0)] = {r.Text(i, 1), r.Int(i, 2), {}};
+            }
+            return data;
+        }
+        for (const auto& key : keys) {
+            auto r = Query("SELECT value, updated FROM title_data WHERE internal = $1 AND key = $2",
+                           Params().Add(std::int64_t{internal}).Add(key));
+            if (r.Any()) {
+                data[key] = {r.Text(0, 0), r.Int(0, 1), {}};
+            }
+        }
+        return data;
+    }
+
+    void SetTitleData(bool internal, const std::string& key, const std::string& value,
+                      std::int64_t now) override {
+        Query(
+            "INSERT INTO title_data (internal, key, value, updated) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (internal, key) DO UPDATE SET value = excluded.value, "
+            "updated = excluded.updated",
+            Params().Add(std::int64_t{internal}).Add(key).Add(value).Add(now));
+    }
+
+    void DeleteTitleData(bool internal, const std::string& key) override {
+        Query("DELETE FROM title_data WHERE internal = $1 AND key = $2",
+              Params().Add(std::int64_t{internal}).Add(key));
+    }
+
+    std::map<std::string, DataEntry> UserData(const std::string& playerId,
+                                              const std::vector<std::string>& keys) override {
+        std::map<std::string, DataEntry> data;
+        if (keys.empty()) {
+            auto r =
+                Query("SELECT key, value, updated, permission FROM user_data WHERE player_id = $1",
+                      Params().Add(playerId));
+            for (int i = 0; i < r.Count(); ++i) {
+                data[r.Text(i, 0)] = {r.Text(i, 1), r.Int(i, 2), r.Text(i, 3)};
+            }
+            return data;
+        }
+        for (const auto& key : keys) {
+            auto r = Query(
+                "SELECT value, updated, permission FROM user_data WHERE player_id = $1 AND key = "
+                "$2",
+                Params().Add(playerId).Add(key));
+            if (r.Any()) {
+                data[key] = {r.Text(0, 0), r.Int(0, 1), r.Text(0, 2)};
+            }
+        }
+        return data;
+    }
+
+    void SetUserData(const std::string& playerId, const std::string& key,
+                     const DataEntry& entry) override {
+        Query(
+            "INSERT INTO user_data (player_id, key, value, updated, permission) "
+            "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (player_id, key) DO UPDATE SET "
+            "value = excluded.value, updated = excluded.updated, permission = excluded.permission",
+            Params()
+                .Add(playerId)
+                .Add(key)
+                .Add(entry.value)
+                .Add(entry.updated)
+                .Add(entry.permission));
+    }
+
+    void DeleteUserData(const std::string& playerId, const std::string& key) override {
+        Query("DELETE FROM user_data WHERE player_id = $1 AND key = $2",
+              Params().Add(playerId).Add(key));
+    }
+
+    std::int64_t UserDataVersion(const std::string& playerId) override {
+        auto r = Query("SELECT version FROM user_data_versions WHERE player_id = $1",
+                       Params().Add(playerId));
+        return r.Any() ? r.Int(0, 0) : 0;
+    }
+
+    std::int64_t UserDataKeyCount(const std::string& playerId) override {
+        auto r =
+            Query("SELECT COUNT(*) FROM user_data WHERE player_id = $1", Params().Add(playerId));
+        return r.Any() ? r.Int(0, 0) : 0;
+    }
+
+    std::int64_t BumpUserDataVersion(const std::string& playerId) override {
+        auto r = Query(
+            "INSERT INTO user_data_versions (player_id, version) VALUES ($1, 1) "
+            "ON CONFLICT (player_id) DO UPDATE SET version = user_data_versions.version + 1 "
+            "RETURNING version",
+            Params().Add(playerId));
+        if (!r.Any()) {
+            throw StoreError("user data version not returned");
+        }
+        return r.Int(0, 0);
+    }
+
+    void SetStatistic(const std::string& playerId, const std::string& name, std::int64_t value,
+                      std::int64_t now) override {
+        Query(
+            "INSERT INTO statistics (player_id, name, value, version, updated) "
+            "VALUES ($1, $2, $3, 1, $4) ON CONFLICT (player_id, name) DO UPDATE SET "
+            "value = excluded.value, version = statistics.version + 1, "
+            "updated = excluded.updated",
+            Params().Add(playerId).Add(name).Add(value).Add(now));
+    }
+
+    std::vector<StatisticEntry> Statistics(const std::string& name) override {
+        auto r = Query(
+            "SELECT player_id, name, value, version, updated FROM statistics WHERE name = $1 "
+            "ORDER BY updated, player_id COLLATE \"C\"",
+            Params().Add(name));
+        std::vector<StatisticEntry> entries;
+        for (int i = 0; i < r.Count(); ++i) {
+            entries.push_back({r.Text(i, 0), r.Text(i, 1), r.Int(i, 2), r.Int(i, 3), r.Int(i, 4)});
+        }
+        return entries;
+    }
+
+    std::int64_t InsertEvent(const PlayerEvent& event) override {
+        auto r = Query(
+            "INSERT INTO player_events (player_id, name, body, time) VALUES ($1, $2, $3, $4) "
+            "RETURNING id",
+            Params().Add(event.playerId).Add(event.name).Add(event.bodyJson).Add(event.time));
+        return r.Int(0, 0);
+    }
+
+    std::vector<PlayerEvent> Events(std::int64_t limit) override {
+        auto r = Query(
+            "SELECT id, player_id, name, body, time FROM player_events ORDER BY id DESC LIMIT $1",
+            Params().Add(limit));
+        std::vector<PlayerEvent> events;
+        for (int i = 0; i < r.Count(); ++i) {
+            events.push_back({r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Text(i, 3), r.Int(i, 4)});
+        }
+        return events;
+    }
+
+    std::int64_t DeleteEventsBefore(std::int64_t before, std::int64_t limit) override {
+        return Query(
+                   "DELETE FROM player_events WHERE id IN "
+                   "(SELECT id FROM player_events WHERE time < $1 ORDER BY time LIMIT $2)",
+                   Params().Add(before).Add(limit))
+            .Changed();
+    }
+
+    std::optional<Balances> ReportedBalances(const std::string& playerId) override {
+        auto r =
+            Query("SELECT money, rolls, rides, updated FROM reported_balances WHERE player_id = $1",
+                  Params().Add(playerId));
+        if (!r.Any()) {
+            return std::nullopt;
+        }
+        return Balances{r.Int(0, 0), r.Int(0, 1), r.Int(0, 2), r.Int(0, 3)};
+    }
+
+    void SetReportedBalances(const std::string& playerId, const Balances& b,
+                             std::int64_t now) override {
+        Query(
+            "INSERT INTO reported_balances (player_id, money, rolls, rides, updated) "
+            "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (player_id) DO UPDATE SET "
+            "money = excluded.money, rolls = excluded.rolls, rides = excluded.rides, "
+            "updated = excluded.updated",
+            Params().Add(playerId).Add(b.money).Add(b.rolls).Add(b.rides).Add(now));
+    }
+
+    std::int64_t IssuedCount(const std::string& playerId, const std::string& slotPrefix,
+                             std::int64_t since) override {
+        auto r = Query(
+            "SELECT COUNT(*) FROM issued_rewards WHERE player_id = $1 "
+            "AND starts_with(slot, $2) AND issued >= $3",
+            Params().Add(playerId).Add(slotPrefix).Add(since));
+        return r.Any() ? r.Int(0, 0) : 0;
+    }
+
+    void QueuePushed(const std::string& playerId, const Balances& change,
+                     std::int64_t now) override {
+        Query(
+            "INSERT INTO pushed_changes (player_id, money, rolls, rides, queued) "
+            "VALUES ($1, $2, $3, $4, $5)",
+            Params().Add(playerId).Add(change.money).Add(change.rolls).Add(change.rides).Add(now));
+    }
+
+    Balances DeliverPushed(const std::string& playerId) override {
+        Query("UPDATE pushed_changes SET state = 1 WHERE player_id = $1 AND state = 0",
+              Params().Add(playerId));
+        auto r = Query(
+            "SELECT COALESCE(SUM(money), 0), COALESCE(SUM(rolls), 0), COALESCE(SUM(rides), 0) "
+            "FROM pushed_changes WHERE player_id = $1 AND state = 1",
+            Params().Add(playerId));
+        return Balances{r.Int(0, 0), r.Int(0, 1), r.Int(0, 2)};
+    }
+
+    void CompletePushed(const std::string& playerId, std::int64_t now) override {
+        Query(
+            "UPDATE pushed_changes SET state = 2, completed = $1 WHERE player_id = $2 "
+            "AND state = 1",
+            Params().Add(now).Add(playerId));
+    }
+
+    PushedCounts CountPushed() override {
+        auto r = Query("SELECT state, COUNT(*) FROM pushed_changes GROUP BY state");
+        PushedCounts counts;
+        for (int i = 0; i < r.Count(); ++i) {
+            switch (r.Int(i, 0)) {
+                case 0:
+                    counts.queued = r.Int(i, 1);
+                    break;
+                case 1:
+                    counts.sent = r.Int(i, 1);
+                    break;
+                default:
+                    counts.acknowledged += r.Int(i, 1);
+                    break;
+            }
+        }
+        return counts;
+    }
+
+    std::optional<std::string> IssuedReward(const std::string& playerId,
+                                            const std::string& slot) override {
+        auto r = Query("SELECT reward_json FROM issued_rewards WHERE player_id = $1 AND slot = $2",
+                       Params().Add(playerId).Add(slot));
+        if (!r.Any()) {
+            return std::nullopt;
+        }
+        return r.Text(0, 0);
+    }
+
+    void InsertIssued(const std::string& playerId, const std::string& slot,
+                      const std::string& rewardKey, const std::string& rewardJson,
+                      std::int64_t now) override {
+        Query(
+            "INSERT INTO issued_rewards (player_id, slot, reward_key, reward_json, issued) "
+            "VALUES ($1, $2, $3, $4, $5)",
+            Params().Add(playerId).Add(slot).Add(rewardKey).Add(rewardJson).Add(now));
+    }
+
+    bool HasIssuedKey(const std::string& playerId, const std::string& rewardKey) override {
+        auto r =
+            Query("SELECT 1 FROM issued_rewards WHERE player_id = $1 AND reward_key = $2 LIMIT 1",
+                  Params().Add(playerId).Add(rewardKey));
+        return r.Any();
+    }
+
+    bool ClaimUniqueCode(const std::string& code, const std::string& rewardKey) override {
+        // ON CONFLICT keeps the transaction alive where a failed INSERT would abort it.
+        return Query(
+                   "INSERT INTO unique_codes (code, reward_key) VALUES ($1, $2) "
+                   "ON CONFLICT (code) DO NOTHING",
+                   Params().Add(code).Add(rewardKey))
+                   .Changed() == 1;
+    }
+
+    std::optional<std::int64_t> Stock(const std::string& rewardKey) override {
+        auto r = Query("SELECT remaining FROM reward_stock WHERE reward_key = $1",
+                       Params().Add(rewardKey));
+        if (!r.Any()) {
+            return std::nullopt;
+        }
+        return r.Int(0, 0);
+    }
+
+    void SetStock(const std::string& rewardKey, std::int64_t stock) override {
+        Query(
+            "INSERT INTO reward_stock (reward_key, remaining) VALUES ($1, $2) "
+            "ON CONFLICT (reward_key) DO UPDATE SET remaining = excluded.remaining",
+            Params().Add(rewardKey).Add(stock));
+    }
+
+    bool TakeStock(const std::string& rewardKey) override {
+        auto current = Stock(rewardKey);
+        if (!current || *current < 0) {
+            return true;
+        }
+        // Conditional: never below zero, whatever another server did meanwhile.
+        return Query(
+                   "UPDATE reward_stock SET remaining = remaining - 1 "
+                   "WHERE reward_key = $1 AND remaining > 0",
+                   Params().Add(rewardKey))
+                   .Changed() == 1;
+    }
+
+private:
+    Rows Check(PGresult* result, const char* what) {
+        const auto status = PQresultStatus(result);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            return Rows(result);
+        }
+        const char* state =
+            result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        std::string message =
+            result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(db_);
+        std::string code = state != nullptr ? state : "";
+        PQclear(result);
+        throw PgError(std::string("postgresql: ") + message + " (in: " + what + ")", code);
+    }
+
+    std::string url_;
+    PGconn* db_;
+    std::unordered_map<std::string, std::string> prepared_;  // SQL text -> statement name
+};
+
+PgStore::PgStore(const PgOptions& options) : options_(options) {
+    if (options_.connections == 0) {
+        options_.connections = 1;
+    }
+    auto first = std::make_unique<Connection>(options_.url);
+    schemaVersion_ = MigratePgSchema(first->Handle());
+    idle_.push_back(std::move(first));
+    while (idle_.size() < options_.connections) {
+        idle_.push_back(std::make_unique<Connection>(options_.url));
+    }
+}
+
+PgStore::~PgStore() = default;
+
+std::size_t PgStore::Retries() const {
+    std::lock_guard lock(mutex_);
+    return retries_;
+}
+
+std::unique_ptr<PgStore::Connection> PgStore::Borrow() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return !idle_.empty(); });
+    auto connection = std::move(idle_.back());
+    idle_.pop_back();
+    return connection;
+}
+
+void PgStore::Return(std::unique_ptr<Connection> connection) {
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(connection));
+    }
+    available_.notify_one();
+}
+
+void PgStore::Run(const char* begin, const std::function<void(Transaction&)>& work) {
+    auto connection = Borrow();
+    for (int attempt = 0;; ++attempt) {
+        try {
+            connection->EnsureOpen();
+            connection->Command(begin);
+            try {
+                work(*connection);
+                connection->Command("COMMIT");
+            } catch (...) {
+                if (PQstatus(connection->Handle()) == CONNECTION_OK) {
+                    PQclear(PQexec(connection->Handle(), "ROLLBACK"));
+                }
+                throw;
+            }
+            break;
+        } catch (const PgError& e) {
+            if (IsRetryable(e.State()) && attempt < options_.retries) {
+                {
+                    std::lock_guard lock(mutex_);
+                    ++retries_;
+                }
+                Backoff(attempt);
+                continue;
+            }
+            Return(std::move(connection));
+            throw;
+        } catch (...) {
+            Return(std::move(connection));
+            throw;
+        }
+    }
+    Return(std::move(connection));
+}
+
+void PgStore::Write(const std::function<void(Transaction&)>& work) {
+    Run("BEGIN ISOLATION LEVEL SERIALIZABLE", work);
+}
+
+void PgStore::Read(const std::function<void(Transaction&)>& work) {
+    Run("BEGIN ISOLATION LEVEL REPEATABLE READ", work);
+}
+
+StoreStatus PgStore::Status() {
+    StoreStatus status;
+    status.expectedVersion = CurrentPgSchemaVersion();
+    // A connection of its own with a short timeout, so a probe answers while the pool is busy.
+    const char* keywords[] = {"dbname", "connect_timeout", nullptr};
+    const char* values[] = {options_.url.c_str(), "2", nullptr};
+    PGconn* db = PQconnectdbParams(keywords, values, 1);
+    if (db != nullptr && PQstatus(db) == CONNECTION_OK) {
+        PGresult* result = PQexec(db, "SELECT version FROM schema_version");
+        if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+            status.answers = true;
+            status.schemaVersion = PQntuples(result) > 0 ? std::atoi(PQgetvalue(result, 0, 0)) : 0;
+        } else {
+            status.problem = PQresultErrorMessage(result);
+        }
+        PQclear(result);
+    } else {
+        status.problem = db != nullptr ? PQerrorMessage(db) : "out of memory";
+    }
+    PQfinish(db);
+    return status;
+}
+
+}  // namespace server::store
