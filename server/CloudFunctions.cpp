@@ -346,6 +346,7 @@ Json ExecuteCloudScript(OperationContext& c) {
             throw ApiError(errors::CLOUD_SCRIPT_NOT_FOUND, "No function named " + name);
         }
         c.store.Write([&](store::Transaction& tx) {
+            SessionInWrite(c, tx);
             c.issuedSource.clear();
             FunctionCall call{c, tx, argument};
             answer[Call::Answer::FUNCTION_RESULT] = function->second(call);
@@ -379,6 +380,7 @@ Json ExecuteCloudScript(OperationContext& c) {
             c.counters.Add("refused:" + c.playerId, DAY, c.now, 1) <= MAX_REFUSALS_RECORDED;
         if (record || playStream) {
             c.store.Write([&](store::Transaction& tx) {
+                SessionInWrite(c, tx);
                 if (record) {
                     Json body = {{"FunctionName", name}, {"Reason", e.Reason()}};
                     tx.InsertEvent({0, c.playerId, "server_function_refused", body.dump(), c.now});
@@ -387,6 +389,10 @@ Json ExecuteCloudScript(OperationContext& c) {
             });
         }
     } catch (const ApiError& e) {
+        // A bad or expired ticket is the request's refusal, not the function's.
+        if (c.playerId.empty() && e.Kind().code == errors::NOT_AUTHENTICATED.code) {
+            throw;
+        }
         if (c.settings.metrics != nullptr && function != Functions().end() &&
             function->second == Order) {
             c.settings.metrics->CountOrder(e.Kind().name);
@@ -395,7 +401,10 @@ Json ExecuteCloudScript(OperationContext& c) {
                                        {Call::Answer::MESSAGE, e.what()},
                                        {Call::Answer::STACK_TRACE, ""}};
         if (playStream) {
-            c.store.Write([&](store::Transaction& tx) { recordEvent(tx, false); });
+            c.store.Write([&](store::Transaction& tx) {
+                SessionInWrite(c, tx);
+                recordEvent(tx, false);
+            });
         }
     }
     answer[Call::Answer::LOGS] = Json::array();

@@ -129,6 +129,7 @@ Json UpdateUserData(OperationContext& c) {
     }
     std::int64_t version = 0;
     c.store.Write([&](store::Transaction& tx) {
+        SessionInWrite(c, tx);
         for (const auto& [key, value] : changes) {
             if (value) {
                 tx.SetUserData(c.playerId, key, {*value, c.now, permission});

@@ -26,6 +26,9 @@ struct OperationContext {
     crypto::PasswordHasher& hasher;
     const Json& request;
     std::string playerId;  // empty for the operations that sign in
+    // The ticket's hash when the operation looks its session up in its own write
+    // (`SessionInWrite`); `playerId` stays empty until then.
+    std::string ticketHash;
     std::int64_t now = 0;
     limits::CounterStore& counters;
     std::string peer;  // the caller's network address; empty in process
@@ -44,6 +47,10 @@ bool OptionalBool(const Json& request, const char* field);
 // A whole number that fits 32 bits; anything else (a fraction, a number beyond the range,
 // 2^64 - 1 read as -1 included) is refused with InvalidParams naming the field.
 std::int64_t RequiredInt32(const Json& request, const char* field);
+// For an operation that looks its session up in its own write: the first thing its work does,
+// so the look-up costs no transaction of its own. Sets `c.playerId`, or throws
+// NotAuthenticated (and the write takes nothing). Does nothing once `playerId` is known.
+void SessionInWrite(OperationContext& c, store::Transaction& tx);
 // ISO 8601 UTC with milliseconds, as the backend conventions write times.
 std::string IsoTime(std::int64_t unixSeconds);
 

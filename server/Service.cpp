@@ -27,6 +27,10 @@ enum class Access {
     SignIn,   // sign-in, registration, recovery: no ticket, and the request names the title
     Token,    // no ticket: the request carries its own one-time credential
     Session,  // a valid session ticket; the operation acts on its player
+    // As Session, but the operation always writes and looks the session up first thing in its
+    // write (SessionInWrite) instead of in a read of its own. Its answers are the same: a bad
+    // or expired ticket is refused before any other refusal, and the write takes nothing.
+    SessionInWrite,
 };
 
 // What an operation costs beyond its transactions: a password hash (Argon2id, tens of
@@ -61,8 +65,8 @@ const std::unordered_map<std::string, OperationEntry>& Operations() {
         {api::GetTime::OPERATION, {GetTime, Access::Session}},
         {api::GetTitleData::OPERATION, {GetTitleData, Access::Session}},
         {api::GetUserData::OPERATION, {GetUserData, Access::Session}},
-        {api::UpdateUserData::OPERATION, {UpdateUserData, Access::Session}},
-        {api::ExecuteCloudScript::OPERATION, {ExecuteCloudScript, Access::Session}},
+        {api::UpdateUserData::OPERATION, {UpdateUserData, Access::SessionInWrite}},
+        {api::ExecuteCloudScript::OPERATION, {ExecuteCloudScript, Access::SessionInWrite}},
         {api::UpdatePlayerStatistics::OPERATION, {UpdatePlayerStatistics, Access::Session}},
         {api::WritePlayerEvent::OPERATION, {WritePlayerEvent, Access::Session}},
     };
@@ -93,6 +97,8 @@ const char* StatusText(int status) {
             return "InternalServerError";
     }
 }
+
+constexpr const char* INVALID_TICKET_MESSAGE = "The session ticket is not valid or has expired";
 
 std::int64_t SystemClock() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -162,6 +168,17 @@ bool OptionalBool(const Json& request, const char* field) {
         throw ApiError(errors::INVALID_PARAMS, std::string(field) + " must be true or false");
     }
     return found->get<bool>();
+}
+
+void SessionInWrite(OperationContext& c, store::Transaction& tx) {
+    if (!c.playerId.empty()) {
+        return;
+    }
+    auto player = tx.SessionPlayer(c.ticketHash, c.now);
+    if (!player) {
+        throw ApiError(errors::NOT_AUTHENTICATED, INVALID_TICKET_MESSAGE);
+    }
+    c.playerId = *player;
 }
 
 std::string IsoTime(std::int64_t unixSeconds) {
@@ -248,7 +265,8 @@ Answer Service::Handle(const Request& request) {
     // (wrong passwords, unknown titles) is what an operator watches for.
     if (answer.httpStatus >= 400 && answer.httpStatus < 500 && impl_->settings.metrics != nullptr) {
         auto entry = Operations().find(request.operation);
-        if (entry != Operations().end() && entry->second.access != Access::Session) {
+        if (entry != Operations().end() && entry->second.access != Access::Session &&
+            entry->second.access != Access::SessionInWrite) {
             impl_->settings.metrics->CountSignInRefusal(answer.error);
         }
     }
@@ -272,49 +290,90 @@ Answer Service::Dispatch(const Request& request) {
                    ? refuse(errors::BODY_TOO_LARGE, "The request body is too large")
                    : refuse(errors::INVALID_JSON_CONTENT, "The request body is refused: " + why);
     }
-    Json body =
-        Json::parse(request.body.empty() ? std::string("{}") : request.body, nullptr, false);
+    // An empty body reads as an empty object; the body is parsed where it lies, not copied.
+    Json body = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) {
         return refuse(errors::INVALID_JSON_CONTENT, "The request body is not a JSON object");
     }
+    const Access access = entry->second.access;
+    OperationContext context{impl_->store,
+                             impl_->settings,
+                             impl_->hasher,
+                             body,
+                             {},
+                             {},
+                             impl_->settings.clock(),
+                             *impl_->settings.counters,
+                             request.peer,
+                             {}};
+    // An operation that looks its session up in its own write may refuse or fail before that
+    // write: a bad ticket is still what it answers then, as when the session comes first.
+    // Empty when the session stands (or was already looked up).
+    auto refusedTicket = [&]() -> std::optional<Answer> {
+        if (access != Access::SessionInWrite || !context.playerId.empty()) {
+            return std::nullopt;
+        }
+        try {
+            std::optional<std::string> player;
+            impl_->store.Read([&](store::Transaction& tx) {
+                player = tx.SessionPlayer(context.ticketHash, context.now);
+            });
+            if (!player) {
+                return refuse(errors::NOT_AUTHENTICATED, INVALID_TICKET_MESSAGE);
+            }
+        } catch (const std::exception& e) {
+            LogFailure(impl_->settings, request.operation, e.what());
+            return refuse(errors::INTERNAL_SERVER_ERROR,
+                          "The server could not complete the request");
+        }
+        return std::nullopt;
+    };
     try {
-        OperationContext context{impl_->store,
-                                 impl_->settings,
-                                 impl_->hasher,
-                                 body,
-                                 {},
-                                 impl_->settings.clock(),
-                                 *impl_->settings.counters,
-                                 request.peer,
-                                 {}};
-        if (entry->second.access == Access::SignIn) {
+        if (access == Access::SignIn) {
             if (OptionalText(body, api::SignInRequest::TITLE_ID, 64) != impl_->settings.titleId) {
                 return refuse(errors::INVALID_TITLE_ID, "This server does not serve that title");
             }
-        } else if (entry->second.access == Access::Session) {
+        } else if (access == Access::Session || access == Access::SessionInWrite) {
             if (request.ticket.empty()) {
                 return refuse(errors::NOT_AUTHENTICATED, "This operation needs a session ticket");
             }
             std::string hash = crypto::HashSecret(request.ticket);
-            std::optional<std::string> player;
-            impl_->store.Read(
-                [&](store::Transaction& tx) { player = tx.SessionPlayer(hash, context.now); });
-            if (!player) {
-                return refuse(errors::NOT_AUTHENTICATED,
-                              "The session ticket is not valid or has expired");
+            if (access == Access::SessionInWrite) {
+                context.ticketHash = std::move(hash);
+            } else {
+                std::optional<std::string> player;
+                impl_->store.Read(
+                    [&](store::Transaction& tx) { player = tx.SessionPlayer(hash, context.now); });
+                if (!player) {
+                    return refuse(errors::NOT_AUTHENTICATED, INVALID_TICKET_MESSAGE);
+                }
+                context.playerId = *player;
             }
-            context.playerId = *player;
         }
         Json data = entry->second.run(context);
+        if (auto refused = refusedTicket()) {
+            return *refused;
+        }
         Json envelope = {{api::Envelope::CODE, 200},
                          {api::Envelope::STATUS, "OK"},
                          {api::Envelope::DATA, std::move(data)}};
         return {200, envelope.dump()};
     } catch (const ApiError& e) {
+        if (e.Kind().code != errors::NOT_AUTHENTICATED.code) {
+            if (auto refused = refusedTicket()) {
+                return *refused;
+            }
+        }
         return refuse(e.Kind(), e.what(), e.RetryAfterSeconds());
     } catch (const Json::exception& e) {
+        if (auto refused = refusedTicket()) {
+            return *refused;
+        }
         return refuse(errors::INVALID_PARAMS, "A field has the wrong type");
     } catch (const std::exception& e) {
+        if (auto refused = refusedTicket()) {
+            return *refused;
+        }
         LogFailure(impl_->settings, request.operation, e.what());
         return refuse(errors::INTERNAL_SERVER_ERROR, "The server could not complete the request");
     }

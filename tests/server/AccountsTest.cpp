@@ -139,6 +139,68 @@ TEST_F(AccountsTest, TicketsExpireAndForgedOnesAreRefused) {
     EXPECT_EQ(expired.Error(), "NotAuthenticated");
 }
 
+// A save (its data and its server function) is refused for a bad or expired ticket before
+// anything else about it, whatever the body holds, and takes nothing.
+TEST_F(AccountsTest, SavesWithABadOrExpiredTicketAreRefusedAndWriteNothing) {
+    Player player = SignInCustom("saving-player");
+    ASSERT_EQ(Call("UpdateUserData", {{"Data", {{"SaveData", "first"}}}}, player.ticket).status,
+              200);
+    json tooMany = json::object();
+    for (int i = 0; i < 11; ++i) {
+        tooMany["key" + std::to_string(i)] = "v";
+    }
+    struct Case {
+        const char* operation;
+        json body;
+    };
+    const Case cases[] = {
+        {"UpdateUserData", {{"Data", {{"SaveData", "overwritten"}}}}},
+        {"UpdateUserData", {{"Data", {{"SaveData", "overwritten"}}}, {"Permission", "Everyone"}}},
+        {"UpdateUserData", {{"Data", tooMany}}},
+        {"UpdateUserData", {{"Data", {{"SaveData", 7}}}}},
+        {"UpdateUserData", {{"Data", "not an object"}}},
+        {"UpdateUserData", {{"Permission", 3}}},
+        {"UpdateUserData", json::object()},
+        {"ExecuteCloudScript",
+         {{"FunctionName", "RewardServer"},
+          {"FunctionParameter", {{"RewardTileCode", "F3"}}},
+          {"GeneratePlayStreamEvent", true}}},
+        {"ExecuteCloudScript", {{"FunctionName", "NoSuchFunction"}}},
+        {"ExecuteCloudScript",
+         {{"FunctionName", "NoSuchFunction"}, {"GeneratePlayStreamEvent", true}}},
+        {"ExecuteCloudScript", {{"FunctionName", "RewardServer"}, {"FunctionParameter", 5}}},
+        {"ExecuteCloudScript", json::object()},
+    };
+    std::string forged = player.ticket;
+    forged[0] = forged[0] == 'a' ? 'b' : 'a';
+    auto refusedAll = [&](const std::string& ticket, const char* what) {
+        for (const Case& c : cases) {
+            Reply reply = Call(c.operation, c.body, ticket);
+            EXPECT_EQ(reply.status, 401) << what << ' ' << c.operation << ' ' << c.body.dump();
+            EXPECT_EQ(reply.Error(), "NotAuthenticated") << what << ' ' << c.body.dump();
+            EXPECT_EQ(reply.body["errorMessage"], "The session ticket is not valid or has expired");
+        }
+    };
+    refusedAll(forged, "forged");
+    now_ += 24 * 60 * 60;
+    refusedAll(player.ticket, "expired");
+
+    // A valid ticket still gets the refusal of its own body.
+    Player again = SignInCustom("saving-player");
+    ASSERT_EQ(again.id, player.id);
+    Reply wrongPermission = Call("UpdateUserData", cases[1].body, again.ticket);
+    EXPECT_EQ(wrongPermission.status, 400);
+    EXPECT_EQ(wrongPermission.Error(), "InvalidParams");
+    Reply unknown = Call("ExecuteCloudScript", cases[8].body, again.ticket);
+    ASSERT_EQ(unknown.status, 200);
+    EXPECT_EQ(unknown.Data()["Error"]["Error"], "CloudScriptNotFound");
+
+    Reply read = Call("GetUserData", json::object(), again.ticket);
+    ASSERT_EQ(read.status, 200);
+    EXPECT_EQ(read.Data()["Data"]["SaveData"]["Value"], "first");
+    EXPECT_EQ(read.Data()["DataVersion"], 1);
+}
+
 TEST_F(AccountsTest, PlayersCannotReachAnotherPlayersData) {
     Player ann = SignInCustom("ann-device");
     Player bob = SignInCustom("bob-device");
