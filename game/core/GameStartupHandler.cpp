@@ -5,12 +5,12 @@
 #include "game/backend/CloudSave.h"
 #include "game/board/GameBoards.h"
 #include "game/content/GameVariables.h"
-#include "game/player/StaticTestData.h"
 #include "game/core/GameManager.h"
 #include "game/play/BoardControls.h"
 #include "game/play/PlayerController.h"
 #include "game/play/PlayerToken.h"
 #include "game/player/PlayerData.h"
+#include "game/player/StaticTestData.h"
 #include "game/tile_events/TileScreens.h"
 
 void GameStartupHandler::Start() {

@@ -15,6 +15,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/views/View.h"
 #include "game/backend/FrontBackInterface.h"
 #include "game/board/CategoryTile.h"
@@ -59,6 +60,7 @@
 #include "game/scenes/UiParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
+#include "game/screens/FriendsListController.h"
 #include "game/screens/GameStateSnapshot.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/TileContentView.h"
@@ -383,6 +385,23 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     RegisterBoardPopups(popups);
     BoardUi ui = BuildBoardUi(scene, popups);
     BuildAccountPage(ui, backend, settings.prefs, settings.urlOpener);
+    // The friends page lists the backend's friends whenever it shows.
+    if (engine::views::View* friendsView = ui.navigation->view_Friends.Get()) {
+        auto& friends = friendsView->gameObject().AddComponent<FriendsListController>();
+        friends.client = settings.client;
+        for (const auto& part : friendsView->gameObject().children()) {
+            if (part->name() == "Content") {
+                friends.list = engine::Handle<engine::ui::Text>(
+                    part->GetComponentInChildren<engine::ui::Text>(true));
+            }
+        }
+        engine::Handle<FriendsListController> handle(&friends);
+        friendsView->onShowStart.Subscribe([handle] {
+            if (FriendsListController* f = handle.Get()) {
+                f->Refresh();
+            }
+        });
+    }
     TutorialController& tutorial = BuildTutorial(ui);
     Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
     FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
@@ -393,9 +412,9 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     ScreensFrontEnd& front = *settings.front;
     {
         ScreensFrontEnd* f = &front;
-        scenes::BuildRewardsStore(ui, popups, front,
-                                  [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); },
-                                  {settings.reports, settings.clipboard, settings.urlOpener});
+        scenes::BuildRewardsStore(
+            ui, popups, front, [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); },
+            {settings.reports, settings.clipboard, settings.urlOpener, &tokens});
     }
     front.popups = &popups;
     front.nav = ui.navigation;

@@ -17,6 +17,7 @@
 #include "game/player/Reward.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/UiParts.h"
+#include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/MyRewardsViewController.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/RewardUseUIController.h"
@@ -151,6 +152,28 @@ UIStoreItem& MakeStoreEntry(GameObject& area) {
     return item;
 }
 
+StoreTokenItem& MakeTokenButton(GameObject& area) {
+    Button& b = MakeButton(area, "Token", "", colors::CARD, 96);
+    GameObject& o = b.gameObject();
+    if (Transform* label = b.transform().Find("Label")) {
+        label->gameObject().SetActive(false);
+    }
+    auto& item = o.AddComponent<StoreTokenItem>();
+    item.button = b;
+    Image& picture = MakePicture(o, "Picture", {});
+    picture.rect().Place({0.5f, 0}, {0, 6}, {56, 56});
+    picture.rect().pivot = {0.5f, 0};
+    picture.color = {1, 1, 1, 1};
+    item.picture = picture;
+    Text& price = MakeLabel(o, "Price", "", 18, colors::GOLD, FontStyle::Bold);
+    price.settings.horizontal = HorizontalAlign::Center;
+    price.settings.wrap = false;
+    price.rect().Place({0.5f, 1}, {0, -6}, {110, 26});
+    price.rect().pivot = {0.5f, 1};
+    item.label = price;
+    return item;
+}
+
 void Name(Button& button, const char* category, std::string name) {
     auto& named = button.gameObject().AddComponent<views::NamedButton>();
     named.category = category;
@@ -237,7 +260,8 @@ StoreItemDetailsView& BuildDetails(BoardUi& ui, NavigationManager& nav, TileScre
 }
 
 StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav, View& detailsView,
-                                        StoreItemDetailsView& details) {
+                                        StoreItemDetailsView& details,
+                                        FirstTokenScreenHandler* tokens) {
     GameObject& page = storeView.gameObject();
     Text& title = MakeLabel(page, "Title", "Rewards and tokens", 32, colors::TEXT, FontStyle::Bold);
     SetPreferredHeight(title.gameObject(), 42);
@@ -248,7 +272,18 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
     SetPreferredWidth(mine.gameObject(), 170);
     Text& status = MakeLabel(page, "Status", "", 19, colors::MUTED);
     SetPreferredHeight(status.gameObject(), 28);
-    GameObject& list = MakeScrollList(page, "Catalogue", 560);
+    GameObject& list = MakeScrollList(page, "Catalogue", 300);
+    Text& tokensHeading =
+        MakeLabel(page, "Tokens Heading", "Premium tokens", 22, colors::TEXT, FontStyle::Bold);
+    SetPreferredHeight(tokensHeading.gameObject(), 30);
+    // Four to a row, two rows.
+    GameObject& tokenRow = MakeElement(page, "Premium Tokens");
+    SetPreferredHeight(tokenRow, 2 * 96 + 10);
+    auto& grid = tokenRow.AddComponent<GridLayoutGroup>();
+    grid.cellSize = {114, 96};
+    grid.spacing = {12, 10};
+    grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.constraintCount = 4;
 
     auto& store = page.AddComponent<StoreMainViewController>();
     store.moneyField = money;
@@ -256,8 +291,17 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
     store.btn_MyRewards = mine;
     store.currLayoutGroup = list;
     store.p_StoreItem = MakeStoreEntry;
+    store.tokenLayoutGroup = tokenRow;
+    store.p_PremTokenItem = MakeTokenButton;
     NavigationManager* n = &nav;
     store.openMyRewards = [n] { n->OpenMyRewards(); };
+    Handle<FirstTokenScreenHandler> tokenHandler(tokens);
+    store.promptBuyToken = [tokenHandler](const TokenData& td) {
+        if (FirstTokenScreenHandler* t = tokenHandler.Get()) {
+            views::SoundPlayer::Play("Effects", "Button_Click");
+            t->PromptBuyToken(td);
+        }
+    };
     Handle<View> detailsHandle(&detailsView);
     Handle<StoreItemDetailsView> detailsComponent(&details);
     store.showDetails = [n, detailsHandle, detailsComponent](const StoreRewardItem& item,
@@ -402,7 +446,7 @@ RewardsStoreScreens BuildRewardsStore(BoardUi& ui, views::PopupManager& popups,
     out.rewards = &BuildRewardsList(ui, nav, std::move(open));
     out.details = &BuildDetails(ui, nav, screens);
     out.store = &BuildStorePage(*ui.storeView, nav, *out.details->gameObject().GetComponent<View>(),
-                                *out.details);
+                                *out.details, services.tokens);
     return out;
 }
 

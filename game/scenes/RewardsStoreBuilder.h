@@ -13,6 +13,7 @@ namespace engine {
 class Clipboard;
 class UrlOpener;
 }  // namespace engine
+class FirstTokenScreenHandler;
 class GameReports;
 class MyRewardsViewController;
 class RewardUseUIController;
@@ -37,6 +38,8 @@ struct RewardUseServices {
     GameReports* reports = nullptr;
     engine::Clipboard* clipboard = nullptr;
     engine::UrlOpener* urlOpener = nullptr;
+    // Asks to buy a premium token from the store (its popups and the purchase).
+    FirstTokenScreenHandler* tokens = nullptr;
 };
 
 // `openReward` opens a reward on the level-3 screen.

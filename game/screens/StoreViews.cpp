@@ -9,6 +9,7 @@
 #include "game/backend/BackendClient.h"
 #include "game/backend/FrontBackInterface.h"
 #include "game/core/GameManager.h"
+#include "game/play/TokenPicture.h"
 #include "game/player/PlayerData.h"
 #include "game/player/Reward.h"
 #include "game/screens/PartnerPictures.h"
@@ -235,6 +236,74 @@ void StoreItemDetailsView::DisableBuyingReward(const std::string& altbtntext) {
     SetUnlockLabel(altbtntext, false);
 }
 
+// ---- premium tokens ----
+
+void StoreTokenItem::Start() {
+    if (engine::ui::Button* b = button.Get()) {
+        b->onClick.Subscribe([this] {
+            if (!owned_ && promptBuyToken) {
+                promptBuyToken(token);
+            }
+        });
+    }
+}
+
+void StoreTokenItem::InitWithToken(const TokenData& td) {
+    token = td;
+    gameObject().SetName(td.tokenSlug);
+    if (engine::ui::Image* image = picture.Get()) {
+        image->sprite = TokenPicture(td);
+    }
+    UpdateOwned();
+}
+
+void StoreTokenItem::UpdateOwned() {
+    const PlayerInventory* inventory = Inventory();
+    owned_ = false;
+    if (inventory != nullptr) {
+        for (const std::string& slug : inventory->tokensOwned()) {
+            owned_ = owned_ || slug == token.tokenSlug;
+        }
+    }
+    if (engine::ui::Image* image = picture.Get()) {
+        // The owned token's picture is greyed, as a black-and-white copy would be.
+        image->color = owned_ ? engine::Color{0.45f, 0.45f, 0.45f, 1} : engine::Color{1, 1, 1, 1};
+    }
+    Set(label, owned_ ? std::string("Owned") : std::to_string(token.price) + " <sprite index=0>");
+    if (engine::ui::Button* b = button.Get()) {
+        b->SetInteractable(!owned_);
+    }
+}
+
+void StoreMainViewController::LoadPremTokenShop() {
+    if (!tokens_.empty()) {
+        UpdatePremTokenShop();
+        return;
+    }
+    GameManager* manager = GameManager::instance.Get();
+    engine::GameObject* area = tokenLayoutGroup.Get();
+    if (manager == nullptr || area == nullptr || !p_PremTokenItem) {
+        return;
+    }
+    for (const TokenData& td : manager->gameData().tokenDatas) {
+        if (!td.isPremium) {
+            continue;
+        }
+        StoreTokenItem& item = p_PremTokenItem(*area);
+        item.promptBuyToken = promptBuyToken;
+        item.InitWithToken(td);
+        tokens_.emplace_back(&item);
+    }
+}
+
+void StoreMainViewController::UpdatePremTokenShop() {
+    for (const auto& t : tokens_) {
+        if (StoreTokenItem* item = t.Get()) {
+            item->UpdateOwned();
+        }
+    }
+}
+
 // ---- store page ----
 
 void StoreMainViewController::Awake() {
@@ -250,6 +319,7 @@ void StoreMainViewController::Awake() {
         showToken_ = view->onShowStart.SubscribeScoped([self] {
             if (StoreMainViewController* live = self.Get()) {
                 live->RequestCatalog();
+                live->LoadPremTokenShop();
                 if (live->onShown) {
                     live->onShown();
                 }
@@ -263,12 +333,28 @@ void StoreMainViewController::OnEnable() {
     moneyToken_ = GameManager::onMoneyChanged.SubscribeScoped([self](std::int32_t money) {
         if (StoreMainViewController* live = self.Get()) {
             live->UpdateMoneyView(money);
+            // A token bought takes money first and is added after: its button turns to "Owned"
+            // on the next frame.
+            live->refreshTokens_ = true;
+        }
+    });
+    loadedToken_ = GameManager::onPlayerDataLoaded.SubscribeScoped([self] {
+        if (StoreMainViewController* live = self.Get()) {
+            live->LoadPremTokenShop();
         }
     });
 }
 
+void StoreMainViewController::Update() {
+    if (refreshTokens_) {
+        refreshTokens_ = false;
+        UpdatePremTokenShop();
+    }
+}
+
 void StoreMainViewController::OnDisable() {
     moneyToken_.Reset();
+    loadedToken_.Reset();
 }
 
 void StoreMainViewController::UpdateMoneyView(std::int32_t newVal) {

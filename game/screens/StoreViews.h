@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "game/content/RewardData.h"
+#include "game/content/TokenData.h"
 #include "game/player/StoreRewards.h"
 
 namespace engine::ui {
@@ -101,6 +102,28 @@ private:
     bool orderInFlight_ = false;
 };
 
+// A premium token's button on the store page: its price with the currency mark, or "Owned"
+// (dimmed, not tappable) once the player has it.
+class StoreTokenItem : public engine::Component {
+public:
+    engine::Handle<engine::ui::Button> button;
+    engine::Handle<engine::ui::Image> picture;
+    engine::Handle<engine::ui::Text> label;
+    std::function<void(const TokenData&)> promptBuyToken;
+    TokenData token;
+
+    void InitWithToken(const TokenData& td);
+    // Reads ownership from the inventory again.
+    void UpdateOwned();
+    bool owned() const { return owned_; }
+
+protected:
+    void Start() override;
+
+private:
+    bool owned_ = false;
+};
+
 class StoreMainViewController : public engine::Component {
 public:
     engine::Handle<engine::ui::Text> moneyField;
@@ -113,6 +136,14 @@ public:
     std::function<void(const StoreRewardItem&, const RewardData&)> showDetails;
     // Runs on every show, after the catalogue is asked for (the premium tokens' refresh).
     std::function<void()> onShown;
+    // Premium tokens: the row and its button maker; `promptBuyToken` asks to buy one.
+    engine::Handle<engine::GameObject> tokenLayoutGroup;
+    std::function<StoreTokenItem&(engine::GameObject& area)> p_PremTokenItem;
+    std::function<void(const TokenData&)> promptBuyToken;
+    const std::vector<engine::Handle<StoreTokenItem>>& tokenItems() const { return tokens_; }
+    // Builds the token buttons once (after the record has loaded); later calls refresh them.
+    void LoadPremTokenShop();
+    void UpdatePremTokenShop();
 
     const std::vector<engine::Handle<UIStoreItem>>& entries() const { return entries_; }
     // Asks the backend for the catalogue.
@@ -125,11 +156,15 @@ public:
 protected:
     // Listens to its view from the first activation, so the first show already loads.
     void Awake() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     std::vector<engine::Handle<UIStoreItem>> entries_;
+    std::vector<engine::Handle<StoreTokenItem>> tokens_;
+    engine::ScopedSubscription<> loadedToken_;
+    bool refreshTokens_ = false;
     engine::ScopedSubscription<std::int32_t> moneyToken_;
     engine::ScopedSubscription<> showToken_;
 };

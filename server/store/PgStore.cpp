@@ -735,7 +735,17 @@ void PgStore::Run(const char* begin, const std::function<void(Transaction&)>& wo
     for (int attempt = 0;; ++attempt) {
         try {
             connection->EnsureOpen();
-            connection->Command(begin);
+            try {
+                connection->Command(begin);
+            } catch (const PgError&) {
+                if (PQstatus(connection->Handle()) == CONNECTION_OK) {
+                    throw;
+                }
+                // Dropped while idle in the pool (the database restarted): nothing of this
+                // work ran yet, so it begins again on a new session.
+                connection->EnsureOpen();
+                connection->Command(begin);
+            }
             try {
                 work(*connection);
                 connection->Command("COMMIT");

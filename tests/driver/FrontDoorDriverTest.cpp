@@ -4,8 +4,10 @@
 // itself to the same record with the music still off.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/driver/DriverTestBase.h"
 
@@ -139,6 +141,48 @@ TEST_F(FrontDoorDriverTest, RegisterPlaySwitchMusicOffSignOutAndComeBackToTheSam
     EXPECT_EQ(state["money"], played["money"]);
     EXPECT_EQ(state["tiles"], played["tiles"]);
     EXPECT_DOUBLE_EQ(state["mixer"]["bgm_volume"].get<double>(), -80.0);
+}
+
+TEST_F(FrontDoorDriverTest, TheFriendsPageListsTheBackendsFriendsAndTheReferralLink) {
+    // A device player, then an e-mail player on the same backend, made friends by an operator.
+    Open("MainGameBoard");
+    Expect(session_->Advance(1.0));
+    const std::string device = State()["playerId"];
+    Expect(session_->Send({{"cmd", "quit"}}));
+    EXPECT_EQ(session_->ExitCode(), 0);
+    Open("LandingScene");
+    Click("To Sign Up");
+    Type("Sign Up User Name", "bert");
+    Type("Sign Up Email", "bert@example.com");
+    Type("Sign Up Password", "hunter22");
+    Type("Sign Up Password Again", "hunter22");
+    Click("Sign Up Button", 1.0);
+    const std::string bert = State()["playerId"];
+    Expect(session_->Send({{"cmd", "quit"}}));
+    EXPECT_EQ(session_->ExitCode(), 0);
+    session_.reset();
+    const std::string command = std::string(QUORVALE_SERVER_BINARY) + " admin --db '" +
+                                (folder_ / "data" / "backend.sqlite").string() +
+                                "' add-friend --player " + bert + " --friend " + device +
+                                " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    Open("LandingScene");
+    Expect(session_->Advance(0.5));
+    ASSERT_EQ(State()["screen"], "signedIn");
+    Click("Start Game", 1.5);
+    // The device player's record on this device is kept aside for the new player, who is told.
+    EXPECT_EQ(session_->Popups(), std::vector<std::string>{"Progress Kept"});
+    ClickPopup("Progress Kept");
+    Click("dog");
+    Click("Confirm", 1.0);
+    Click("Close Tutorial");
+    Click("Friends", 1.0);
+    Screenshot("friends");
+    const std::string text = session_->Send(
+        {{"cmd", "find"}, {"path", "Board UI/Views/Friends View/Content/Empty"}})["node"]["text"];
+    EXPECT_NE(text.find("Friendlist:\n" + device), std::string::npos) << text;
+    EXPECT_NE(text.find("Regpage/index.html#" + bert), std::string::npos) << text;
 }
 
 }  // namespace

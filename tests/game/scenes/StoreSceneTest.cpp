@@ -4,6 +4,7 @@
 // has issued the reward, and a refused order (unknown item, no connection) takes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -34,6 +35,7 @@
 #include "game/screens/MyRewardsViewController.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/StoreViews.h"
+#include "game/tile_events/PopupNames.h"
 #include "server/Settings.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
@@ -287,6 +289,52 @@ TEST_F(StoreSceneTest, AWalletBelowThePriceCannotUnlock) {
     entry.button->Press();
     Frames(2);
     EXPECT_FALSE(Details().unlockButton->interactable());
+}
+
+}  // namespace
+
+namespace {
+
+// The store's premium tokens: too little money shows "No Money" and changes nothing; with
+// enough the token is the player's and its button reads "Owned", not tappable.
+TEST_F(StoreSceneTest, APremiumTokenIsBoughtFromTheStoreOnlyWithTheMoney) {
+    ASSERT_TRUE(Ready()) << "the board never loaded";
+    OpenStore();
+    const auto& items = Store().tokenItems();
+    ASSERT_FALSE(items.empty()) << "no premium token in the store";
+    StoreTokenItem& item = *items.front().Get();
+    const TokenData token = item.token;
+    EXPECT_EQ(item.label->text(), std::to_string(token.price) + " <sprite index=0>");
+    ASSERT_TRUE(item.button->interactable());
+
+    struct Case {
+        const char* name;
+        std::int32_t money;
+        bool buys;
+    };
+    for (const Case& c :
+         {Case{"one short", token.price - 1, false}, Case{"enough", token.price, true}}) {
+        SCOPED_TRACE(c.name);
+        Inventory().Decrement(ResourceType::MONEY, Inventory().moneyBalance() - c.money);
+        Frames(1);
+        item.button->Press();
+        Frames(2);
+        engine::views::Popup* ask = VisiblePopup("Confirm Buy Token");
+        ASSERT_NE(ask, nullptr);
+        ask->buttons.at(1)->Press();
+        Frames(2);
+        const auto& owned = Inventory().tokensOwned();
+        const bool has = std::find(owned.begin(), owned.end(), token.tokenSlug) != owned.end();
+        EXPECT_EQ(has, c.buys);
+        EXPECT_EQ(Inventory().moneyBalance(), c.buys ? 0 : c.money);
+        EXPECT_EQ(VisiblePopup(popup_names::NO_MONEY) != nullptr, !c.buys);
+        EXPECT_EQ(item.label->text() == "Owned", c.buys);
+        EXPECT_EQ(item.button->interactable(), !c.buys);
+        for (engine::views::Popup* p : platform.popups.VisiblePopups()) {
+            p->Hide(false);
+        }
+        Frames(2);
+    }
 }
 
 }  // namespace
