@@ -473,8 +473,9 @@ DeliveryMiniGame BuildDeliveryMiniGame(engine::Scene& scene, const DeliverySetti
     Button& mapButton = mapObject.AddComponent<Button>();
     Text& remind = MakeLabel(mapObject, "Remind", "Tap to expand map", 16, colors::TEXT,
                              engine::FontStyle::Bold);
-    remind.rect().Place({0.5f, 1}, {0, 26}, {200, 24});
-    remind.settings.horizontal = engine::ui::HorizontalAlign::Center;
+    // Under the map's right edge, so the caption stays on screen beside the screen's edge.
+    remind.rect().Place({1, 1}, {0, 26}, {200, 24});
+    remind.settings.horizontal = engine::ui::HorizontalAlign::Right;
     remind.gameObject().SetActive(false);
     auto& minimap = mapObject.AddComponent<MiniMapSetting>();
     minimap.MiniMap = mapRect;

@@ -308,6 +308,16 @@ protected:
         ClickPopup(popups[0], 0);
     }
 
+    // The node's rect lies inside the Delivery HUD's (the screen's) rect.
+    void ExpectOnScreen(const std::string& name) {
+        const json screen = session_->FindName("Delivery HUD")["rect"];
+        const json r = session_->FindName(name)["rect"];
+        EXPECT_GE(r["x"].get<double>(), screen["x"].get<double>()) << name;
+        EXPECT_LE(r["x"].get<double>() + r["w"].get<double>(),
+                  screen["x"].get<double>() + screen["w"].get<double>())
+            << name << " runs off the screen's right edge";
+    }
+
     std::string Text(const std::string& name) {
         return session_->FindName(name)["text"].get<std::string>();
     }
@@ -388,8 +398,11 @@ TEST_F(DeliveryDriverTest, APracticeRunAndATimedRunUnlockTheTilesNextSteps) {
     Click("Play Again", 0.5);
     Click("Start Button", 0.5);
     EXPECT_EQ(Text("Clock"), "1:00");
+    EXPECT_EQ(Text("Remind"), "Tap to expand map");
+    ExpectOnScreen("Remind");
     Click("MiniMap", 0.3);
     EXPECT_EQ(Text("Remind"), "Tap to shrink map");
+    ExpectOnScreen("Remind");
     Screenshot("delivery-05-map-enlarged");
     Click("MiniMap", 0.3);
     // Two deliveries, then the rider waits for the clock.
