@@ -275,7 +275,7 @@ void RegisterTilePopups(views::PopupManager& popups) {
     RegisterNoticePopup(popups, popup_names::CHANCE_LANDED,
                         {"Chance!", "Spin the prize wheel for a surprise.", "", {"OK"}}, true);
     RegisterNoticePopup(popups, popup_names::TO_ZONE,
-                        {"All aboard", "Your ride is on its way.", "", {"OK"}}, true);
+                        {"All aboard", "Roll the dice to explore its tiles.", "", {"OK"}}, true);
     RegisterNoticePopup(popups, GameStartupHandler::PROGRESS_KEPT_POPUP,
                         {"Progress kept",
                          "This device holds a game of another account. It is kept safe on this "
