@@ -51,6 +51,19 @@ void TileTierItem::SetTierUnDone() {
     }
 }
 
+void TileTierItem::LateUpdate() {
+    engine::ui::Text* caption = mainText.Get();
+    const engine::ui::Button* b = button.Get();
+    if (isLevelTier || caption == nullptr || b == nullptr) {
+        return;
+    }
+    if (captionAlpha_ < 0) {
+        captionAlpha_ = caption->color.a;
+    }
+    const bool waiting = !isCompleted && !b->IsInteractable();
+    caption->color.a = waiting ? captionAlpha_ * LOCKED_CAPTION_ALPHA : captionAlpha_;
+}
+
 void TileTierItem::SetText(const std::string& s) {
     if (engine::ui::Text* text = mainText.Get()) {
         text->SetText(s);

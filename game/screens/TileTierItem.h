@@ -48,10 +48,18 @@ public:
     void ShowLockedHint(const std::string& hint);
 
     static constexpr double HINT_SECONDS = 2.5;
+    // How much of its colour's strength the caption of a step that cannot be taken yet keeps.
+    static constexpr float LOCKED_CAPTION_ALPHA = 0.4f;
+
+protected:
+    // A sub-tier that is neither done nor open to a tap draws its caption faded, so a step
+    // that waits for another looks different from the one to take next.
+    void LateUpdate() override;
 
 private:
     engine::Routine RestoreCaption(std::string caption);
 
     engine::RoutineHandle hintRoutine_;
+    float captionAlpha_ = -1;  // the caption's own alpha, read the first time it is drawn
     std::string captionBeforeHint_;
 };

@@ -195,6 +195,11 @@ TEST_F(TileJourneyTest, ReadingLevelOneShowsItsQuizAndUpgradeWithoutASearch) {
     ASSERT_EQ(ui.navigation->GetTopStackViewName(), "Tile Journey");
     EXPECT_EQ(Visible(), (std::vector<int>{1, 2, 3, 4, 7})) << "back from level 1's content";
     EXPECT_TRUE(ItemAt(2).button->interactable()) << "the quiz is the next step";
+    // The upgrade waits for the quiz and looks it: its caption faded, the quiz's at full strength.
+    ASSERT_FALSE(ItemAt(3).button->IsInteractable());
+    Advance(0.1);
+    EXPECT_LT(ItemAt(3).mainText->color.a, ItemAt(2).mainText->color.a * 0.5f);
+    EXPECT_GT(ItemAt(2).mainText->color.a, 0.9f);
 
     // The journey opened again later still shows them.
     ui.navigation->GoToPreviousScreen();
