@@ -15,6 +15,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/views/UiPlatform.h"
 #include "engine/views/View.h"
@@ -289,6 +290,33 @@ TEST_F(LandingPageTest, RegistrationErrorsShowOnTheFormAndTheServiceIsNotAskedFo
     EXPECT_NE(*taken, "");
     EXPECT_FALSE(other.client->isSignedIn());
     EXPECT_EQ(LandingRun::Label(other.Page().btn_emailReg), LandingPageController::SIGN_UP_LABEL);
+}
+
+TEST_F(LandingPageTest, TheSignUpFormKeepsItsButtonsInPlaceWhenTheErrorLineShows) {
+    LandingRun run(*backend, Device());
+    LandingPageController& page = run.Page();
+    page.ShowSignUpView();
+    run.Settle();
+    auto rectOf = [](const engine::Handle<engine::ui::Button>& button) {
+        return button->gameObject().GetComponent<engine::ui::RectTransform>()->screenRect();
+    };
+    ASSERT_EQ(LandingRun::ErrorLine(page.regErrorMsg), std::nullopt);
+    const engine::Rect before = rectOf(page.btn_emailReg);
+    ASSERT_GT(before.h, 0.0f);
+    engine::GameObject* link = run.engine.activeScene()->Find("Sign Up To Sign In");
+    ASSERT_NE(link, nullptr);
+    const engine::Rect linkBefore = link->GetComponent<engine::ui::RectTransform>()->screenRect();
+
+    run.Register("ab", "anna@example.com", "secret99");
+    ASSERT_EQ(LandingRun::ErrorLine(page.regErrorMsg),
+              std::optional<std::string>(LandingPageController::USERNAME_TOO_SHORT));
+    EXPECT_EQ(rectOf(page.btn_emailReg), before);
+    EXPECT_EQ(link->GetComponent<engine::ui::RectTransform>()->screenRect(), linkBefore);
+    // The line shows inside its room, above the button.
+    const engine::Rect line =
+        page.regErrorMsg->gameObject().GetComponent<engine::ui::RectTransform>()->screenRect();
+    EXPECT_GT(line.h, 0.0f);
+    EXPECT_LE(line.y + line.h, before.y);
 }
 
 TEST_F(LandingPageTest, RecoveryRequestKeepsItsButtonWaitingAndShowsTheNote) {
