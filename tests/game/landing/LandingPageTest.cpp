@@ -23,6 +23,7 @@
 #include "game/backend/BackendTransport.h"
 #include "game/backend/EmbeddedBackend.h"
 #include "game/landing/LandingPageController.h"
+#include "game/landing/SplashScreenHandler.h"
 #include "game/scenes/LandingScenes.h"
 #include "server/Settings.h"
 #include "server/crypto/PasswordHasher.h"
@@ -70,7 +71,8 @@ TEST(LandingRegistrationChecks, StopAtTheFirstFailureInOrder) {
 // device folder, as one start of the program would have.
 class LandingRun {
 public:
-    LandingRun(BackendComms::EmbeddedBackend& backend, const std::filesystem::path& device)
+    LandingRun(BackendComms::EmbeddedBackend& backend, const std::filesystem::path& device,
+               const std::string& firstScene = landing::LANDING_SCENE_NAME)
         : platform(platformSlot_.emplace(engine, fonts_)), prefs(Made(device)) {
         client = std::make_unique<BackendComms::BackendClient>(
             std::make_unique<BackendComms::InProcessBackendTransport>(engine.dispatcher(),
@@ -80,8 +82,10 @@ public:
         settings.prefs = &prefs;
         scenes::RegisterLandingScenes(engine.scenes(), platform.popups, settings);
         engine.scenes().Register("MainGameBoard", [](engine::Scene&) {});
-        engine.LoadSceneNow(landing::LANDING_SCENE_NAME);
-        Settle();
+        engine.LoadSceneNow(firstScene);
+        if (firstScene == landing::LANDING_SCENE_NAME) {
+            Settle();
+        }
     }
     ~LandingRun() {
         if (engine::Scene* scene = engine.activeScene()) {
@@ -177,6 +181,16 @@ protected:
     gametest::TempFolder folder;
     std::unique_ptr<BackendComms::EmbeddedBackend> backend;
 };
+
+TEST_F(LandingPageTest, TheSplashLeadsToTheLandingPageWhenItsStatedLengthIsUp) {
+    LandingRun run(*backend, Device(), landing::SPLASH_SCENE_NAME);
+    const double total = landing::SplashScreenHandler::TotalSeconds();
+    run.engine.Advance(run.clock, total - 0.1);
+    ASSERT_EQ(run.engine.activeScene()->name(), landing::SPLASH_SCENE_NAME);
+    run.engine.Advance(run.clock, 0.2);
+    EXPECT_EQ(run.engine.activeScene()->name(), landing::LANDING_SCENE_NAME)
+        << "the splash should end " << total << " s after it starts";
+}
 
 TEST_F(LandingPageTest, RegistrationSignsInStoresTheAccountSealedAndTheBoardPlaysAsThatPlayer) {
     std::string playerId;
