@@ -15,9 +15,9 @@ void SplashScreenHandler::Start() {
 // Steps: 0 black, 1 first logo, 2 black, 3 second logo, 4 black, then the next scene.
 void SplashScreenHandler::Update() {
     elapsed_ += time().unscaledDeltaTime();
-    const double stepLength[] = {GAP_SECONDS, LOGO_SECONDS, GAP_SECONDS, LOGO_SECONDS, GAP_SECONDS};
-    while (step_ < 5 && elapsed_ >= stepLength[step_]) {
-        elapsed_ -= stepLength[step_];
+    const int steps = static_cast<int>(STEP_SECONDS.size());
+    while (step_ < steps && elapsed_ >= STEP_SECONDS[step_]) {
+        elapsed_ -= STEP_SECONDS[step_];
         ++step_;
         engine::views::View* logo = step_ == 1 || step_ == 2 ? velmora.Get() : corvina.Get();
         if (logo == nullptr) {
@@ -29,8 +29,8 @@ void SplashScreenHandler::Update() {
             logo->Hide(true);
         }
     }
-    if (step_ == 5) {
-        step_ = 6;
+    if (step_ == steps) {
+        step_ = steps + 1;
         NextScene();
     }
 }

@@ -3,6 +3,7 @@
 // and fades out), then "LandingScene" loads. Time is unscaled, so the sequence takes the same
 // while the game's time scale is changed. Nothing else runs here.
 
+#include <array>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -19,7 +20,10 @@ inline constexpr const char* SPLASH_SCENE_NAME = "SplashScene";
 class SplashScreenHandler : public engine::Component {
 public:
     static constexpr double LOGO_SECONDS = 1.6;  // each logo's time on screen, fades included
-    static constexpr double GAP_SECONDS = 0.3;   // black between the logos and after the last
+    static constexpr double GAP_SECONDS = 0.3;   // black before, between and after the logos
+    // The sequence's steps: black, first logo, black, second logo, black.
+    static constexpr std::array<double, 5> STEP_SECONDS = {GAP_SECONDS, LOGO_SECONDS, GAP_SECONDS,
+                                                           LOGO_SECONDS, GAP_SECONDS};
 
     engine::Handle<engine::views::View> blackBg;
     engine::Handle<engine::views::View> velmora;
@@ -29,7 +33,13 @@ public:
     // Loads the next scene (the end of the sequence).
     void NextScene();
     // The whole sequence, in seconds.
-    static constexpr double TotalSeconds() { return 2 * (LOGO_SECONDS + GAP_SECONDS); }
+    static constexpr double TotalSeconds() {
+        double total = 0;
+        for (const double seconds : STEP_SECONDS) {
+            total += seconds;
+        }
+        return total;
+    }
 
 protected:
     void Start() override;

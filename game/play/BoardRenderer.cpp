@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PerspectiveCamera.h"
+#include "engine/views/PopupManager.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/GameBoards.h"
 #include "game/board/QuorvaleBoard.h"
@@ -502,7 +503,8 @@ void BoardRenderer::DrawToken(engine::DrawList& list, const engine::FontMetrics&
         restSince_ = now;
     }
     const double rested = now - restSince_;
-    if (resting && standingOn != nullptr && !standingOn->tileData.name.empty() &&
+    const bool popupShown = popups != nullptr && !popups->VisiblePopups().empty();
+    if (resting && !popupShown && standingOn != nullptr && !standingOn->tileData.name.empty() &&
         rested < PLATE_SECONDS) {
         const float alpha =
             static_cast<float>(std::clamp((PLATE_SECONDS - rested) / PLATE_FADE_SECONDS, 0.0, 1.0));

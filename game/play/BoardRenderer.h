@@ -25,6 +25,9 @@
 namespace engine {
 class FontMetrics;
 class PerspectiveCamera;
+namespace views {
+class PopupManager;
+}
 }  // namespace engine
 class DiceController;
 class Tile;
@@ -40,6 +43,9 @@ public:
     // partner boards).
     engine::Handle<DiceController> dice;
     bool showDice = false;
+    // The popups over the board: while one shows, the token's name plate is not drawn (the
+    // dimmed board must not carry a bright label up against the popup).
+    const engine::views::PopupManager* popups = nullptr;
 
     // The centre of a tile of the board with `tileCount` tiles, on the ground.
     static engine::Vec3 TileCentre(int index, int tileCount);

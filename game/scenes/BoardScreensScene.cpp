@@ -370,6 +370,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     engine::GameObject& boardView = scene.CreateObject("Board View");
     auto& renderer = boardView.AddComponent<BoardRenderer>();
     renderer.cameraController = touch;
+    renderer.popups = &popups;
     // The board drawn under the UI, its tiles pressed where they are drawn, and the game's
     // fields of the driver's `state`.
     auto& hooks = boardView.AddComponent<engine::SceneHooks>();

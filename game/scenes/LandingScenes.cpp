@@ -72,9 +72,13 @@ Text& MakeHeading(GameObject& page, const std::string& title, const std::string&
     return heading;
 }
 
+// The line's room stays in the form while the line is hidden, so the buttons below it keep
+// their place whether an error shows or not.
 Text& MakeErrorLine(GameObject& page, const std::string& name) {
-    Text& line = MakeLabel(page, name, "", 20, colors::DANGER, FontStyle::Bold);
-    SetPreferredHeight(line.gameObject(), 52);
+    GameObject& room = MakeElement(page, name + " Room");
+    SetPreferredHeight(room, 52);
+    Text& line = MakeLabel(room, name, "", 20, colors::DANGER, FontStyle::Bold);
+    line.rect().Stretch();
     line.richText = false;
     line.gameObject().SetActive(false);
     return line;

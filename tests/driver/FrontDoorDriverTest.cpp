@@ -56,6 +56,7 @@ TEST_F(FrontDoorDriverTest, RegisterPlaySwitchMusicOffSignOutAndComeBackToTheSam
 
     // A user name too short is refused on the form.
     Click("To Sign Up");
+    Screenshot("landing-signup");
     Type("Sign Up User Name", "ab");
     Type("Sign Up Email", "anna@example.com");
     Type("Sign Up Password", "secret99");

@@ -15,6 +15,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/views/UiPlatform.h"
 #include "engine/views/View.h"
@@ -22,6 +23,7 @@
 #include "game/backend/BackendTransport.h"
 #include "game/backend/EmbeddedBackend.h"
 #include "game/landing/LandingPageController.h"
+#include "game/landing/SplashScreenHandler.h"
 #include "game/scenes/LandingScenes.h"
 #include "server/Settings.h"
 #include "server/crypto/PasswordHasher.h"
@@ -69,7 +71,8 @@ TEST(LandingRegistrationChecks, StopAtTheFirstFailureInOrder) {
 // device folder, as one start of the program would have.
 class LandingRun {
 public:
-    LandingRun(BackendComms::EmbeddedBackend& backend, const std::filesystem::path& device)
+    LandingRun(BackendComms::EmbeddedBackend& backend, const std::filesystem::path& device,
+               const std::string& firstScene = landing::LANDING_SCENE_NAME)
         : platform(platformSlot_.emplace(engine, fonts_)), prefs(Made(device)) {
         client = std::make_unique<BackendComms::BackendClient>(
             std::make_unique<BackendComms::InProcessBackendTransport>(engine.dispatcher(),
@@ -79,8 +82,10 @@ public:
         settings.prefs = &prefs;
         scenes::RegisterLandingScenes(engine.scenes(), platform.popups, settings);
         engine.scenes().Register("MainGameBoard", [](engine::Scene&) {});
-        engine.LoadSceneNow(landing::LANDING_SCENE_NAME);
-        Settle();
+        engine.LoadSceneNow(firstScene);
+        if (firstScene == landing::LANDING_SCENE_NAME) {
+            Settle();
+        }
     }
     ~LandingRun() {
         if (engine::Scene* scene = engine.activeScene()) {
@@ -176,6 +181,16 @@ protected:
     gametest::TempFolder folder;
     std::unique_ptr<BackendComms::EmbeddedBackend> backend;
 };
+
+TEST_F(LandingPageTest, TheSplashLeadsToTheLandingPageWhenItsStatedLengthIsUp) {
+    LandingRun run(*backend, Device(), landing::SPLASH_SCENE_NAME);
+    const double total = landing::SplashScreenHandler::TotalSeconds();
+    run.engine.Advance(run.clock, total - 0.1);
+    ASSERT_EQ(run.engine.activeScene()->name(), landing::SPLASH_SCENE_NAME);
+    run.engine.Advance(run.clock, 0.2);
+    EXPECT_EQ(run.engine.activeScene()->name(), landing::LANDING_SCENE_NAME)
+        << "the splash should end " << total << " s after it starts";
+}
 
 TEST_F(LandingPageTest, RegistrationSignsInStoresTheAccountSealedAndTheBoardPlaysAsThatPlayer) {
     std::string playerId;
@@ -289,6 +304,33 @@ TEST_F(LandingPageTest, RegistrationErrorsShowOnTheFormAndTheServiceIsNotAskedFo
     EXPECT_NE(*taken, "");
     EXPECT_FALSE(other.client->isSignedIn());
     EXPECT_EQ(LandingRun::Label(other.Page().btn_emailReg), LandingPageController::SIGN_UP_LABEL);
+}
+
+TEST_F(LandingPageTest, TheSignUpFormKeepsItsButtonsInPlaceWhenTheErrorLineShows) {
+    LandingRun run(*backend, Device());
+    LandingPageController& page = run.Page();
+    page.ShowSignUpView();
+    run.Settle();
+    auto rectOf = [](const engine::Handle<engine::ui::Button>& button) {
+        return button->gameObject().GetComponent<engine::ui::RectTransform>()->screenRect();
+    };
+    ASSERT_EQ(LandingRun::ErrorLine(page.regErrorMsg), std::nullopt);
+    const engine::Rect before = rectOf(page.btn_emailReg);
+    ASSERT_GT(before.h, 0.0f);
+    engine::GameObject* link = run.engine.activeScene()->Find("Sign Up To Sign In");
+    ASSERT_NE(link, nullptr);
+    const engine::Rect linkBefore = link->GetComponent<engine::ui::RectTransform>()->screenRect();
+
+    run.Register("ab", "anna@example.com", "secret99");
+    ASSERT_EQ(LandingRun::ErrorLine(page.regErrorMsg),
+              std::optional<std::string>(LandingPageController::USERNAME_TOO_SHORT));
+    EXPECT_EQ(rectOf(page.btn_emailReg), before);
+    EXPECT_EQ(link->GetComponent<engine::ui::RectTransform>()->screenRect(), linkBefore);
+    // The line shows inside its room, above the button.
+    const engine::Rect line =
+        page.regErrorMsg->gameObject().GetComponent<engine::ui::RectTransform>()->screenRect();
+    EXPECT_GT(line.h, 0.0f);
+    EXPECT_LE(line.y + line.h, before.y);
 }
 
 TEST_F(LandingPageTest, RecoveryRequestKeepsItsButtonWaitingAndShowsTheNote) {

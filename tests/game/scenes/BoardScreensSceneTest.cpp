@@ -40,6 +40,8 @@
 #include "game/play/BoardCameraClamp.h"
 #include "game/play/BoardRenderer.h"
 #include "game/play/MovingCamera.h"
+#include "game/play/PlayerController.h"
+#include "game/play/PlayerToken.h"
 #include "game/player/PlayerData.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/ScreensFrontEnd.h"
@@ -375,6 +377,48 @@ TEST_F(BoardScreensSceneTest, APartnerBoardIsFramedWholeBetweenTheTopBarAndTheRo
     engine.Advance(clock, 2.0);
     EXPECT_LT(cameraObject->transform().localEulerAngles().x, partnerPitch - 5);
     EXPECT_TRUE(touch.isMainBoard);
+}
+
+// The token's name plate belongs to the board: while a popup dims the board, the plate is not
+// drawn (it stood out bright against the popup's edge); once the popup goes, it shows again.
+TEST_F(BoardScreensSceneTest, TheTokensNamePlateIsHiddenWhileAPopupShows) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    engine::GameObject* view = engine.activeScene()->Find("Board View");
+    ASSERT_NE(view, nullptr);
+    const BoardRenderer& renderer = *view->GetComponent<BoardRenderer>();
+    const PlayerController* player = GameBoards::Get().playerctl();
+    ASSERT_NE(player, nullptr);
+    const Tile* standing = const_cast<PlayerController*>(player)->Token().currentTile.Get();
+    ASSERT_NE(standing, nullptr);
+    const std::string name = standing->tileData.name;
+    ASSERT_FALSE(name.empty());
+    // The plate is the text naming the tile drawn after the token's picture (the tile's own
+    // name is part of the board drawn before it).
+    const auto plateShown = [&] {
+        engine::DrawList list;
+        renderer.Render(list, fonts_);
+        bool afterToken = false;
+        for (const engine::DrawList::Command& c : list.commands()) {
+            if (c.kind == engine::DrawList::Kind::Image &&
+                list.images()[c.index].sprite.atlas == "tokens") {
+                afterToken = true;
+            } else if (afterToken && c.kind == engine::DrawList::Kind::Text &&
+                       list.texts()[c.index].utf8 == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(plateShown()) << "the token at rest names its tile";
+    engine::views::Popup* popup = platform.popups.Show(popup_names::NO_MORE_DICE);
+    ASSERT_NE(popup, nullptr);
+    engine.Advance(clock, 0.5);
+    ASSERT_NE(VisiblePopup(popup_names::NO_MORE_DICE), nullptr);
+    EXPECT_FALSE(plateShown()) << "the plate is drawn over a popup's dimmed board";
+    popup->Hide(false);
+    engine.Advance(clock, 0.5);
+    ASSERT_TRUE(platform.popups.VisiblePopups().empty());
+    EXPECT_TRUE(plateShown()) << "the plate stays hidden after the popup went";
 }
 }  // namespace
 
