@@ -71,13 +71,18 @@ engine::SpriteRef Level(const Tile& tile, const PartnerData& pd, int level) {
 
 engine::SpriteRef RewardPicture(const Reward& reward, const PartnerData* partner) {
     const GameManager* gm = GameManager::instance.Get();
-    const std::string img =
-        gm != nullptr ? gm->gameData().FindRewardDataByKey(reward.rewardKey).imgSrc : "";
+    const RewardData definition =
+        gm != nullptr ? gm->gameData().FindRewardDataByKey(reward.rewardKey) : RewardData{};
+    const std::string& img = definition.imgSrc;
     const std::string source = Lower(reward.source);
-    if (reward.source == "L3" || source == "l3") {
+    // A partner's own reward sold again in the store keeps its picture in the partner's atlas:
+    // the shop's sheet draws only the store's own goods, which belong to no tile.
+    const bool partnersOwn = !definition.tileCode.empty();
+    if (source == "l3" || ((source == "store" || source == "shop") && partnersOwn)) {
+        const std::string& code = source == "l3" ? reward.tileCode : definition.tileCode;
         PartnerData pd = partner != nullptr ? *partner : PartnerData{};
-        if (pd.code != reward.tileCode && gm != nullptr) {
-            pd = gm->gameData().FindPartnerDataByCode(reward.tileCode);
+        if (pd.code != code && gm != nullptr) {
+            pd = gm->gameData().FindPartnerDataByCode(code);
         }
         if (pd.atlasName.empty()) {
             return Placeholder(1);

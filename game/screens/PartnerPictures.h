@@ -3,10 +3,10 @@
 // name, as the content names them. A partner's pictures are in its own atlas (`atlasName`);
 // the zone boards' places in "Subboard Partners"; the city's own places in "InHouse"; rewards
 // in their partner's atlas, "Chance Rewards", "ZoneRewards" or "Shop Rewards" by where they came
-// from. Records that name no picture (the zone and in-house records carry none) fall back to
-// the picture drawn for the tile itself ("<imgSrc>" and "<imgSrc>_header"), and a partner
-// without an atlas to "PH1_Placeholders": the screens never ask for a sprite that is not
-// drawn.
+// from (a partner's reward bought in the store stays in the partner's atlas). Records that name no
+// picture (the zone and in-house records carry none) fall back to the picture drawn for the tile
+// itself ("<imgSrc>" and "<imgSrc>_header"), and a partner without an atlas to "PH1_Placeholders":
+// the screens never ask for a sprite that is not drawn.
 
 #include <string>
 

@@ -3,17 +3,22 @@
 // unlock button follows ownership and the wallet; an order takes the price only once the server
 // has issued the reward, and a refused order (unknown item, no connection) takes nothing.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/WorkerThread.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/sdl/ImageFiles.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -180,7 +185,6 @@ TEST_F(StoreSceneTest, EachShowListsTheServersCatalogueWithPricesAndStock) {
         EXPECT_EQ(e->itemPriceDisplay->text(), "Q$ " + std::to_string(e->storeItem.Price));
         EXPECT_EQ(e->stockDisplay->text(), StockText(e->storeItem.Stock()));
         EXPECT_FALSE(e->itemNameDisplay->text().empty());
-        EXPECT_EQ(e->itemImage->sprite.atlas, "Shop Rewards");
     }
     // A second show asks again and lists the catalogue once, not twice.
     const std::size_t count = entries.size();
@@ -237,8 +241,39 @@ TEST_F(StoreSceneTest, AnOrderTakesThePriceOnlyAfterTheServerIssuedTheReward) {
     Frames(2);
     auto& list = ViewComponent<MyRewardsViewController>(NavigationManager::REWARDS_VIEW);
     ASSERT_FALSE(list.activeEntries().empty());
-    EXPECT_EQ(list.activeEntries().back()->rwdImage->sprite.atlas, "Shop Rewards");
+    EXPECT_EQ(list.activeEntries().back()->rwdImage->sprite.atlas, entry->itemImage->sprite.atlas);
+    EXPECT_EQ(list.activeEntries().back()->rwdImage->sprite.name, entry->itemImage->sprite.name);
     EXPECT_EQ(list.activeEntries().back()->rewardTagLabel->text(), "Reward Store");
+}
+
+TEST_F(StoreSceneTest, EveryItemOfTheShippedCatalogueHasADrawnPicture) {
+    ASSERT_TRUE(Ready()) << "the board never loaded";
+    OpenStore();
+    // The shipped atlases, read from their files as the game reads them.
+    engine::sdl::SdlImageDecoder decoder;
+    engine::SpriteLibrary library(gametest::AssetRoot() / "sprites", &decoder, nullptr);
+    std::set<std::string> listed;
+    std::vector<StoreRewardItem> items;
+    for (const auto& e : Store().entries()) {
+        listed.insert(e->storeItem.Keys);
+        items.push_back(e->storeItem);
+        const engine::SpriteRef card = e->itemImage->sprite;
+        EXPECT_TRUE(library.Has(card.atlas, card.name))
+            << e->storeItem.Keys << " card: " << card.atlas << "/" << card.name;
+    }
+    for (const StoreRewardItem& item : items) {
+        Details().InitFromRewardItemAndData(
+            item, GameManager::instance->gameData().FindRewardDataByKey(item.Keys));
+        const engine::SpriteRef header = Details().headerImg->sprite;
+        EXPECT_TRUE(library.Has(header.atlas, header.name))
+            << item.Keys << " details: " << header.atlas << "/" << header.name;
+    }
+    // Every item the title data sells was listed, so every one was looked at.
+    const auto catalogue =
+        nlohmann::json::parse(gametest::ReadAsset("title/server/StoreCatalogue.json"));
+    for (const auto& [field, item] : catalogue.items()) {
+        EXPECT_EQ(listed.count(item.value("Keys", "")), 1u) << field;
+    }
 }
 
 TEST_F(StoreSceneTest, ARefusedOrderShowsWhyAndTakesNothing) {
