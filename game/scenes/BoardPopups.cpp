@@ -21,10 +21,12 @@ using engine::views::Popup;
 
 namespace {
 
-// Confetti over the popup, bursting from above its middle.
+// Confetti bursting from behind the popup's card, above its middle: it flies out over the
+// dimmed board and falls back behind the card, so it never hides the title or the text.
 void AddCelebration(GameObject& root, const std::string& sound) {
     GameObject& layer = MakeElement(root, "Celebration");
     layer.GetComponent<RectTransform>()->Stretch();
+    layer.transform().SetSiblingIndex(0);
     auto& celebration = layer.AddComponent<Celebration>();
     celebration.origin = {0, -150};
     celebration.sound = sound;

@@ -2,10 +2,12 @@
 // back, fades and is gone; shown again, it bursts again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/views/Popup.h"
 #include "engine/views/PopupManager.h"
@@ -92,6 +94,35 @@ TEST_F(CelebrationTest, TheConfettiBurstsFallsFadesAndComesBackWithTheNextShowin
     Advance(0.25);
     EXPECT_TRUE(burst->playing());
     EXPECT_TRUE(burst->pieces[0]->gameObject().activeSelf());
+}
+
+// The confetti is drawn behind the card: every piece comes before the card's title in the
+// frame, so none can cover it.
+TEST_F(CelebrationTest, TheConfettiIsDrawnBehindTheCardAndItsTitle) {
+    engine::views::Popup* popup = platform.popups.Show("Party");
+    ASSERT_NE(popup, nullptr);
+    Advance(0.3);
+    Celebration* burst = Burst(*popup);
+    ASSERT_NE(burst, nullptr);
+    ASSERT_TRUE(burst->playing());
+    engine::DrawList list;
+    platform.ui.Render(list);
+    std::size_t title = list.commands().size();
+    std::size_t lastPiece = 0;
+    int pieces = 0;
+    for (std::size_t i = 0; i < list.commands().size(); ++i) {
+        const engine::DrawList::Command& c = list.commands()[i];
+        if (c.kind == engine::DrawList::Kind::Text && list.texts()[c.index].utf8 == "Hooray") {
+            title = std::min(title, i);
+        } else if (c.kind == engine::DrawList::Kind::Image &&
+                   list.images()[c.index].sprite.name == "white") {
+            lastPiece = i;
+            ++pieces;
+        }
+    }
+    ASSERT_LT(title, list.commands().size()) << "the title is drawn";
+    EXPECT_GE(pieces, 12) << "the confetti is drawn";
+    EXPECT_LT(lastPiece, title) << "a piece of confetti is drawn over the title";
 }
 
 }  // namespace
