@@ -49,6 +49,11 @@ void PlayerController::RollDiceAndTakeTurn() {
     GameStateManager::GoToState(GameState::DICE);
     if (Tile* destination = Token().GetTileAfterSteps(rollResult)) {
         GameBoards::Record().UpdateBoardLocation(destination->tileData.tileNo);
+        // The roll was saved as taken before its destination was known; save the walk's end
+        // too, so a game closed before anything else saves finds the token where it went.
+        if (GameManager::instance) {
+            GameManager::instance->WriteAndSaveToPP();
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/backend/FrontBackInterface.h"
+#include "game/board/GameBoards.h"
 #include "game/content/GameVariables.h"
 #include "game/core/GameManager.h"
 
@@ -285,9 +286,12 @@ void PlayerInventory::AddNewToken(const std::string& tkn) {
     tkns.push_back(tkn);
 }
 
-void PlayerInventory::AddRewardToInventory(const Reward& rw, const std::string& /*source*/) {
-    // The REWARD_ADDED player event ("TileID", "methodOfGettingReward" = source,
-    // "RewardName") goes out through the analytics manager once it exists.
+void PlayerInventory::AddRewardToInventory(const Reward& rw, const std::string& source) {
+    // `source` says how it was won ("L3", "Chance", "Sub-board Completed", "Reward Store"); it
+    // goes only to the event, the reward keeps the source its caller set.
+    GameBoards::TrackPF(
+        Enumerations::CustomEventEnum::REWARD_ADDED,
+        {{"TileID", rw.tileCode}, {"methodOfGettingReward", source}, {"RewardName", rw.rewardKey}});
     rwds->rwdsArr.push_back(rw);
     Save();
 }

@@ -91,8 +91,10 @@ TEST_F(FrontDoorDriverTest, RegisterPlaySwitchMusicOffSignOutAndComeBackToTheSam
     }
     state = State();
     ASSERT_EQ(state["state"], "IDLE") << state.dump();
-    const json played = {
-        {"rolls", state["rolls"]}, {"money", state["money"]}, {"tiles", state["tiles"]}};
+    const json played = {{"rolls", state["rolls"]},
+                         {"money", state["money"]},
+                         {"tiles", state["tiles"]},
+                         {"location", state["location"]}};
 
     // Music off on the account screen: the level falls to -80 dB over a second, and stays.
     Click("Account", 1.0);
@@ -141,6 +143,7 @@ TEST_F(FrontDoorDriverTest, RegisterPlaySwitchMusicOffSignOutAndComeBackToTheSam
     EXPECT_EQ(state["rolls"], played["rolls"]);
     EXPECT_EQ(state["money"], played["money"]);
     EXPECT_EQ(state["tiles"], played["tiles"]);
+    EXPECT_EQ(state["location"], played["location"]) << "the token stands where the roll took it";
     EXPECT_DOUBLE_EQ(state["mixer"]["bgm_volume"].get<double>(), -80.0);
 }
 

@@ -304,5 +304,17 @@ TEST_F(TurnTest, TakingTheRollAtTheCapStartsTheRefillCountdown) {
     EXPECT_FALSE(cloud.saves().empty());
 }
 
+TEST_F(TurnTest, TheRollIsSavedWithTheTileTheWalkEndsOn) {
+    PlaceToken(0);
+    cloud.Clear();
+    Roll(2, 3);
+    ASSERT_FALSE(cloud.saves().empty());
+    PlayerData saved;
+    saved.UnwrapAndLoadFromJson(cloud.saves().back().saveData);
+    EXPECT_EQ(saved.boardLocations()[0], 5) << "the saved record keeps the token where it started";
+    EXPECT_EQ(saved.inventory().rollsBalance(), inv().rollsBalance());
+    EXPECT_EQ(prefs->GetString("pd"), cloud.saves().back().saveData);
+}
+
 }  // namespace
 }  // namespace boardtest

@@ -441,9 +441,23 @@ TEST_F(BoardScreensSceneTest, AClaimedZoneRewardOpensTheRewardsListAndItsEntryOp
     ASSERT_NE(Record(), nullptr) << "the scene started no game";
     QuorvaleBoard& flavour = *GameBoards::Get().GetBoardBySlug("flavour");
     flavour.EnsureBuilt();
+    reports.sent.clear();
     flavour.OnZoneRewardSuccess(
         R"({"rewardKey":"QrvFlavourZonePrize","rewardName":"Free Kaya Toast","mechanic":"UNIQUE"})");
     engine.Advance(clock, 1.0);
+    // Its entry into the inventory is reported once, saying how it was won.
+    std::vector<EventData> added;
+    for (const auto& [ev, data] : reports.sent) {
+        if (ev == Enumerations::CustomEventEnum::REWARD_ADDED) {
+            added.push_back(data);
+        }
+    }
+    ASSERT_EQ(added.size(), 1u);
+    const Reward& won = Record()->inventory().rewardsOwned().back();
+    const EventData expected = {{"TileID", won.tileCode},
+                                {"methodOfGettingReward", std::string("Sub-board Completed")},
+                                {"RewardName", std::string("QrvFlavourZonePrize")}};
+    EXPECT_EQ(added[0], expected);
 
     NavigationManager& nav = *NavigationManager::instance.Get();
     ASSERT_EQ(nav.GetTopStackViewName(), NavigationManager::REWARDS_VIEW);
