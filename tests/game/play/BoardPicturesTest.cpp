@@ -9,18 +9,21 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/art/BuiltinArt.h"
+#include "engine/sdl/ImageFiles.h"
 #include "game/content/GameData.h"
 #include "game/play/BoardRenderer.h"
 #include "game/play/BoardTheme.h"
 #include "game/play/MovingCamera.h"
 #include "tests/engine/ui/FixedFonts.h"
+#include "tests/game/support/AssetText.h"
 #include "tests/game/support/GameFixture.h"
 
 namespace {
 
 class BoardPicturesTest : public gametest::GameFixture {
 protected:
-    BoardPicturesTest() : art({}, nullptr, nullptr) {
+    // The built-in atlases and the shipped file atlases, read as the game reads them.
+    BoardPicturesTest() : art(gametest::AssetRoot() / "sprites", &decoder, nullptr) {
         engine::art::RegisterBuiltinArt(art);
         UseInventory(PlayerInventory(3, 10, 5000));
         camera = &scene->CreateObject("Main Camera").AddComponent<TouchCameraController>();
@@ -33,6 +36,7 @@ protected:
         RunFrame();
     }
 
+    engine::sdl::SdlImageDecoder decoder;
     engine::SpriteLibrary art;
     const testing_fonts::FixedFonts fonts;
     TouchCameraController* camera = nullptr;
