@@ -220,17 +220,7 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
             ContentSizeFitter::Fit::PreferredSize;
         scroll.content = Handle<RectTransform>(contentRect);
         // A fade over the bottom edge, inside the rounded corners, says the list goes on below.
-        for (int i = 0; i < 4; ++i) {
-            GameObject& strip = MakeElement(area, "Fade " + std::to_string(i));
-            auto* fade = strip.GetComponent<RectTransform>();
-            fade->SetAnchors({0, 1}, {1, 1});
-            fade->pivot = {0.5f, 1};
-            fade->sizeDelta = {-2 * viewport.cornerRadius, 40.0f - 10.0f * static_cast<float>(i)};
-            Panel& shade = strip.AddComponent<Panel>();
-            shade.color = colors::CARD;
-            shade.color.a = 0.3f;
-            shade.raycastTarget = false;
-        }
+        AddBottomFade(area, colors::CARD, 40, viewport.cornerRadius);
         Text& list = MakeLabel(content, "Tiles", "Your tiles and zones appear here as you play.",
                                20, colors::TEXT);
         auto& controller = dashboard.gameObject().AddComponent<DashboardViewController>();

@@ -53,17 +53,7 @@ GameObject& MakeScrollList(GameObject& parent, const std::string& name, float he
     content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::Fit::PreferredSize;
     scroll.content = Handle<RectTransform>(rect);
     // A fade over the bottom edge, drawn over the entries, says the list goes on below.
-    for (int i = 0; i < 4; ++i) {
-        GameObject& strip = MakeElement(area, "Fade " + std::to_string(i));
-        auto* fade = strip.GetComponent<RectTransform>();
-        fade->SetAnchors({0, 1}, {1, 1});
-        fade->pivot = {0.5f, 1};
-        fade->sizeDelta = {0, 32.0f - 8.0f * static_cast<float>(i)};
-        Panel& shade = strip.AddComponent<Panel>();
-        shade.color = colors::PAGE;
-        shade.color.a = 0.3f;
-        shade.raycastTarget = false;
-    }
+    AddBottomFade(area, colors::PAGE, 32);
     return content;
 }
 

@@ -161,4 +161,19 @@ views::View& MakePage(GameObject& parent, std::string objectName, std::string ca
     return view;
 }
 
+void AddBottomFade(GameObject& area, Color color, float height, float inset) {
+    constexpr int STRIPS = 4;
+    color.a = 0.3f;
+    for (int i = 0; i < STRIPS; ++i) {
+        GameObject& strip = MakeElement(area, "Fade " + std::to_string(i));
+        auto* fade = strip.GetComponent<RectTransform>();
+        fade->SetAnchors({0, 1}, {1, 1});
+        fade->pivot = {0.5f, 1};
+        fade->sizeDelta = {-2 * inset, height * static_cast<float>(STRIPS - i) / STRIPS};
+        Panel& shade = strip.AddComponent<Panel>();
+        shade.color = color;
+        shade.raycastTarget = false;
+    }
+}
+
 }  // namespace scenes

@@ -58,6 +58,10 @@ engine::GameObject& MakeCard(engine::GameObject& parent, std::string name);
 // A horizontal row of fixed height.
 engine::GameObject& MakeRow(engine::GameObject& parent, std::string name, float height,
                             float spacing = 12);
+// Strips that fade `area`'s bottom edge into `color`, drawn over what the area holds and
+// passing taps through, so a list reads as going on below. `inset` keeps them off the sides
+// (inside rounded corners); `height` is the fade's whole height.
+void AddBottomFade(engine::GameObject& area, engine::Color color, float height, float inset = 0);
 // A page over the whole screen: a background and a vertical stack of rows below `topInset`.
 // The view starts hidden.
 engine::views::View& MakePage(engine::GameObject& parent, std::string objectName,
