@@ -1,5 +1,7 @@
 #include "server/store/PgStore.h"
 
+#include "server/store/AccountColumns.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -102,28 +104,6 @@ private:
     std::vector<std::string> values_;
     std::vector<bool> null_;
 };
-
-const char* AccountColumn(AccountKey key) {
-    switch (key) {
-        case AccountKey::PlayerId:
-            return "player_id";
-        case AccountKey::Email:
-            return "email";
-        case AccountKey::Username:
-            return "username";
-        case AccountKey::CustomId:
-            return "custom_id";
-        case AccountKey::DeviceId:
-            return "device_id";
-        case AccountKey::SocialId:
-            return "social_id";
-    }
-    return "player_id";
-}
-
-constexpr const char* ACCOUNT_COLUMNS =
-    "player_id, email, username, password_hash, custom_id, device_id, social_id, "
-    "contact_email, created, last_login";
 
 Account ReadAccount(const Rows& r) {
     Account a;

@@ -1,5 +1,7 @@
 #include "server/store/SqliteStore.h"
 
+#include "server/store/AccountColumns.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -90,28 +92,6 @@ private:
     sqlite3_stmt* stmt_;
     int index_ = 0;
 };
-
-const char* AccountColumn(AccountKey key) {
-    switch (key) {
-        case AccountKey::PlayerId:
-            return "player_id";
-        case AccountKey::Email:
-            return "email";
-        case AccountKey::Username:
-            return "username";
-        case AccountKey::CustomId:
-            return "custom_id";
-        case AccountKey::DeviceId:
-            return "device_id";
-        case AccountKey::SocialId:
-            return "social_id";
-    }
-    return "player_id";
-}
-
-constexpr const char* ACCOUNT_COLUMNS =
-    "player_id, email, username, password_hash, custom_id, device_id, social_id, "
-    "contact_email, created, last_login";
 
 Account ReadAccount(const Statement& s) {
     Account a;
