@@ -7,8 +7,8 @@ Clients save 4 KiB records through the balancer throughout. One server process i
 SIGKILL: the balancer takes it out within its health-check interval and sends it nothing more,
 the clients see at most the requests in flight fail, and once the process is started again
 the balancer brings it back. Then PostgreSQL restarts under the servers: they reconnect by
-themselves and the saves go on. At the end every save that was acknowledged is in the
-database, byte for byte.
+themselves and the saves go on. At the end every key holds, byte for byte, the value last
+acknowledged for it (or one of a later save that failed, which may have been stored).
 """
 
 import hashlib
@@ -26,7 +26,9 @@ import time
 
 TITLE = "QRV1"
 CLIENTS = 8
-KEYS_PER_PLAYER = 90  # under the service's 100 keys a player
+# One player a client, saving over the same keys (under the service's 100 a player): the
+# accounts one address may make are limited, and every client comes through the balancer.
+KEYS = 90
 RECORD_BYTES = 4096
 # The balancer's check: every 500 ms, down after 2 failures (deploy/haproxy.cfg), plus a
 # check's own time-out of 1 s.
@@ -100,12 +102,14 @@ class Cluster:
         for name in sorted(os.listdir(self.folder)):
             if name.endswith(".log"):
                 with open(os.path.join(self.folder, name), errors="replace") as f:
-                    text += "== %s\n%s\n" % (name, f.read()[-3000:])
+                    lines = [l for l in f.read().splitlines() if "shutting down" not in l
+                             and "Connection refused" not in l and "starting up" not in l]
+                    text += "== %s\n%s\n" % (name, "\n".join(lines[-12:]))
         return text
 
 
 class Client(threading.Thread):
-    """Saves records as fast as the service takes them, each under a key of its own."""
+    """Saves records as fast as the service takes them, each a new value."""
 
     def __init__(self, port, number, running):
         super().__init__(daemon=True)
@@ -113,8 +117,11 @@ class Client(threading.Thread):
         self.number = number
         self.running = running
         self.connection = None
-        self.acknowledged = []  # (player id, key, md5 of the value)
+        self.acknowledged = 0
+        self.last = {}          # (player id, key) -> md5 of the last acknowledged value
+        self.unanswered = {}    # (player id, key) -> md5s of failed saves since
         self.failures = []      # monotonic time of each failed save
+        self.reasons = []       # (status, error) of each failed save
         self.saves = 0
 
     def call(self, operation, body, ticket=""):
@@ -130,44 +137,50 @@ class Client(threading.Thread):
             if answer.getheader("Connection", "").lower() == "close":
                 self.connection.close()
                 self.connection = None
-            return answer.status, json.loads(payload) if payload else {}
-        except (OSError, http.client.HTTPException, ValueError):
+        except (OSError, http.client.HTTPException) as e:
             self.connection.close()
             self.connection = None
-            return 0, {}
+            return 0, {"error": type(e).__name__}
+        try:
+            return answer.status, json.loads(payload) if payload else {}
+        except ValueError:  # the balancer's own page, e.g. its 503 while no server is up
+            return answer.status, {}
 
-    def sign_in(self, generation):
-        custom = "client-%d-%d" % (self.number, generation)
+    def sign_in(self):
         while self.running.is_set():
             status, answer = self.call("LoginWithCustomID", {
-                "TitleId": TITLE, "CustomId": custom, "CreateAccount": True})
+                "TitleId": TITLE, "CustomId": "client-%d" % self.number, "CreateAccount": True})
             if status == 200:
                 return answer["data"]["PlayFabId"], answer["data"]["SessionTicket"]
             self.failures.append(time.monotonic())
+            self.reasons.append((status, answer.get("error", ""), time.monotonic()))
             time.sleep(0.05)
         return None, None
 
     def run(self):
-        generation = 0
-        player, ticket = self.sign_in(generation)
-        key = 0
+        player, ticket = self.sign_in()
         while self.running.is_set():
-            if key == KEYS_PER_PLAYER:
-                generation += 1
-                key = 0
-                player, ticket = self.sign_in(generation)
-                if player is None:
-                    return
-            name = "r%d" % key
+            name = "r%d" % (self.saves % KEYS)
             value = ("%s:%s:%d:" % (player, name, self.saves)).ljust(RECORD_BYTES, "x")
+            digest = hashlib.md5(value.encode()).hexdigest()
             self.saves += 1
             status, answer = self.call("UpdateUserData", {"Data": {name: value}}, ticket)
             if status == 200 and answer.get("code") == 200:
-                self.acknowledged.append((player, name, hashlib.md5(value.encode()).hexdigest()))
-                key += 1
+                self.acknowledged += 1
+                self.last[(player, name)] = digest
+                self.unanswered[(player, name)] = set()
             else:
+                # It may or may not have been stored: the database holds the last
+                # acknowledged value or one of these.
+                self.unanswered.setdefault((player, name), set()).add(digest)
                 self.failures.append(time.monotonic())
+                self.reasons.append((status, answer.get("error", ""), time.monotonic()))
                 time.sleep(0.05)  # as the game waits before it tries again
+
+    def lost(self, stored):
+        """The keys whose stored value is neither the last acknowledged one nor a later try."""
+        return [key for key, digest in self.last.items()
+                if stored.get(key) != digest and stored.get(key) not in self.unanswered[key]]
 
 
 def main():
@@ -185,7 +198,7 @@ def main():
             client.start()
 
         def acknowledged():
-            return sum(len(c.acknowledged) for c in clients)
+            return sum(c.acknowledged for c in clients)
 
         def failures_since(moment):
             return sum(1 for c in clients for t in c.failures if t >= moment)
@@ -214,14 +227,20 @@ def main():
         # Back again: the balancer sends it players once its checks pass.
         cluster.run("start-server", cluster.folder, "2")
         assert cluster.wait_for("s2", "UP", 10) is not None, "the restarted server stayed out"
-        time.sleep(0.7)
+        deadline = time.monotonic() + 5
+        while cluster.stats()["s2"][1] == answered_by_dead and time.monotonic() < deadline:
+            time.sleep(0.05)
         assert cluster.stats()["s2"][1] > answered_by_dead, "the restarted server got nothing"
-        assert failures_since(down_at) == 0, "saves failed while the server came back"
+        assert failures_since(down_at) == 0, "saves failed while the server came back: %s" % (
+            [r[:2] for c in clients for r in c.reasons if r[2] >= down_at])
 
         # The database restarts under the servers: they reconnect by themselves. Meanwhile
         # every server fails its check, so the balancer answers 503 until they pass again.
         restarted_at = time.monotonic()
         cluster.run("restart-db", cluster.folder)
+        # A check that failed during the restart may still take a server out for a moment:
+        # two failed checks are done within a second of it, two good ones a second after.
+        time.sleep(1.5)
         for name in ("s1", "s2", "s3"):
             assert cluster.wait_for(name, "UP", 10) is not None, \
                 "%s stayed out after the database restart" % name
@@ -230,7 +249,8 @@ def main():
         time.sleep(0.7)
         assert acknowledged() > before, "no save went through after the database restart"
         late = failures_since(back_at)
-        assert late == 0, "%d saves failed once the servers were back" % late
+        assert late == 0, "%d saves failed once the servers were back: %s" % (
+            late, [r[:2] for c in clients for r in c.reasons if r[2] >= back_at])
         during_restart = failures_since(restarted_at)
 
         running.clear()
@@ -241,8 +261,7 @@ def main():
         for line in cluster.sql("SELECT player_id, key, md5(value) FROM user_data").splitlines():
             player, key, digest = line.split("\t")
             stored[(player, key)] = digest
-        missing = [(p, k) for c in clients for (p, k, d) in c.acknowledged
-                   if stored.get((p, k)) != d]
+        missing = [key for c in clients for key in c.lost(stored)]
         assert not missing, "%d acknowledged saves are not in the database, e.g. %s" % (
             len(missing), missing[:3])
         print("%d saves acknowledged and stored; %d failed in flight at the kill, taken out in "
