@@ -59,11 +59,19 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {exe,           "serve",       "--db",
-                                         db,            "--listen",    "127.0.0.1:0",
-                                         "--assets",    assets,        "--no-request-log",
-                                         "--trusted-proxy", "127.0.0.1",
-                                         "--max-connections-per-address", "0"};
+        std::vector<std::string> args = {exe,
+                                         "serve",
+                                         "--db",
+                                         db,
+                                         "--listen",
+                                         "127.0.0.1:0",
+                                         "--assets",
+                                         assets,
+                                         "--no-request-log",
+                                         "--trusted-proxy",
+                                         "127.0.0.1",
+                                         "--max-connections-per-address",
+                                         "0"};
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
@@ -150,16 +158,16 @@ std::vector<std::string> SignIn(int port, int players) {
         if (n >= players) {
             return true;
         }
-        const std::string body = json{{"TitleId", "QRV1"},
-                                      {"CustomId", "scale-" + std::to_string(n)},
-                                      {"CreateAccount", true}}
-                                     .dump();
-        const std::string request = "POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: "
-                                    "127.0.0.1\r\nContent-Type: application/json\r\n"
-                                    "X-Forwarded-For: 10.9." +
-                                    std::to_string(n / 250) + "." + std::to_string(n % 250 + 1) +
-                                    "\r\nContent-Length: " + std::to_string(body.size()) +
-                                    "\r\n\r\n" + body;
+        const std::string body = json{
+            {"TitleId", "QRV1"},
+            {"CustomId", "scale-" + std::to_string(n)},
+            {"CreateAccount", true}}.dump();
+        const std::string request =
+            "POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: "
+            "127.0.0.1\r\nContent-Type: application/json\r\n"
+            "X-Forwarded-For: 10.9." +
+            std::to_string(n / 250) + "." + std::to_string(n % 250 + 1) +
+            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
         std::string answer;
         if (c.Exchange(request, &answer) != 200) {
             return false;
@@ -176,31 +184,29 @@ std::vector<std::string> SignIn(int port, int players) {
 bench::PhaseResult Saves(int port, const std::vector<std::string>& tickets, int connections,
                          int perConnection) {
     const std::string record(4096, 'r');
-    return bench::RunPhase(port, connections, perConnection,
-                           [&](bench::LoadConnection& c, int k, int i) {
-                               std::string data = record;
-                               data[0] = static_cast<char>('a' + i % 26);
-                               json update = {{"Data", {{"SaveData", data}}}};
-                               json inventory = {{"FunctionName", "SendToServerPlayerInventory"},
-                                                 {"FunctionParameter",
-                                                  {{"quorvaleDollar", 1000 + i},
-                                                   {"diceRolls", i % 50},
-                                                   {"rides", 1}}},
-                                                 {"GeneratePlayStreamEvent", true}};
-                               return c.Exchange(bench::PostRequest(
-                                          "UpdateUserData", update.dump(), tickets[k])) == 200 &&
-                                      c.Exchange(bench::PostRequest("ExecuteCloudScript",
-                                                                    inventory.dump(),
-                                                                    tickets[k])) == 200;
-                           },
-                           std::chrono::seconds(120));
+    return bench::RunPhase(
+        port, connections, perConnection,
+        [&](bench::LoadConnection& c, int k, int i) {
+            std::string data = record;
+            data[0] = static_cast<char>('a' + i % 26);
+            json update = {{"Data", {{"SaveData", data}}}};
+            json inventory = {{"FunctionName", "SendToServerPlayerInventory"},
+                              {"FunctionParameter",
+                               {{"quorvaleDollar", 1000 + i}, {"diceRolls", i % 50}, {"rides", 1}}},
+                              {"GeneratePlayStreamEvent", true}};
+            return c.Exchange(bench::PostRequest("UpdateUserData", update.dump(), tickets[k])) ==
+                       200 &&
+                   c.Exchange(bench::PostRequest("ExecuteCloudScript", inventory.dump(),
+                                                 tickets[k])) == 200;
+        },
+        std::chrono::seconds(120));
 }
 
 // The database's own limit: the save's statements (session look-ups, the record, the data
 // version, the balances read and written, the play-stream event) in a plain loop on `threads`
 // threads, `batch` saves to a transaction, no HTTP and no JSON.
-double BareSaves(server::store::Store& store, const std::vector<std::string>& tickets,
-                 int threads, int batch, int saves) {
+double BareSaves(server::store::Store& store, const std::vector<std::string>& tickets, int threads,
+                 int batch, int saves) {
     std::vector<std::string> hashes;
     for (const auto& t : tickets) {
         hashes.push_back(server::crypto::HashSecret(t));
@@ -221,8 +227,8 @@ double BareSaves(server::store::Store& store, const std::vector<std::string>& ti
                         for (int j = 0; j < batch; ++j) {
                             // Each thread its own players, as each connection above.
                             const std::size_t k =
-                                (static_cast<std::size_t>(t) + static_cast<std::size_t>(j) *
-                                                                   static_cast<std::size_t>(threads)) %
+                                (static_cast<std::size_t>(t) +
+                                 static_cast<std::size_t>(j) * static_cast<std::size_t>(threads)) %
                                 hashes.size();
                             auto player = tx.SessionPlayer(hashes[k], now);
                             if (!player) {
@@ -255,10 +261,11 @@ double BareSaves(server::store::Store& store, const std::vector<std::string>& ti
 }
 
 void Print(const std::string& name, int connections, const bench::PhaseResult& r) {
-    std::printf("%-28s %4d conns %7zu saves %9.1f saves/s  p50 %7.2f  p99 %7.2f  max %8.2f ms"
-                "  failures %zu\n",
-                name.c_str(), connections, r.operations, r.PerSecond(), r.p50Ms, r.p99Ms, r.maxMs,
-                r.failures);
+    std::printf(
+        "%-28s %4d conns %7zu saves %9.1f saves/s  p50 %7.2f  p99 %7.2f  max %8.2f ms"
+        "  failures %zu\n",
+        name.c_str(), connections, r.operations, r.PerSecond(), r.p50Ms, r.p99Ms, r.maxMs,
+        r.failures);
     std::fflush(stdout);
 }
 
@@ -301,8 +308,8 @@ int main(int argc, char** argv) {
                 SqliteServer process(exe, db, repo + "/assets");
                 auto t = SignIn(process.Port(), players);
                 for (int connections : levels) {
-                    auto r = Saves(process.Port(), t, connections,
-                                   std::max(5, saves / connections));
+                    auto r =
+                        Saves(process.Port(), t, connections, std::max(5, saves / connections));
                     Print("SQLite x1", connections, r);
                     sqlite[connections] = r;
                 }
@@ -343,16 +350,16 @@ int main(int argc, char** argv) {
                 pgBare = BareSaves(store, tickets, static_cast<int>(dbConnections), 1, saves);
                 std::printf("%-28s %9.1f saves/s (%zu threads, one save a transaction)\n",
                             "PostgreSQL bare loop", pgBare, dbConnections);
-                pgBareBatched = BareSaves(store, tickets, static_cast<int>(dbConnections), 64,
-                                          saves);
+                pgBareBatched =
+                    BareSaves(store, tickets, static_cast<int>(dbConnections), 64, saves);
                 std::printf("%-28s %9.1f saves/s (%zu threads, 64 saves a transaction)\n",
                             "PostgreSQL bare loop", pgBareBatched, dbConnections);
             }
         }
         for (int servers : pgServers) {
             for (int connections : levels) {
-                const std::string name = "PostgreSQL x" + std::to_string(servers) + " @" +
-                                         std::to_string(connections);
+                const std::string name =
+                    "PostgreSQL x" + std::to_string(servers) + " @" + std::to_string(connections);
                 ratios.emplace_back(name + " / PostgreSQL bare",
                                     pg[servers][connections].PerSecond() / pgBare);
                 if (servers != pgServers.front()) {
