@@ -420,6 +420,55 @@ TEST_F(BoardScreensSceneTest, TheTokensNamePlateIsHiddenWhileAPopupShows) {
     ASSERT_TRUE(platform.popups.VisiblePopups().empty());
     EXPECT_TRUE(plateShown()) << "the plate stays hidden after the popup went";
 }
+
+// A rent banner and its coins are the board's: a page opened over the board (the goods page a
+// landing opens while the banner of a tile passed is still up) covers them. The banner plays
+// on unseen and pays at its time; the next one shows once the page has gone.
+TEST_F(BoardScreensSceneTest, MoneyBannersAreNotDrawnOverAPage) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    TileScreens* screens = GameBoards::Get().screens;
+    ASSERT_NE(screens, nullptr);
+    const std::string caption = "Rent: Harbour Noodle Bar";
+    const auto drawn = [&](const std::string& text) {
+        engine::DrawList list;
+        platform.ui.Render(list);
+        for (const engine::DrawList::Command& c : list.commands()) {
+            if (c.kind == engine::DrawList::Kind::Text && list.texts()[c.index].utf8 == text) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A new player's first token choice is a page of its own: the board is bare once it goes.
+    for (engine::views::View* view : engine::views::AllViews(engine)) {
+        if (view->visible()) {
+            view->Hide(false);
+        }
+    }
+    engine.StepFrames(clock, 1);
+    int paid = 0;
+    screens->PlayCollectAnim(CollectAnim::PLAIN, 100, "Harbour Noodle Bar", [&paid] { ++paid; });
+    engine.Advance(clock, 0.4);
+    ASSERT_TRUE(drawn(caption)) << "the banner shows over the board";
+
+    engine::views::View* page = engine::views::FindView(engine, "Tile Events", "Good Tile Content");
+    ASSERT_NE(page, nullptr);
+    page->Show(true);
+    engine.StepFrames(clock, 1);
+    EXPECT_FALSE(drawn(caption)) << "the banner is drawn over the page";
+    EXPECT_FALSE(drawn("100")) << "the banner's amount is drawn over the page";
+    engine.Advance(clock, 1.5);
+    EXPECT_EQ(paid, 1) << "the covered banner ends and pays at its time";
+
+    screens->PlayCollectAnim(CollectAnim::PLAIN, 250, "Harbour Noodle Bar", [&paid] { ++paid; });
+    engine.Advance(clock, 0.4);
+    EXPECT_FALSE(drawn("250")) << "a banner started under the page is drawn over it";
+    page->Hide(false);
+    engine.StepFrames(clock, 1);
+    EXPECT_TRUE(drawn(caption)) << "the banner shows again once the page has gone";
+    engine.Advance(clock, 1.5);
+    EXPECT_EQ(paid, 2);
+}
 }  // namespace
 
 // The page promises every board: the boards not visited yet are listed from the content, with
