@@ -421,6 +421,42 @@ TEST_F(BoardScreensSceneTest, TheTokensNamePlateIsHiddenWhileAPopupShows) {
     EXPECT_TRUE(plateShown()) << "the plate stays hidden after the popup went";
 }
 
+// The far side of the board is small on screen: its tiles' names are set on plates above the
+// tiles at a size a player can read, never shrunk to a speck inside the tile.
+TEST_F(BoardScreensSceneTest, FarSideTileNamesAreSetLargeEnoughToRead) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    engine::GameObject* view = engine.activeScene()->Find("Board View");
+    ASSERT_NE(view, nullptr);
+    const std::vector<Tile*>& tiles = GameBoards::Get().mainBoard()->BoardTileList();
+    ASSERT_EQ(tiles.size(), 36U);
+    // The far side runs from the third corner (tile 18) to the fourth (tile 27).
+    const auto onFarSide = [](std::size_t i) { return i > 18 && i < 27; };
+    const auto partOf = [&tiles](const std::string& line, bool far, const auto& side) {
+        std::string bare = line;
+        if (bare.size() > 3 && bare.ends_with("...")) {
+            bare.resize(bare.size() - 3);
+        }
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (side(i) == far && tiles[i]->tileData.name.find(bare) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    engine::DrawList list;
+    view->GetComponent<BoardRenderer>()->Render(list, fonts_);
+    int farLines = 0;
+    for (const engine::DrawText& text : list.texts()) {
+        // A line of a far tile's name that no other tile's name holds.
+        if (!partOf(text.utf8, true, onFarSide) || partOf(text.utf8, false, onFarSide)) {
+            continue;
+        }
+        ++farLines;
+        EXPECT_GE(text.size, 8.5f) << "\"" << text.utf8 << "\" on the far side";
+    }
+    EXPECT_GE(farLines, 8) << "the far side's names are drawn";
+}
+
 // A rent banner and its coins are the board's: a page opened over the board (the goods page a
 // landing opens while the banner of a tile passed is still up) covers them. The banner plays
 // on unseen and pays at its time; the next one shows once the page has gone.
