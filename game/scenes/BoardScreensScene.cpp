@@ -48,6 +48,7 @@
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
 #include "game/scenes/ConnectivityWatchBuilder.h"
+#include "game/scenes/DashboardBuilder.h"
 #include "game/scenes/DeliveryMiniGameBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/LoadingFaderBuilder.h"
@@ -63,6 +64,7 @@
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/FriendsListController.h"
 #include "game/screens/GameStateSnapshot.h"
+#include "game/screens/MyRewardsViewController.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TutorialController.h"
@@ -296,7 +298,6 @@ void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager&
             engine::Log::Error("No URL opener to open " + url);
         }
     };
-    // `updateMainDashTitles` stays empty: the dashboard shows no titles yet.
     engine::Handle<AchievementTracker> tracker(&t);
     for (const auto& child : objects.mainBoard->gameObject().children()) {
         auto* tile = child->GetComponent<CategoryTile>();
@@ -420,6 +421,15 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
         scenes::BuildRewardsStore(
             ui, popups, front, [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); },
             {settings.reports, settings.clipboard, settings.urlOpener, &tokens});
+        DashboardWiring dashboard;
+        dashboard.screens = &front;
+        dashboard.openReward = [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); };
+        if (engine::Transform* rewards = ui.viewsRoot->transform().Find("Rewards View")) {
+            if (auto* list = rewards->gameObject().GetComponent<MyRewardsViewController>()) {
+                dashboard.makeRewardEntry = list->p_RewardsItem;
+            }
+        }
+        BuildDashboard(ui, popups, dashboard);
     }
     front.popups = &popups;
     front.nav = ui.navigation;
@@ -442,6 +452,14 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     // The board's rules switch the HUD's own roll button; the dice show through the renderer.
     objects.boards->diceBtn = hud.controller->diceBtn->gameObject();
     WireAchievements(gmObject, popups, objects, settings.urlOpener);
+    // A newly earned title shows on its dashboard header at once.
+    if (auto* tracker = gmObject.GetComponent<AchievementTracker>()) {
+        tracker->updateMainDashTitles = [dashboard = front.dashboard] {
+            if (DashboardViewController* d = dashboard.Get()) {
+                d->UpdateMainDashTitles();
+            }
+        };
+    }
     renderer.dice = objects.dice;
     auto& jail = scene.CreateObject("Jail View Mirror").AddComponent<JailViewMirror>();
     jail.jailUI = objects.jailUI;
