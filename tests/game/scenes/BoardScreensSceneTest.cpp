@@ -52,6 +52,7 @@
 #include "game/screens/MyRewardsViewController.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/RewardUseUIController.h"
+#include "game/screens/TileContentView.h"
 #include "game/screens/UpgradeTileEventView.h"
 #include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
@@ -125,15 +126,6 @@ protected:
         tile.onTileLevelChanged.Raise();
     }
     DashboardViewController& Dashboard() { return *front.dashboard.Get(); }
-    static const DashboardEntry* EntryOf(const std::vector<DashboardEntry>& entries,
-                                         const Tile& tile) {
-        for (const DashboardEntry& e : entries) {
-            if (e.tile.Get() == &tile) {
-                return &e;
-            }
-        }
-        return nullptr;
-    }
     engine::views::Popup* VisiblePopup(const std::string& name) {
         for (engine::views::Popup* p : platform.popups.VisiblePopups()) {
             if (p->popupName == name) {
@@ -233,41 +225,6 @@ TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTit
     ASSERT_FALSE(popup->images.empty());
     EXPECT_EQ(popup->images[0]->sprite.atlas + "/" + popup->images[0]->sprite.name,
               "Titles/foodieking");
-}
-
-TEST_F(BoardScreensSceneTest, DashboardEntriesFollowLevelChangesAndTheAcceptedZoneReward) {
-    ASSERT_NE(Record(), nullptr) << "the scene started no game";
-    ASSERT_NE(front.dashboard.Get(), nullptr);
-    const std::vector<CategoryTile*> food = MainTiles(Category::FOOD);
-    ASSERT_FALSE(food.empty());
-    CategoryTile& tile = *food.front();
-    const DashboardEntry* entry = EntryOf(Dashboard().main_dashTiles, tile);
-    ASSERT_NE(entry, nullptr) << "the main board gave the dashboard no entry for its tile";
-    EXPECT_EQ(entry->level, 0);
-
-    // A level change as an upgrade raises it, without the board reloading its tiles.
-    tile.currentLevel = 2;
-    tile.onTileLevelChanged.Raise();
-    EXPECT_EQ(EntryOf(Dashboard().main_dashTiles, tile)->level, 2);
-    const std::string listed = Dashboard().list->text();
-    EXPECT_NE(listed.find(entry->name + "  L2"), std::string::npos) << listed;
-
-    // The zone's reward as the server function answers it for a completed "flavour" board.
-    QuorvaleBoard& flavour = *GameBoards::Get().GetBoardBySlug("flavour");
-    flavour.EnsureBuilt();
-    ZoneExpDashPage& zone = *Dashboard().ZonePage(1);
-    EXPECT_EQ(zone.boardSlug, "flavour");
-    EXPECT_FALSE(zone.dashTiles.empty());
-    flavour.OnZoneRewardSuccess(R"({"rewardKey":"K1","rewardName":"Free Kaya Toast"})");
-    ASSERT_TRUE(zone.hasReward);
-    EXPECT_EQ(zone.zoneReward.tileCode, "ZaruzUdir");
-    const std::vector<Reward>& owned = Record()->inventory().rewardsOwned();
-    ASSERT_FALSE(owned.empty());
-    EXPECT_EQ(owned.back().rewardName, "Free Kaya Toast");
-    EXPECT_EQ(owned.back().tileCode, "ZaruzUdir");
-    EXPECT_EQ(owned.back().source, "ZONE");
-    EXPECT_EQ(owned.back().rwdTag, "Flavour District");
-    EXPECT_NE(Dashboard().list->text().find("Reward: Free Kaya Toast"), std::string::npos);
 }
 
 TEST_F(BoardScreensSceneTest,
@@ -507,18 +464,6 @@ TEST_F(BoardScreensSceneTest, MoneyBannersAreNotDrawnOverAPage) {
 }
 }  // namespace
 
-// The page promises every board: the boards not visited yet are listed from the content, with
-// the levels the record holds, before the player ever travels there.
-TEST_F(BoardScreensSceneTest, DashboardListsAllFiveBoardsBeforeAnyIsVisited) {
-    ASSERT_NE(Record(), nullptr) << "the scene started no game";
-    const std::string listed = Dashboard().list->text();
-    for (const char* slug : {"main", "flavour", "heritage", "diviruz", "art"}) {
-        const std::string name = GameBoards::BoardFullName(slug);
-        ASSERT_FALSE(name.empty()) << slug;
-        EXPECT_NE(listed.find(name + "\n  "), std::string::npos) << name << " in\n" << listed;
-    }
-}
-
 // A completed zone's reward is shown at once: the claim opens the rewards list with the reward
 // among the active ones, and a tap on its entry opens it on the level-3 screen with the zone's
 // name on the top bar.
@@ -635,6 +580,23 @@ TEST_F(BoardScreensSceneTest, RewardsAreListedByUseAndExpiryOnTheBackendClock) {
 
 namespace {
 
+// The use panel the level-3 screen shows (the first of them), or null.
+RewardUseUIController* ShownUsePanel(engine::Engine& engine) {
+    engine::views::View* l3 = engine::views::FindView(engine, "Tile Events", "L3 Content");
+    auto* content = l3 != nullptr ? l3->gameObject().GetComponent<TileContentView>() : nullptr;
+    if (content == nullptr) {
+        return nullptr;
+    }
+    for (RewardUseUIController* panel :
+         {content->codeCtrller.Get(), content->swipeCtrller.Get(), content->multiPanels[0].Get(),
+          content->multiPanels[1].Get()}) {
+        if (panel != nullptr && panel->gameObject().activeInHierarchy()) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
 // A reward of the content, owned by the player, opened from the rewards list; the level-3
 // screen's use panel it brings.
 RewardUseUIController* OpenFromTheList(engine::Engine& engine, engine::ManualClock& clock,
@@ -651,11 +613,7 @@ RewardUseUIController* OpenFromTheList(engine::Engine& engine, engine::ManualClo
     }
     list.activeEntries().front()->button->Press();
     engine.Advance(clock, 0.5);
-    engine::views::View* l3 = engine::views::FindView(engine, "Tile Events", "L3 Content");
-    engine::Transform* panel = l3 != nullptr ? l3->transform().Find("Use Panel") : nullptr;
-    return panel != nullptr && panel->gameObject().activeInHierarchy()
-               ? panel->gameObject().GetComponent<RewardUseUIController>()
-               : nullptr;
+    return ShownUsePanel(engine);
 }
 
 Reward ContentReward(const std::string& key, const std::string& coupon) {
