@@ -103,14 +103,24 @@ Json LoginById(OperationContext& c, AccountKey key, const std::string& id,
                const crypto::SocialClaims* social) {
     bool create = OptionalBool(c.request, api::SignInRequest::CREATE_ACCOUNT);
     Json data;
-    c.store.Write([&](store::Transaction& tx) {
+    // The counters are the store's own, so the creation is counted outside the write: a write
+    // that finds no account ends without a change, the attempt is counted, and the write runs
+    // again to make the account (or find one another request made meanwhile).
+    bool spent = false;
+    bool needsSpending = false;
+    auto signIn = [&](store::Transaction& tx) {
+        needsSpending = false;
         auto account = tx.FindAccount(key, id);
         bool created = false;
         if (!account) {
             if (!create) {
                 throw ApiError(errors::ACCOUNT_NOT_FOUND, "No account has that id");
             }
-            SpendForAddress(c, "create", c.settings.limits.accountsCreatedPerAddress);
+            if (!spent && !c.peer.empty() &&
+                c.settings.limits.accountsCreatedPerAddress.count > 0) {
+                needsSpending = true;
+                return;
+            }
             Account fresh;
             fresh.playerId = NewPlayerId(tx);
             fresh.created = c.now;
@@ -130,7 +140,13 @@ Json LoginById(OperationContext& c, AccountKey key, const std::string& id,
             created = true;
         }
         data = OpenSession(c, tx, *account, created);
-    });
+    };
+    c.store.Write(signIn);
+    if (needsSpending) {
+        SpendForAddress(c, "create", c.settings.limits.accountsCreatedPerAddress);
+        spent = true;
+        c.store.Write(signIn);
+    }
     return data;
 }
 
@@ -258,7 +274,9 @@ Json SendAccountRecoveryEmail(OperationContext& c) {
     SpendForAddress(c, "recovery", c.settings.limits.recoveryMailsPerAddress);
     limits::Spend(c.counters, "recovery:" + email, c.settings.limits.recoveryMailsPerAccount,
                   c.now);
+    bool queued = false;
     c.store.Write([&](store::Transaction& tx) {
+        queued = false;
         auto account = tx.FindAccount(AccountKey::Email, email);
         if (!account) {
             return;
@@ -268,12 +286,24 @@ Json SendAccountRecoveryEmail(OperationContext& c) {
                                c.now + c.settings.recoveryTokenLifetimeSeconds);
         // The outbox holds what a mailer would send: the one copy of the token, for the
         // player's eyes; the database keeps only its hash for the check.
-        tx.InsertOutbox({0, email, "Reset your Quorvale password",
-                         "Someone asked to reset the password of your Quorvale account. "
-                         "Your reset code is " +
-                             token + " (valid for one hour). If it was not you, ignore this mail.",
-                         c.now});
+        store::OutboxMail mail;
+        mail.to = email;
+        mail.subject = "Reset your Quorvale password";
+        mail.body =
+            "Someone asked to reset the password of your Quorvale account.\n\n"
+            "Your reset code is " +
+            token +
+            " (valid for one hour).\n\n"
+            "To choose a new password, open Quorvale, tap \"Forgot your password?\" and "
+            "\"I have a code\", and enter the code with your new password.\n\n"
+            "If it was not you, ignore this mail.\n";
+        mail.time = c.now;
+        tx.InsertOutbox(mail);
+        queued = true;
     });
+    if (queued && c.settings.mailQueued) {
+        c.settings.mailQueued();
+    }
     return Json::object();
 }
 

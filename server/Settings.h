@@ -30,8 +30,8 @@ struct Settings {
     crypto::PasswordCost passwordCost = crypto::PasswordCost::Interactive();
     std::size_t parallelPasswordHashes = 4;
     limits::Limits limits;
-    // Where the rate limits count; a counter store in this process when not set. Servers that
-    // share one database share their counters through a store of their own.
+    // Where the rate limits count; the service's own database when not set, so servers that
+    // share one database share their counters.
     std::shared_ptr<limits::CounterStore> counters;
     // A new account's starting balances and how fast honest play can raise them: a reported
     // balance may exceed the last report (or, for the first one, the start) by at most
@@ -40,6 +40,9 @@ struct Settings {
     store::Balances startingBalances{5000, 10, 3};
     store::Balances balanceGainPerReport{5000, 10, 10};
     store::Balances balanceGainPerHour{60000, 20, 10};
+    // Told after a mail was queued in the outbox (on the request's thread), so that a mailer
+    // sends it now; may be empty (the mail waits in the outbox for the operator or a pass).
+    std::function<void()> mailQueued;
     // Unix seconds; the system clock unless a test drives it.
     std::function<std::int64_t()> clock;
     // Where the service counts what it decides (refusals, rewards, orders) and logs its

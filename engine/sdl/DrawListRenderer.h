@@ -19,6 +19,8 @@
 //   - At most TEXT_CACHE_LIMIT text runs stay cached beyond those of the frame drawn; the
 //     least recently drawn go first. Runs are rasterised at the sizes of RasterSizeFor, so
 //     text scaling on screen reuses a few textures.
+//   - A held sprite (SpriteRef::held) is made into a texture again when its revision
+//     changes; once its owner lets it go, its texture goes within 300 frames.
 //
 // Does not own the renderer, the fonts or the sprite library, which must outlive it; owns its
 // textures. Main thread only.
@@ -53,6 +55,7 @@ public:
         std::size_t cachedTexts = 0;
         std::uint64_t textHits = 0;
         std::uint64_t textMisses = 0;
+        std::uint64_t heldUploads = 0;  // held pictures made again for a new revision
     };
 
     DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts, SpriteLibrary& sprites);
@@ -100,6 +103,10 @@ private:
     // The texture of `sprite`'s image at the mip level that suits drawing `outputWidth`
     // pixels of it; `scale` receives the level's size relative to the image.
     SDL_Texture* TextureFor(const Sprite& sprite, float outputWidth, float* scale);
+    // The sprite a command names: from the library, or a held picture (whose textures are
+    // dropped when its revision moves on).
+    const Sprite& Resolve(const SpriteRef& ref);
+    void SweepHeld();
     SDL_Texture* DiscTexture(int radius);
     void EvictTexts();
 

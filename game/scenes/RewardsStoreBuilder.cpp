@@ -1,6 +1,7 @@
 #include "game/scenes/RewardsStoreBuilder.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Clip.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/views/NamedButton.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/SoundPlayer.h"
@@ -22,6 +25,8 @@
 #include "game/screens/NavigationManager.h"
 #include "game/screens/RewardUseUIController.h"
 #include "game/screens/StoreViews.h"
+#include "game/screens/TabGroup.h"
+#include "game/screens/TileContentView.h"
 
 namespace scenes {
 
@@ -32,6 +37,9 @@ using engine::views::View;
 namespace {
 
 constexpr const char* DETAILS_VIEW = "Store/Item Details";
+// The store's two pages, switched by its tabs.
+constexpr const char* STORE_PAGES = "Store Pages";
+constexpr float STORE_PAGES_HEIGHT = 560;
 
 // A clipped, scrolling list of `height` whose returned object stacks the entries.
 GameObject& MakeScrollList(GameObject& parent, const std::string& name, float height) {
@@ -261,6 +269,52 @@ StoreItemDetailsView& BuildDetails(BoardUi& ui, NavigationManager& nav, TileScre
     return details;
 }
 
+// A tab of the store: a highlight shows while it is on.
+Toggle& MakeTab(GameObject& row, const std::string& name, const std::string& label,
+                ToggleGroup& group) {
+    GameObject& object = MakeElement(row, name);
+    SetFlexibleWidth(object);
+    Panel& back = object.AddComponent<Panel>();
+    back.color = colors::CARD;
+    back.cornerRadius = 12;
+    GameObject& on = MakeElement(object, "On");
+    on.GetComponent<RectTransform>()->Stretch();
+    Panel& onPanel = on.AddComponent<Panel>();
+    onPanel.color = colors::ACCENT;
+    onPanel.cornerRadius = 12;
+    onPanel.raycastTarget = false;
+    Text& text = MakeLabel(object, "Label", label, 18, colors::TEXT, FontStyle::Bold);
+    text.settings.horizontal = HorizontalAlign::Center;
+    text.settings.wrap = false;
+    text.rect().Stretch(4, 0, 4, 0);
+    text.raycastTarget = false;
+    Toggle& toggle = object.AddComponent<Toggle>();
+    toggle.graphic = Handle<Graphic>(&onPanel);
+    toggle.SetGroup(&group);
+    toggle.onValueChanged.Subscribe([](bool isOn) {
+        if (isOn) {
+            views::SoundPlayer::Play("Effects", "Button_Click");
+        }
+    });
+    return toggle;
+}
+
+// A page of the store's tabs, over the whole pages area.
+View& MakeStoreTabPage(GameObject& pages, const std::string& name) {
+    GameObject& object = MakeElement(pages, name + " Page");
+    object.GetComponent<RectTransform>()->Stretch();
+    auto& layout = object.AddComponent<VerticalLayoutGroup>();
+    layout.spacing = 12;
+    layout.childForceExpandWidth = true;
+    View& view = object.AddComponent<View>();
+    view.category = STORE_PAGES;
+    view.viewName = name;
+    view.transition = views::Transition::Fade;
+    view.showSeconds = 0.2;
+    object.SetActive(false);
+    return view;
+}
+
 StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav, View& detailsView,
                                         StoreItemDetailsView& details,
                                         FirstTokenScreenHandler* tokens) {
@@ -272,20 +326,37 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
     SetFlexibleWidth(money.gameObject());
     Button& mine = MakeActionButton(row, "My Rewards", "My rewards", colors::ACCENT, "Store");
     SetPreferredWidth(mine.gameObject(), 170);
-    Text& status = MakeLabel(page, "Status", "", 19, colors::MUTED);
+    // The tabs over the two pages: the reward catalogue and the premium tokens.
+    GameObject& tabRow = MakeRow(page, "Tabs", 44, 8);
+    auto& tabToggles = tabRow.AddComponent<ToggleGroup>();
+    GameObject& pages = MakeElement(page, "Pages");
+    SetPreferredHeight(pages, STORE_PAGES_HEIGHT);
+    auto& tabs = page.AddComponent<TabGroup>();
+    tabs.toggles.emplace_back(MakeTab(tabRow, "Tab Rewards", "Rewards", tabToggles));
+    tabs.toggles.emplace_back(MakeTab(tabRow, "Tab Tokens", "Premium tokens", tabToggles));
+
+    View& rewardsPage = MakeStoreTabPage(pages, "Rewards");
+    tabs.views.emplace_back(rewardsPage);
+    Text& status = MakeLabel(rewardsPage.gameObject(), "Status", "", 19, colors::MUTED);
     SetPreferredHeight(status.gameObject(), 28);
-    GameObject& list = MakeScrollList(page, "Catalogue", 300);
-    Text& tokensHeading =
-        MakeLabel(page, "Tokens Heading", "Premium tokens", 22, colors::TEXT, FontStyle::Bold);
+    GameObject& list =
+        MakeScrollList(rewardsPage.gameObject(), "Catalogue", STORE_PAGES_HEIGHT - 28 - 12);
+
+    View& tokensPage = MakeStoreTabPage(pages, "Tokens");
+    tabs.views.emplace_back(tokensPage);
+    Text& tokensHeading = MakeLabel(tokensPage.gameObject(), "Tokens Heading",
+                                    "Tokens to play with, yours for good", 20, colors::MUTED);
     SetPreferredHeight(tokensHeading.gameObject(), 30);
     // Four to a row, two rows.
-    GameObject& tokenRow = MakeElement(page, "Premium Tokens");
+    GameObject& tokenRow = MakeElement(tokensPage.gameObject(), "Premium Tokens");
     SetPreferredHeight(tokenRow, 2 * 96 + 10);
     auto& grid = tokenRow.AddComponent<GridLayoutGroup>();
     grid.cellSize = {114, 96};
     grid.spacing = {12, 10};
     grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = 4;
+    // The catalogue first; the choice then stays as the player left it.
+    tabs.SwitchToTab(0);
 
     auto& store = page.AddComponent<StoreMainViewController>();
     store.moneyField = money;
@@ -294,6 +365,7 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
     store.currLayoutGroup = list;
     store.p_StoreItem = MakeStoreEntry;
     store.tokenLayoutGroup = tokenRow;
+    store.tabs = tabs;
     store.p_PremTokenItem = MakeTokenButton;
     NavigationManager* n = &nav;
     store.openMyRewards = [n] { n->OpenMyRewards(); };
@@ -382,38 +454,39 @@ GameObject& BuildSwipePopup(GameObject& canvas, RewardUseUIController& panel) {
     return root;
 }
 
-// The use button on the level-3 screen, above its close button.
-RewardUseUIController* BuildUsePanel(BoardUi& ui, TileScreens& screens,
+// The level-3 screen's use panels reach the platform and share one swipe popup. Answers the
+// code panel (null without that screen).
+RewardUseUIController* WireUsePanels(BoardUi& ui, TileScreens& screens,
                                      const RewardUseServices& services) {
     Transform* found = ui.viewsRoot->transform().Find("L3 Content View");
-    if (found == nullptr) {
+    auto* content =
+        found != nullptr ? found->gameObject().GetComponent<TileContentView>() : nullptr;
+    if (content == nullptr) {
         return nullptr;
     }
-    GameObject& page = found->gameObject();
-    GameObject& row = MakeRow(page, "Use Panel", 56);
-    if (Transform* close = page.transform().Find("Close")) {
-        row.transform().SetSiblingIndex(close->GetSiblingIndex());
+    std::vector<RewardUseUIController*> panels = {content->codeCtrller.Get(),
+                                                  content->swipeCtrller.Get()};
+    for (const auto& panel : content->multiPanels) {
+        panels.push_back(panel.Get());
     }
-    Button& use = MakeButton(row, "Use Reward", "USE NOW", colors::GOOD, 56);
-    SetFlexibleWidth(use.gameObject());
-    auto& panel = row.AddComponent<RewardUseUIController>();
-    panel.btn_useReward = use;
-    panel.screens = &screens;
-    panel.reports = services.reports;
-    panel.clipboard = services.clipboard;
-    panel.urlOpener = services.urlOpener;
-    BuildSwipePopup(*ui.canvas, panel);
-    row.SetActive(false);
-    // Only a reward opened from the list has it: leaving the screen puts it away.
-    if (auto* view = page.GetComponent<View>()) {
-        Handle<GameObject> panelRow(&row);
-        view->onHideStart.Subscribe([panelRow] {
-            if (GameObject* r = panelRow.Get()) {
-                r->SetActive(false);
-            }
-        });
+    GameObject* popup = nullptr;
+    for (RewardUseUIController* panel : panels) {
+        if (panel == nullptr) {
+            continue;
+        }
+        panel->screens = &screens;
+        panel->reports = services.reports;
+        panel->clipboard = services.clipboard;
+        panel->urlOpener = services.urlOpener;
+        if (popup == nullptr) {
+            popup = &BuildSwipePopup(*ui.canvas, *panel);
+        } else {
+            panel->swipePopup = panels.front()->swipePopup;
+            panel->swipeSlider = panels.front()->swipeSlider;
+            panel->swipeClose = panels.front()->swipeClose;
+        }
     }
-    return &panel;
+    return content->codeCtrller.Get();
 }
 
 }  // namespace
@@ -433,19 +506,9 @@ RewardsStoreScreens BuildRewardsStore(BoardUi& ui, views::PopupManager& popups,
                          {"Close", "Go to site"}});
     NavigationManager& nav = *ui.navigation;
     RewardsStoreScreens out;
-    out.use = BuildUsePanel(ui, screens, services);
-    Handle<RewardUseUIController> use(out.use);
-    // The list opens a reward on the level-3 screen, with the way to use it under it.
-    auto open = [openReward = std::move(openReward), use](const Reward& reward) {
-        if (openReward) {
-            openReward(reward);
-        }
-        if (RewardUseUIController* panel = use.Get()) {
-            panel->gameObject().SetActive(true);
-            panel->InitializeWithReward(reward);
-        }
-    };
-    out.rewards = &BuildRewardsList(ui, nav, std::move(open));
+    out.use = WireUsePanels(ui, screens, services);
+    // The list opens a reward on the level-3 screen, which chooses the panel to use it by.
+    out.rewards = &BuildRewardsList(ui, nav, std::move(openReward));
     out.details = &BuildDetails(ui, nav, screens);
     out.store = &BuildStorePage(*ui.storeView, nav, *out.details->gameObject().GetComponent<View>(),
                                 *out.details, services.tokens);

@@ -135,6 +135,28 @@ CREATE TABLE reward_stock (
 CREATE INDEX sessions_expires ON sessions(expires);
 CREATE INDEX player_events_time ON player_events(time);
 )sql",
+    // The rate limits' counters, one row per name and window length, so that every server
+    // on the database counts against the same limits; `ends` is when the window closes.
+    R"sql(
+CREATE TABLE rate_counters (
+  name TEXT NOT NULL,
+  window_seconds BIGINT NOT NULL,
+  window_start BIGINT NOT NULL,
+  ends BIGINT NOT NULL,
+  count BIGINT NOT NULL,
+  PRIMARY KEY (name, window_seconds)
+);
+CREATE INDEX rate_counters_ends ON rate_counters(ends);
+)sql",
+    // Mail leaves the outbox through a relay: each mail keeps its delivery.
+    R"sql(
+ALTER TABLE outbox ADD COLUMN state BIGINT NOT NULL DEFAULT 0; -- 0 waiting, 1 sent, 2 given up
+ALTER TABLE outbox ADD COLUMN sent BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE outbox ADD COLUMN attempts BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE outbox ADD COLUMN next_attempt BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE outbox ADD COLUMN last_error TEXT NOT NULL DEFAULT '';
+CREATE INDEX outbox_waiting ON outbox(state, next_attempt);
+)sql",
 };
 
 constexpr int MIGRATION_COUNT = static_cast<int>(sizeof(MIGRATIONS) / sizeof(MIGRATIONS[0]));

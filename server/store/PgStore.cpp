@@ -105,6 +105,29 @@ private:
     std::vector<bool> null_;
 };
 
+constexpr const char* OUTBOX_COLUMNS =
+    "id, recipient, subject, body, time, state, sent, attempts, next_attempt, last_error";
+
+// The rows of a statement that selects OUTBOX_COLUMNS.
+std::vector<OutboxMail> ReadMails(const Rows& r) {
+    std::vector<OutboxMail> mails;
+    for (int i = 0; i < r.Count(); ++i) {
+        OutboxMail m;
+        m.id = r.Int(i, 0);
+        m.to = r.Text(i, 1);
+        m.subject = r.Text(i, 2);
+        m.body = r.Text(i, 3);
+        m.time = r.Int(i, 4);
+        m.state = static_cast<MailState>(r.Int(i, 5));
+        m.sent = r.Int(i, 6);
+        m.attempts = r.Int(i, 7);
+        m.nextAttempt = r.Int(i, 8);
+        m.lastError = r.Text(i, 9);
+        mails.push_back(std::move(m));
+    }
+    return mails;
+}
+
 Account ReadAccount(const Rows& r) {
     Account a;
     a.playerId = r.Text(0, 0);
@@ -342,14 +365,34 @@ public:
     }
 
     std::vector<OutboxMail> Outbox(std::int64_t limit) override {
-        auto r =
-            Query("SELECT id, recipient, subject, body, time FROM outbox ORDER BY id DESC LIMIT $1",
-                  Params().Add(limit));
-        std::vector<OutboxMail> mails;
-        for (int i = 0; i < r.Count(); ++i) {
-            mails.push_back({r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Text(i, 3), r.Int(i, 4)});
-        }
+        return ReadMails(Query(
+            "SELECT " + std::string(OUTBOX_COLUMNS) + " FROM outbox ORDER BY id DESC LIMIT $1",
+            Params().Add(limit)));
+    }
+
+    std::vector<OutboxMail> ClaimMail(std::int64_t now, std::int64_t heldUntil,
+                                      std::int64_t limit) override {
+        auto mails = ReadMails(
+            Query("UPDATE outbox SET next_attempt = $1 WHERE id IN (SELECT id FROM outbox "
+                  "WHERE state = 0 AND next_attempt <= $2 ORDER BY id LIMIT $3) RETURNING " +
+                      std::string(OUTBOX_COLUMNS),
+                  Params().Add(heldUntil).Add(now).Add(limit)));
+        std::sort(mails.begin(), mails.end(),
+                  [](const OutboxMail& a, const OutboxMail& b) { return a.id < b.id; });
         return mails;
+    }
+
+    void SetMailDelivery(const OutboxMail& mail) override {
+        Query(
+            "UPDATE outbox SET state = $1, sent = $2, attempts = $3, next_attempt = $4, "
+            "last_error = $5 WHERE id = $6",
+            Params()
+                .Add(static_cast<std::int64_t>(mail.state))
+                .Add(mail.sent)
+                .Add(mail.attempts)
+                .Add(mail.nextAttempt)
+                .Add(mail.lastError)
+                .Add(mail.id));
     }
 
     std::optional<std::string> Setting(const std::string& key) override {
@@ -515,6 +558,44 @@ public:
                    "DELETE FROM player_events WHERE id IN "
                    "(SELECT id FROM player_events WHERE time < $1 ORDER BY time LIMIT $2)",
                    Params().Add(before).Add(limit))
+            .Changed();
+    }
+
+    std::int64_t AddToCounter(const CounterWindow& window, std::int64_t amount) override {
+        auto r = Query(
+            "INSERT INTO rate_counters (name, window_seconds, window_start, ends, count) "
+            "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (name, window_seconds) DO UPDATE SET "
+            "count = CASE WHEN excluded.window_start > rate_counters.window_start "
+            "THEN excluded.count ELSE rate_counters.count + excluded.count END, "
+            "window_start = GREATEST(rate_counters.window_start, excluded.window_start), "
+            "ends = GREATEST(rate_counters.ends, excluded.ends) RETURNING count",
+            Params()
+                .Add(window.name)
+                .Add(window.seconds)
+                .Add(window.start)
+                .Add(window.start + window.seconds)
+                .Add(amount));
+        return r.Int(0, 0);
+    }
+
+    std::int64_t CounterValue(const CounterWindow& window) override {
+        auto r = Query(
+            "SELECT count FROM rate_counters "
+            "WHERE name = $1 AND window_seconds = $2 AND window_start >= $3",
+            Params().Add(window.name).Add(window.seconds).Add(window.start));
+        return r.Any() ? r.Int(0, 0) : 0;
+    }
+
+    void ClearCounter(const std::string& name, std::int64_t windowSeconds) override {
+        Query("DELETE FROM rate_counters WHERE name = $1 AND window_seconds = $2",
+              Params().Add(name).Add(windowSeconds));
+    }
+
+    std::int64_t DeleteEndedCounters(std::int64_t now, std::int64_t limit) override {
+        return Query(
+                   "DELETE FROM rate_counters WHERE (name, window_seconds) IN "
+                   "(SELECT name, window_seconds FROM rate_counters WHERE ends <= $1 LIMIT $2)",
+                   Params().Add(now).Add(limit))
             .Changed();
     }
 
@@ -753,6 +834,57 @@ void PgStore::Run(const char* begin, const std::function<void(Transaction&)>& wo
         }
     }
     Return(std::move(connection));
+}
+
+void PgStore::RunStatement(const std::function<void(Transaction&)>& statement) {
+    auto connection = Borrow();
+    for (int attempt = 0;; ++attempt) {
+        try {
+            connection->EnsureOpen();
+            try {
+                statement(*connection);
+            } catch (const PgError&) {
+                if (PQstatus(connection->Handle()) == CONNECTION_OK) {
+                    throw;
+                }
+                // Dropped while idle in the pool: the statement never reached the database.
+                connection->EnsureOpen();
+                statement(*connection);
+            }
+            break;
+        } catch (const PgError& e) {
+            if (IsRetryable(e.State()) && attempt < options_.retries) {
+                {
+                    std::lock_guard lock(mutex_);
+                    ++retries_;
+                }
+                Backoff(attempt);
+                continue;
+            }
+            Return(std::move(connection));
+            throw;
+        } catch (...) {
+            Return(std::move(connection));
+            throw;
+        }
+    }
+    Return(std::move(connection));
+}
+
+std::int64_t PgStore::AddToCounter(const CounterWindow& window, std::int64_t amount) {
+    std::int64_t count = 0;
+    RunStatement([&](Transaction& tx) { count = tx.AddToCounter(window, amount); });
+    return count;
+}
+
+std::int64_t PgStore::CounterValue(const CounterWindow& window) {
+    std::int64_t count = 0;
+    RunStatement([&](Transaction& tx) { count = tx.CounterValue(window); });
+    return count;
+}
+
+void PgStore::ClearCounter(const std::string& name, std::int64_t windowSeconds) {
+    RunStatement([&](Transaction& tx) { tx.ClearCounter(name, windowSeconds); });
 }
 
 void PgStore::Write(const std::function<void(Transaction&)>& work) {

@@ -59,12 +59,24 @@ struct PlayerEvent {
     std::int64_t time = 0;
 };
 
+// What a mail's delivery has come to.
+enum class MailState : std::int64_t {
+    Waiting = 0,  // not sent yet; tried again from `nextAttempt` on
+    Sent = 1,     // the relay took it
+    GivenUp = 2,  // too old to be of use before a relay took it; stays for the operator
+};
+
 struct OutboxMail {
     std::int64_t id = 0;
     std::string to;
     std::string subject;
     std::string body;
     std::int64_t time = 0;
+    MailState state = MailState::Waiting;
+    std::int64_t sent = 0;         // when the relay took it (0: not yet)
+    std::int64_t attempts = 0;     // tries that failed
+    std::int64_t nextAttempt = 0;  // no try starts before this time
+    std::string lastError;         // what the last failed try was told
 };
 
 // How many pushed changes the database holds in each state.
@@ -82,6 +94,14 @@ struct StoreStatus {
     int expectedVersion = 0;
     std::string problem;  // why it does not answer
     bool Ready() const { return answers && schemaVersion == expectedVersion; }
+};
+
+// One window of a rate limit's counter: the counter's name, the window's length and its start
+// (a multiple of the length, in Unix seconds).
+struct CounterWindow {
+    std::string name;
+    std::int64_t seconds = 0;
+    std::int64_t start = 0;
 };
 
 struct Friend {
@@ -126,7 +146,15 @@ public:
     // Deletes every recovery token of the player.
     virtual void DeleteRecoveryTokens(const std::string& playerId) = 0;
     virtual void InsertOutbox(const OutboxMail& mail) = 0;
+    // The newest mails, with their delivery, newest first.
     virtual std::vector<OutboxMail> Outbox(std::int64_t limit) = 0;
+    // Takes up to `limit` waiting mails whose next try is due at `now`, oldest first, and
+    // holds them until `heldUntil` (their next try), so that no other sender takes them
+    // meanwhile; a sender that stops before `SetMailDelivery` leaves them to a later try.
+    virtual std::vector<OutboxMail> ClaimMail(std::int64_t now, std::int64_t heldUntil,
+                                              std::int64_t limit) = 0;
+    // Writes the mail's delivery fields (state, sent, attempts, nextAttempt, lastError).
+    virtual void SetMailDelivery(const OutboxMail& mail) = 0;
 
     // Service settings (key → text), e.g. the social token signing key.
     virtual std::optional<std::string> Setting(const std::string& key) = 0;
@@ -192,6 +220,17 @@ public:
     virtual void SetStock(const std::string& rewardKey, std::int64_t stock) = 0;
     // Takes one from a limited stock when some is left; true when taken or unlimited.
     virtual bool TakeStock(const std::string& rewardKey) = 0;
+
+    // Rate-limit counters: one count per name and window length. Adding in a later window than
+    // the stored one starts that window afresh; adding in an earlier one (a server whose clock
+    // lags a little) adds to the stored window, so no server ever resets another's count.
+    // Answers the new count.
+    virtual std::int64_t AddToCounter(const CounterWindow& window, std::int64_t amount) = 0;
+    // The count of that window (or of a later stored one); 0 when none is stored.
+    virtual std::int64_t CounterValue(const CounterWindow& window) = 0;
+    virtual void ClearCounter(const std::string& name, std::int64_t windowSeconds) = 0;
+    // Removes up to `limit` counters whose window ended by `now`; answers how many.
+    virtual std::int64_t DeleteEndedCounters(std::int64_t now, std::int64_t limit) = 0;
 };
 
 class Store {
@@ -202,6 +241,24 @@ public:
     // Asks the database directly, outside the pool, so a probe answers while every connection
     // is busy; never throws.
     virtual StoreStatus Status() = 0;
+
+    // The rate-limit counters outside any transaction (see Transaction::AddToCounter): each
+    // call is one atomic change of its own and counts what every process on this database
+    // counted. Never called from inside a work. Each runs as a write or read of its own here;
+    // a store with a cheaper way of doing one statement overrides them.
+    virtual std::int64_t AddToCounter(const CounterWindow& window, std::int64_t amount) {
+        std::int64_t count = 0;
+        Write([&](Transaction& tx) { count = tx.AddToCounter(window, amount); });
+        return count;
+    }
+    virtual std::int64_t CounterValue(const CounterWindow& window) {
+        std::int64_t count = 0;
+        Read([&](Transaction& tx) { count = tx.CounterValue(window); });
+        return count;
+    }
+    virtual void ClearCounter(const std::string& name, std::int64_t windowSeconds) {
+        Write([&](Transaction& tx) { tx.ClearCounter(name, windowSeconds); });
+    }
 };
 
 }  // namespace server::store

@@ -11,6 +11,7 @@
 #include "game/minigames/framework/LogSystem.h"
 #include "game/minigames/framework/RuntimeStorageData.h"
 #include "game/minigames/framework/StaticVariable.h"
+#include "game/minigames/framework/WaitForSecondCache.h"
 
 namespace framework {
 
@@ -33,6 +34,8 @@ void Loading::SetLoadType(TypeLoading type) {
     if (type == TypeLoading::Circle && circle) {
         circle->SetActive(true);
     } else if (type == TypeLoading::Bar && bar) {
+        // Not the full bar of the last load for the moment before this one starts filling.
+        bar->SetValue(0);
         bar->gameObject().SetActive(true);
     }
 }
@@ -52,7 +55,7 @@ void Loading::StopLoading() {
 }
 
 engine::Routine Loading::CircleAnimation() {
-    co_await engine::WaitSeconds(CIRCLE_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(CIRCLE_SECONDS);
     isDone = true;
 }
 
@@ -66,10 +69,10 @@ engine::Routine Loading::BarAnimation() {
         if (engine::ui::Slider* slider = bar.Get()) {
             slider->SetValue(value);
         }
-        co_await engine::WaitSeconds(BAR_STEP_SECONDS);
+        co_await WaitForSecondCache::GetWFSCache(BAR_STEP_SECONDS);
         counted += static_cast<float>(BAR_STEP_SECONDS);
     }
-    co_await engine::WaitSeconds(BAR_STEP_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(BAR_STEP_SECONDS);
     counted += static_cast<float>(BAR_STEP_SECONDS);
     isDone = true;
     LogSystem::LogSuccess("Loading took " + std::to_string(counted) + " s");
@@ -104,14 +107,18 @@ void LoadSceneManager::LoadBehindScreen(SceneName scene) {
 
 engine::Routine LoadSceneManager::LoadSceneWithScreen(SceneName scene) {
     Loading* loading = Services::Find<Loading>();
+    const int index = GetIndexScene(scene);
+    const TypeLoading type = index >= 0 && index < static_cast<int>(loadingTypes.size())
+                                 ? loadingTypes[static_cast<std::size_t>(index)]
+                                 : TypeLoading::Circle;
     if (loading != nullptr) {
-        loading->SetLoadType(TypeLoading::Circle);
+        loading->SetLoadType(type);
     }
-    co_await engine::WaitSeconds(STEP_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(STEP_SECONDS);
     if (engine::GameObject* screen = canvas.Get()) {
         screen->SetActive(true);
     }
-    co_await engine::WaitSeconds(STEP_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(STEP_SECONDS);
 
     const std::string* name = EngineName(scene);
     auto loaded = std::make_shared<bool>(false);
@@ -132,15 +139,17 @@ engine::Routine LoadSceneManager::LoadSceneWithScreen(SceneName scene) {
         loading->OnLoading();
     }
     // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
-    std::function<bool()> loadedOrDone = [loaded, animation] {
-        return *loaded || (animation && animation->isDone);
+    std::function<bool()> loadedOrDone = [loaded, animation, type] {
+        const bool done = animation && animation->isDone;
+        // The bar shows how far the load has come: it is not taken down part filled.
+        return type == TypeLoading::Bar && animation ? *loaded && done : *loaded || done;
     };
     co_await engine::WaitUntil(loadedOrDone);
     if (Loading* l = animation.Get()) {
         l->StopLoading();
     }
     watch.Reset();
-    co_await engine::WaitSeconds(SETTLE_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(SETTLE_SECONDS);
     std::function<bool()> sceneStarted = [] { return StaticVariable::isLoaded; };
     co_await engine::WaitUntil(sceneStarted);
     if (engine::GameObject* screen = canvas.Get()) {
@@ -154,7 +163,7 @@ void LoadSceneManager::LoadMap(SceneName ID) {
 }
 
 engine::Routine LoadSceneManager::LoadMapAdditive(SceneName scene) {
-    co_await engine::WaitSeconds(STEP_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(STEP_SECONDS);
     const std::string* name = EngineName(scene);
     if (name == nullptr) {
         LogSystem::LogError(std::string("No scene for ") + SceneNameText(scene));
@@ -202,7 +211,7 @@ void Manager::Start() {
 }
 
 engine::Routine Manager::OpenGameplay() {
-    co_await engine::WaitSeconds(1.0);
+    co_await WaitForSecondCache::GetWFSCache(1.0);
     if (ISceneManager* scenes = Services::Find<ISceneManager>()) {
         scenes->LoadGameplay();
     }
@@ -220,7 +229,7 @@ void MainManager::Start() {
 }
 
 engine::Routine MainManager::ReportStarted() {
-    co_await engine::WaitSeconds(REPORT_DELAY_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(REPORT_DELAY_SECONDS);
     StaticVariable::isLoaded = true;
 }
 
