@@ -17,8 +17,6 @@ namespace {
 constexpr float FRAME_WIDTH = 540;
 constexpr float FRAME_HEIGHT = 960;
 constexpr int MAX_DISC_RADIUS = 128;
-// Past this many text textures the least recently drawn go.
-constexpr std::size_t TEXT_CACHE_LIMIT = 1024;
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) {
@@ -178,7 +176,58 @@ struct DrawListRenderer::SpriteTexture {
     std::shared_ptr<const Image> image;  // keeps the key's address from being reused
     std::vector<Image> halves;           // level 1, 2, ...
     std::vector<SDL_Texture*> levels;    // level 0 first; null until made
+    // A held sprite (SpriteRef::held), and the revision the textures show.
+    std::shared_ptr<const Sprite> held;
+    std::uint64_t revision = 0;
+
+    void DropTextures() {
+        for (SDL_Texture*& texture : levels) {
+            if (texture != nullptr) {
+                SDL_DestroyTexture(texture);
+                texture = nullptr;
+            }
+        }
+        halves.clear();
+        levels.assign(1, nullptr);
+    }
 };
+
+// Every this many frames, held pictures that nobody else holds any more lose their textures.
+constexpr std::uint64_t HELD_SWEEP_FRAMES = 300;
+
+const Sprite& DrawListRenderer::Resolve(const SpriteRef& ref) {
+    if (!ref.isHeld() || !ref.held->image) {
+        return ref.name.empty() ? sprites_.Get("ui", "white") : sprites_.Get(ref);
+    }
+    auto& entry = spriteTextures_[ref.held->image.get()];
+    if (!entry) {
+        entry = std::make_unique<SpriteTexture>();
+        entry->image = ref.held->image;
+        entry->levels.push_back(nullptr);
+        entry->held = ref.held;
+        entry->revision = ref.revision;
+        ++stats_.spriteTextures;
+    } else if (entry->revision != ref.revision) {
+        entry->DropTextures();
+        entry->revision = ref.revision;
+        ++stats_.heldUploads;
+    }
+    entry->held = ref.held;
+    return *ref.held;
+}
+
+void DrawListRenderer::SweepHeld() {
+    for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
+        // Only the entry itself still holds the sprite.
+        if (it->second->held && it->second->held.use_count() == 1) {
+            it->second->DropTextures();
+            it = spriteTextures_.erase(it);
+            --stats_.spriteTextures;
+        } else {
+            ++it;
+        }
+    }
+}
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts,
                                    SpriteLibrary& sprites)
@@ -260,6 +309,9 @@ void DrawListRenderer::Draw(const DrawList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     EvictTexts();
+    if (frame_ % HELD_SWEEP_FRAMES == 0) {
+        SweepHeld();
+    }
 }
 
 void DrawListRenderer::DrawRectCommand(const DrawRect& command) {
@@ -363,8 +415,7 @@ void DrawListRenderer::DrawImageCommand(const DrawImage& command) {
     if (r.w <= 0 || r.h <= 0 || command.fillAmount <= 0 || command.tint.a <= 0) {
         return;
     }
-    const Sprite& sprite =
-        command.sprite.empty() ? sprites_.Get("ui", "white") : sprites_.Get(command.sprite);
+    const Sprite& sprite = Resolve(command.sprite);
     if (sprite.region.w <= 0 || sprite.region.h <= 0) {
         return;
     }
@@ -482,7 +533,11 @@ void DrawListRenderer::DrawTextCommand(const DrawText& command) {
     if (command.utf8.empty() || command.color.a <= 0 || command.size <= 0) {
         return;
     }
-    const int pixelSize = PixelSizeFor(command.size * pixelScale_);
+    const float pixels = command.size * pixelScale_;
+    const int pixelSize = RasterSizeFor(pixels);
+    // Off the exact sizes the texture is stretched to the asked size.
+    const float stretch =
+        pixelSize == PixelSizeFor(pixels) ? 1.0f : pixels / static_cast<float>(pixelSize);
     std::string key = std::to_string(pixelSize);
     key.push_back(static_cast<char>('0' + static_cast<int>(command.style)));
     key.push_back('|');
@@ -513,11 +568,11 @@ void DrawListRenderer::DrawTextCommand(const DrawText& command) {
     const SDL_Color color = ToSdl(command.color);
     SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(entry.texture, color.a);
-    const float ascent =
-        static_cast<float>(TTF_FontAscent(fonts_.Font(command.style, pixelSize))) / pixelScale_;
+    const float ascent = static_cast<float>(TTF_FontAscent(fonts_.Font(command.style, pixelSize))) *
+                         stretch / pixelScale_;
     const SDL_FRect dst{command.x, command.y - ascent,
-                        static_cast<float>(entry.width) / pixelScale_,
-                        static_cast<float>(entry.height) / pixelScale_};
+                        static_cast<float>(entry.width) * stretch / pixelScale_,
+                        static_cast<float>(entry.height) * stretch / pixelScale_};
     SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
     if (command.underline) {
         const float thickness = std::max(1.0f, command.size / 14);
@@ -552,7 +607,7 @@ void DrawListRenderer::DrawMeshCommand(const DrawMesh& command) {
     SDL_Texture* texture = nullptr;
     float u0 = 0, v0 = 0, du = 1, dv = 1;
     if (!command.sprite.empty()) {
-        const Sprite& sprite = sprites_.Get(command.sprite);
+        const Sprite& sprite = Resolve(command.sprite);
         float levelScale = 1;
         texture = TextureFor(sprite, sprite.width(), &levelScale);
         int tw = 1;

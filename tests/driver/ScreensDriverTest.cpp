@@ -1,11 +1,10 @@
 // The board scene's screens as a player reaches them by taps, each caught in a screenshot: the
-// token choice and the tutorial's pages, the board at rest and mid-walk, a tap on a board tile
-// opening its journey, the journey at every level with its fee popups, the rides screen and a
-// partner board (the chance screens are caught by the five-turn test, the jail view by the
-// jail test). Each
-// screenshot must be a whole portrait frame, and the snapshot must agree with the screen it
-// shows. With $QUORVALE_KEEP_SHOTS naming a folder, the pictures are copied there for a person
-// to look at.
+// token choice (its grids scaled to the screen, its popup about tokens) and the tutorial's pages,
+// the board at rest and mid-walk, a tap on a board tile opening its journey, the journey at every
+// level with its fee popups, the rides screen and a partner board (the chance screens are caught by
+// the five-turn test, the jail view by the jail test). Each screenshot must be a whole portrait
+// frame, and the snapshot must agree with the screen it shows. With $QUORVALE_KEEP_SHOTS naming a
+// folder, the pictures are copied there for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +185,51 @@ TEST_F(ScreensDriverTest, TheFirstTokenChoiceTheTutorialAndTheBoardAtRestAndWalk
     Screenshot("16-partner-board");
 }
 
+// The token choice's grids are scaled to span the screen, their own padding keeping the page's
+// margins, from the first frame of the page's slide in; scaled, they still leave the caption
+// below and the bottom bar clear. Its "?" opens "About Tokens" by that popup's name.
+TEST_F(ScreensDriverTest, TheTokenChoiceGridsSpanTheScreenAndItsQuestionMarkExplainsTokens) {
+    Open("MainGameBoard", WALKING_SEED);
+    Expect(session_->Advance(0.15));
+    const json sliding = Node("Board UI/Views/Token Select View");
+    ASSERT_GT(sliding["rect"]["y"].get<double>(), 50.0) << "the page is still coming in";
+    EXPECT_NEAR(Node("Board UI/Views/Token Select View/Free Tokens")["rect"]["w"], 540.0, 0.5);
+    Expect(session_->Advance(0.85));
+
+    const std::string page = "Board UI/Views/Token Select View/";
+    struct Grid {
+        std::string name, firstInRow, lastInRow, lastEntry, below;
+    };
+    const Grid grids[] = {
+        {"Free Tokens", "durian", "towel", "hat", page + "Premium Caption"},
+        {"Premium Tokens", "pork floss bun", "chilli crab", "chope tissue", "Board UI/Bottom Bar"},
+    };
+    for (const Grid& g : grids) {
+        SCOPED_TRACE(g.name);
+        const json grid = Node(page + g.name)["rect"];
+        EXPECT_NEAR(grid["x"], 0.0, 0.5);
+        EXPECT_NEAR(grid["w"], 540.0, 0.5);
+        const json first = Node(page + g.name + "/" + g.firstInRow)["rect"];
+        const json last = Node(page + g.name + "/" + g.lastInRow)["rect"];
+        EXPECT_NEAR(first["x"], 24.0, 0.5) << "the page's left margin";
+        EXPECT_NEAR(540.0 - (last["x"].get<double>() + last["w"].get<double>()), 24.0, 0.5)
+            << "and its right margin";
+        EXPECT_GT(first["w"].get<double>(), 100.0) << "entries drawn larger than laid out";
+        const json end = Node(page + g.name + "/" + g.lastEntry)["rect"];
+        EXPECT_LE(end["y"].get<double>() + end["h"].get<double>(),
+                  Node(g.below)["rect"]["y"].get<double>())
+            << "the scaled grid stays clear of what lies below it";
+    }
+
+    Click("Token Help");
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"About Tokens"});
+    EXPECT_EQ(PopupText("About Tokens", "Title"), "About tokens");
+    Screenshot("01-token-choice-about");
+    ClickPopup("About Tokens");
+    EXPECT_TRUE(session_->Popups().empty());
+    EXPECT_TRUE(Active("Token Select View")) << "the first choice is still to be made";
+}
+
 TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {
     // A first visit makes the player; the backend then pushes money for the tile and its
     // upgrades.
@@ -331,6 +375,52 @@ TEST_F(ScreensDriverTest, EveryPartnerBoardWearsItsDistrictsColours) {
     EXPECT_EQ(Node("Dice/Die2")["active"], false);
     EXPECT_TRUE(Node("Dice/Die1")["animator"]["playing"].get<bool>());
     Screenshot("18-partner-board-roll");
+}
+
+// A player who buys every tile of a partner board is told so with a burst of confetti: the
+// completion popup names the district and carries the celebration.
+TEST_F(ScreensDriverTest, BuyingEveryTileOfADistrictCelebratesTheCompletedZone) {
+    StartNewPlayer(WALKING_SEED);
+    const std::string player = State()["playerId"];
+    session_.reset();
+    const std::string push = std::string(QUORVALE_SERVER_BINARY) + " admin --db '" +
+                             (Data() / "backend.sqlite").string() + "' push --player " + player +
+                             " --money " + std::to_string(PUSHED_MONEY) + " > /dev/null";
+    ASSERT_EQ(std::system(push.c_str()), 0) << push;
+    Open("MainGameBoard", WALKING_SEED);
+    Expect(session_->Advance(1.5));
+    Click("Add Rides");
+    Click("UIToggle - flavour", 0.3);
+    Click("Book Ride", 1.0);
+    ClickPopup("To Zone", 0, 2.0);
+    ASSERT_EQ(State()["board"], "flavour");
+
+    // The district's ten tiles, each tapped on the board and bought on its journey.
+    const char* const tiles[] = {"1FZ11", "1FZ22",  "2FZ35",  "2FZ46",  "2FZ57",
+                                 "3FZ69", "3FZ710", "4FZ813", "4FZ914", "4FZ1015"};
+    for (const char* tile : tiles) {
+        SCOPED_TRACE(tile);
+        for (int step = 0; step < 6 && CloseWhatIsOpen(State()); ++step) {
+            Expect(session_->Advance(0.5));
+        }
+        Click(tile, 1.0);
+        ASSERT_EQ(ViewStack(), json::array({"Tile Journey"}));
+        Click("Journey Item 0", 1.0);
+        ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Pay Acquisition Fee"});
+        ClickPopup("Pay Acquisition Fee", 1, 1.5);
+        ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Acquired Paid"});
+    }
+    ClickPopup("Tile Acquired Paid", 0, 0.8);
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Subzone Completion"});
+    EXPECT_EQ(PopupText("Subzone Completion", "Body"), "Every tile of Flavour District is yours.");
+    EXPECT_EQ(Node("Popups/Subzone Completion/Celebration")["active"], true);
+    EXPECT_EQ(Node("Popups/Subzone Completion/Celebration/Piece 1")["active"], true)
+        << "the confetti is flying";
+    Screenshot("19-zone-complete");
+    Expect(session_->Advance(1.5));
+    EXPECT_EQ(Node("Popups/Subzone Completion/Celebration/Piece 1")["active"], false)
+        << "the confetti is over";
+    EXPECT_EQ(State()["money"].get<int>(), 5000 + PUSHED_MONEY - 10 * 1500);
 }
 
 }  // namespace

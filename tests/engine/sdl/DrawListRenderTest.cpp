@@ -380,6 +380,37 @@ TEST_F(RenderTest, TextDrawsInItsColourAroundItsBaseline) {
 namespace engine::sdl::testing {
 namespace {
 
+// A popup's title scaling in passes through hundreds of fractional sizes: it is drawn from a
+// few rasterised sizes, stretched to the size asked for.
+TEST_F(RenderTest, ScalingTextReusesAFewSizesAndKeepsItsWidth) {
+    auto canvas = Canvas();
+    DrawList list;
+    for (float size = 25; size <= 120; size += 0.2f) {
+        list = Frame();
+        list.Add(DrawText{10, 200, "Tile Acquired", size, FontStyle::Bold, Color::Hex(0xffffff)});
+        canvas->Render(list);
+    }
+    EXPECT_LT(canvas->renderer().stats().textMisses, 40u);
+
+    // The drawn run spans the width the layout measured for its size.
+    for (const float size : {30.0f, 61.3f, 97.5f}) {
+        list = Frame();
+        list.Add(DrawText{10, 300, "Tile", size, FontStyle::Bold, Color::Hex(0xffffff)});
+        canvas->Render(list);
+        int right = 0;
+        for (int x = 10; x < 540; ++x) {
+            for (int y = 150; y < 420; ++y) {
+                if (canvas->PixelAt(x, y).r > 128) {
+                    right = x;
+                    break;
+                }
+            }
+        }
+        const float measured = SharedFonts().MeasureWidth("Tile", size, FontStyle::Bold);
+        EXPECT_NEAR(static_cast<float>(right - 10), measured, measured * 0.04f + 2) << size;
+    }
+}
+
 TEST_F(RenderTest, TextCacheReusesRunsAndStaysBoundedWhenTextKeepsChanging) {
     auto canvas = Canvas();
     DrawList list = Frame();
@@ -397,7 +428,8 @@ TEST_F(RenderTest, TextCacheReusesRunsAndStaysBoundedWhenTextKeepsChanging) {
                               Color::Hex(0xffffff)});
         }
         canvas->Render(list);
-        EXPECT_LE(canvas->renderer().stats().cachedTexts, 1024u) << frame;
+        EXPECT_LE(canvas->renderer().stats().cachedTexts, DrawListRenderer::TEXT_CACHE_LIMIT)
+            << frame;
     }
     const auto hitsBefore = canvas->renderer().stats().textHits;
     canvas->Render(list);  // the last frame's runs were kept
@@ -470,4 +502,40 @@ TEST_F(RenderTest, ScalingRoundedShapesShowNoSeamsAtFractionalSizes) {
     }
 }
 
+}  // namespace engine::sdl::testing
+
+namespace engine::sdl::testing {
+namespace {
+
+// A held sprite is drawn from its owner's pixels; new pixels show once its revision moves on.
+TEST_F(RenderTest, AHeldSpriteShowsNewPixelsWhenItsRevisionChanges) {
+    auto pixels = std::make_shared<Image>(8, 8);
+    auto fill = [&](unsigned rgb) {
+        const Rgba8 c = Opaque(rgb);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                pixels->Set(x, y, c);
+            }
+        }
+    };
+    fill(RED);
+    SpriteRef ref;
+    ref.held = std::make_shared<Sprite>(Sprite::Whole(pixels));
+    ref.revision = 1;
+    auto canvas = Canvas();
+    auto draw = [&] {
+        DrawList list = Frame();
+        list.Add(DrawImage{{100, 100, 64, 64}, ref, Color{1, 1, 1, 1}});
+        canvas->Render(list);
+        return canvas->PixelAt(132, 132);
+    };
+    EXPECT_TRUE(Near(draw(), Opaque(RED)));
+    fill(BLUE);
+    EXPECT_TRUE(Near(draw(), Opaque(RED)));  // same revision: the texture made before
+    ref.revision = 2;
+    EXPECT_TRUE(Near(draw(), Opaque(BLUE)));
+    EXPECT_EQ(canvas->renderer().stats().heldUploads, 1u);
+}
+
+}  // namespace
 }  // namespace engine::sdl::testing
