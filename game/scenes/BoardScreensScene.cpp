@@ -514,8 +514,8 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     // full-screen movie player.
     scenes::BuildFullScreenMovie(scene);
     if (UpgradeTileEventView* journey = settings.tileScreens->journey.Get()) {
-        for (TileContentView* page : {journey->l1_content.Get(), journey->l2a_content.Get(),
-                                      journey->l2b_content.Get()}) {
+        for (TileContentView* page :
+             {journey->l1_content.Get(), journey->l2a_content.Get(), journey->l2b_content.Get()}) {
             if (page != nullptr) {
                 page->mediaFolder = settings.assetFolder / "media";
                 page->ctlr = bgm;
