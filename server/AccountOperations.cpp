@@ -269,6 +269,8 @@ Json LoginWithFacebook(OperationContext& c) {
 Json SendAccountRecoveryEmail(OperationContext& c) {
     std::string email = NormalisedEmail(
         RequiredText(c.request, api::SendAccountRecoveryEmail::Request::EMAIL, MAX_EMAIL));
+    // What is no address has no account either: saying so tells nobody anything.
+    CheckEmail(email);
     // Limited per address and per e-mail address, known or not; an unknown address answers
     // the same success as a known one, so the answer tells nobody who has an account.
     SpendForAddress(c, "recovery", c.settings.limits.recoveryMailsPerAddress);

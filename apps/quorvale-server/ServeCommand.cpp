@@ -11,6 +11,7 @@
 #include "apps/quorvale-server/Commands.h"
 #include "common/files/AssetFolder.h"
 #include "server/Housekeeping.h"
+#include "server/MediaLibrary.h"
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
@@ -235,6 +236,17 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
                                                  std::move(reply->body)};
             },
             probe);
+    }
+    // The announcements' pictures, on the players' listener: the game loads them by address.
+    const server::MediaLibrary media(assets);
+    for (const std::string& path : media.Paths()) {
+        http.AddAdminRoute(
+            path,
+            [&media, path] {
+                return server::http::RouteAnswer{200, server::MediaLibrary::CONTENT_TYPE,
+                                                 *media.Find(path)};
+            },
+            true);
     }
     if (!options.adminListen.empty()) {
         Address admin = ParseAddress(options.adminListen, "--admin-listen");

@@ -59,6 +59,7 @@
 #include "game/scenes/TokenSelectBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
 #include "game/scenes/UiParts.h"
+#include "game/scenes/VideoParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/FriendsListController.h"
@@ -512,6 +513,20 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
                                  engine::Handle<engine::GameObject>(ui.canvas)};
             if (engine::GameObject* events = scene.Find("geCanvas")) {
                 typeC->boardParts.emplace_back(events);
+            }
+        }
+    }
+
+    // The content pages' videos: the built-in films, the board's music, the reports and the
+    // full-screen movie player.
+    scenes::BuildFullScreenMovie(scene);
+    if (UpgradeTileEventView* journey = settings.tileScreens->journey.Get()) {
+        for (TileContentView* page :
+             {journey->l1_content.Get(), journey->l2a_content.Get(), journey->l2b_content.Get()}) {
+            if (page != nullptr) {
+                page->mediaFolder = settings.assetFolder / "media";
+                page->ctlr = bgm;
+                page->reports = settings.reports;
             }
         }
     }

@@ -293,7 +293,7 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
 
     // The store lists the server's catalogue; the partner's reward is bought.
     ClickPath("Board UI/Bottom Bar/Store", 1.0);
-    const std::string catalogue = "Board UI/Views/Store View/Catalogue";
+    const std::string catalogue = "Board UI/Views/Store View/Pages/Rewards Page/Catalogue";
     ASSERT_TRUE(AdvanceUntil([&] { return Active("Store Item"); })) << "no catalogue";
     Screenshot("rewards-02-store");
     const std::string stockBefore = EntryText(catalogue, "Name", "Zavad", "Stock");
@@ -368,7 +368,9 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
         return EntryText(catalogue, "Name", "Zavad", "Stock") ==
                std::to_string(stock - 1) + " left";
     })) << EntryText(catalogue, "Name", "Zavad", "Stock");
-    ClickPath("Board UI/Views/Store View/Premium Tokens/" + std::string(TOKEN));
+    ClickPath("Board UI/Views/Store View/Tabs/Tab Tokens");
+    Screenshot("rewards-08-tokens-tab");
+    ClickPath("Board UI/Views/Store View/Pages/Tokens Page/Premium Tokens/" + std::string(TOKEN));
     ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Confirm Buy Token"});
     ClickPopup("Confirm Buy Token", 1);
     ASSERT_EQ(session_->Popups(), std::vector<std::string>{"New Token"});
@@ -376,7 +378,12 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
     const json left = State();
     EXPECT_EQ(left["money"], afterTile - STORE_PRICE - TOKEN_PRICE);
     EXPECT_EQ(left["activeToken"], TOKEN);
-    Screenshot("rewards-08-token-owned");
+    Screenshot("rewards-09-token-owned");
+    // The store shows again on the tab the player left it on.
+    ClickPath("Board UI/Bottom Bar/Dashboard", 1.0);
+    ClickPath("Board UI/Bottom Bar/Store", 1.0);
+    EXPECT_EQ(Node("Board UI/Views/Store View/Pages/Tokens Page")["active"], true);
+    EXPECT_EQ(Node("Board UI/Views/Store View/Pages/Rewards Page")["active"], false);
 
     // A restart finds all of it as it was left.
     session_.reset();

@@ -377,6 +377,91 @@ TEST_F(BoardScreensSceneTest, TheTokensNamePlateIsHiddenWhileAPopupShows) {
     ASSERT_TRUE(platform.popups.VisiblePopups().empty());
     EXPECT_TRUE(plateShown()) << "the plate stays hidden after the popup went";
 }
+
+// The far side of the board is small on screen: its tiles' names are set on plates above the
+// tiles at a size a player can read, never shrunk to a speck inside the tile.
+TEST_F(BoardScreensSceneTest, FarSideTileNamesAreSetLargeEnoughToRead) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    engine::GameObject* view = engine.activeScene()->Find("Board View");
+    ASSERT_NE(view, nullptr);
+    const std::vector<Tile*>& tiles = GameBoards::Get().mainBoard()->BoardTileList();
+    ASSERT_EQ(tiles.size(), 36U);
+    // The far side runs from the third corner (tile 18) to the fourth (tile 27).
+    const auto onFarSide = [](std::size_t i) { return i > 18 && i < 27; };
+    const auto partOf = [&tiles](const std::string& line, bool far, const auto& side) {
+        std::string bare = line;
+        if (bare.size() > 3 && bare.ends_with("...")) {
+            bare.resize(bare.size() - 3);
+        }
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (side(i) == far && tiles[i]->tileData.name.find(bare) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    engine::DrawList list;
+    view->GetComponent<BoardRenderer>()->Render(list, fonts_);
+    int farLines = 0;
+    for (const engine::DrawText& text : list.texts()) {
+        // A line of a far tile's name that no other tile's name holds.
+        if (!partOf(text.utf8, true, onFarSide) || partOf(text.utf8, false, onFarSide)) {
+            continue;
+        }
+        ++farLines;
+        EXPECT_GE(text.size, 8.5f) << "\"" << text.utf8 << "\" on the far side";
+    }
+    EXPECT_GE(farLines, 8) << "the far side's names are drawn";
+}
+
+// A rent banner and its coins are the board's: a page opened over the board (the goods page a
+// landing opens while the banner of a tile passed is still up) covers them. The banner plays
+// on unseen and pays at its time; the next one shows once the page has gone.
+TEST_F(BoardScreensSceneTest, MoneyBannersAreNotDrawnOverAPage) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    TileScreens* screens = GameBoards::Get().screens;
+    ASSERT_NE(screens, nullptr);
+    const std::string caption = "Rent: Harbour Noodle Bar";
+    const auto drawn = [&](const std::string& text) {
+        engine::DrawList list;
+        platform.ui.Render(list);
+        for (const engine::DrawList::Command& c : list.commands()) {
+            if (c.kind == engine::DrawList::Kind::Text && list.texts()[c.index].utf8 == text) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A new player's first token choice is a page of its own: the board is bare once it goes.
+    for (engine::views::View* view : engine::views::AllViews(engine)) {
+        if (view->visible()) {
+            view->Hide(false);
+        }
+    }
+    engine.StepFrames(clock, 1);
+    int paid = 0;
+    screens->PlayCollectAnim(CollectAnim::PLAIN, 100, "Harbour Noodle Bar", [&paid] { ++paid; });
+    engine.Advance(clock, 0.4);
+    ASSERT_TRUE(drawn(caption)) << "the banner shows over the board";
+
+    engine::views::View* page = engine::views::FindView(engine, "Tile Events", "Good Tile Content");
+    ASSERT_NE(page, nullptr);
+    page->Show(true);
+    engine.StepFrames(clock, 1);
+    EXPECT_FALSE(drawn(caption)) << "the banner is drawn over the page";
+    EXPECT_FALSE(drawn("100")) << "the banner's amount is drawn over the page";
+    engine.Advance(clock, 1.5);
+    EXPECT_EQ(paid, 1) << "the covered banner ends and pays at its time";
+
+    screens->PlayCollectAnim(CollectAnim::PLAIN, 250, "Harbour Noodle Bar", [&paid] { ++paid; });
+    engine.Advance(clock, 0.4);
+    EXPECT_FALSE(drawn("250")) << "a banner started under the page is drawn over it";
+    page->Hide(false);
+    engine.StepFrames(clock, 1);
+    EXPECT_TRUE(drawn(caption)) << "the banner shows again once the page has gone";
+    engine.Advance(clock, 1.5);
+    EXPECT_EQ(paid, 2);
+}
 }  // namespace
 
 // A completed zone's reward is shown at once: the claim opens the rewards list with the reward
