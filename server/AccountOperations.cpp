@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <stdexcept>
 
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
@@ -99,8 +100,7 @@ Json OpenSession(OperationContext& c, store::Transaction& tx, Account& account, 
 }
 
 // Sign-in by an id the device or the provider vouches for: custom id, device id, social id.
-Json LoginById(OperationContext& c, AccountKey key, const std::string& id,
-               const crypto::SocialClaims* social) {
+Json LoginById(OperationContext& c, AccountKey key, const std::string& id) {
     bool create = OptionalBool(c.request, api::SignInRequest::CREATE_ACCOUNT);
     Json data;
     c.store.Write([&](store::Transaction& tx) {
@@ -122,10 +122,6 @@ Json LoginById(OperationContext& c, AccountKey key, const std::string& id,
                 fresh.socialId = id;
             }
             tx.InsertAccount(fresh);
-            if (social != nullptr && !social->firstName.empty()) {
-                tx.SetDisplayName(fresh.playerId, c.settings.titleId,
-                                  social->firstName.substr(0, 25));
-            }
             account = fresh;
             created = true;
         }
@@ -227,27 +223,40 @@ Json RegisterPlayFabUser(OperationContext& c) {
 
 Json LoginWithCustomID(OperationContext& c) {
     return LoginById(c, AccountKey::CustomId,
-                     RequiredText(c.request, api::LoginWithCustomID::Request::CUSTOM_ID, MAX_ID),
-                     nullptr);
+                     RequiredText(c.request, api::LoginWithCustomID::Request::CUSTOM_ID, MAX_ID));
 }
 
 Json LoginWithAndroidDeviceID(OperationContext& c) {
     return LoginById(
         c, AccountKey::DeviceId,
-        RequiredText(c.request, api::LoginWithAndroidDeviceID::Request::ANDROID_DEVICE_ID, MAX_ID),
-        nullptr);
+        RequiredText(c.request, api::LoginWithAndroidDeviceID::Request::ANDROID_DEVICE_ID, MAX_ID));
 }
 
 Json LoginWithFacebook(OperationContext& c) {
     std::string token =
         RequiredText(c.request, api::LoginWithFacebook::Request::ACCESS_TOKEN, MAX_TOKEN);
-    std::optional<std::string> key;
-    c.store.Read([&](store::Transaction& tx) { key = tx.Setting("social_signing_key"); });
-    auto claims = key ? crypto::VerifySocialToken(*key, token, c.now) : std::nullopt;
-    if (!claims) {
-        throw ApiError(errors::INVALID_FACEBOOK_TOKEN, "The access token is not valid");
+    crypto::SocialTrust trust;
+    c.store.Read([&](store::Transaction& tx) {
+        trust.publicKeyHex = tx.Setting(SOCIAL_PUBLIC_KEY_SETTING).value_or("");
+        trust.issuer = tx.Setting(SOCIAL_ISSUER_SETTING).value_or("");
+        trust.audience = tx.Setting(SOCIAL_AUDIENCE_SETTING).value_or("");
+    });
+    if (trust.publicKeyHex.empty() || trust.issuer.empty() || trust.audience.empty()) {
+        throw ApiError(errors::INVALID_FACEBOOK_TOKEN,
+                       "Social sign-in is not set up on this service (no trusted provider)");
     }
-    return LoginById(c, AccountKey::SocialId, claims->subject, &*claims);
+    crypto::TokenCheck check;
+    try {
+        check = crypto::VerifySocialToken(trust, token, c.now);
+    } catch (const std::invalid_argument&) {
+        throw ApiError(errors::INVALID_FACEBOOK_TOKEN,
+                       "Social sign-in is not set up on this service (the provider's key is "
+                       "unreadable)");
+    }
+    if (!check.ok()) {
+        throw ApiError(errors::INVALID_FACEBOOK_TOKEN, crypto::DescribeTokenFault(check.fault));
+    }
+    return LoginById(c, AccountKey::SocialId, check.claims.subject);
 }
 
 Json SendAccountRecoveryEmail(OperationContext& c) {
