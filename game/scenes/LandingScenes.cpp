@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneHooks.h"
 #include "engine/driver/StateProvider.h"
+#include "engine/platform/SocialLoginDialog.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -14,10 +15,12 @@
 #include "game/backend/BackendClient.h"
 #include "game/backend/FrontBackInterface.h"
 #include "game/landing/LandingPageController.h"
+#include "game/landing/PlayfabFacebookAuthHandler.h"
 #include "game/landing/SplashScreenHandler.h"
 #include "game/minigames/framework/BGMController.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/ConnectivityWatchBuilder.h"
+#include "game/scenes/SocialSignInBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/scenes/UpdateGamePopup.h"
 
@@ -114,6 +117,7 @@ class LandingState final : public driver::StateProvider {
 public:
     Handle<LandingPageController> page;
     BackendComms::BackendClient* client = nullptr;
+    SocialSignIn social;
 
     std::string StateJson() const override {
         nlohmann::json state = nlohmann::json::object();
@@ -147,6 +151,13 @@ public:
                             {"registerError", line(p->regErrorMsg)},
                             {"recoveryError", line(p->resetPwErrMsg)},
                             {"storedSignIn", p->storedSignInRunning()}};
+        if (const auto* handler = social.handler.Get()) {
+            const SocialLoginDialog* dialog = social.dialog.Get();
+            state["landing"]["social"] = {{"status", handler->_message},
+                                          {"error", handler->messageIsError()},
+                                          {"dialog", dialog != nullptr && dialog->open()},
+                                          {"signingUp", dialog != nullptr && dialog->signingUp()}};
+        }
         state["playerId"] = client != nullptr && client->isSignedIn()
                                 ? nlohmann::json(client->playFabId())
                                 : nlohmann::json(nullptr);
@@ -305,6 +316,9 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
         page.fader = fader;
     }
 
+    const SocialSignIn social =
+        BuildSocialSignIn(canvas, page, fbi, settings.client, settings.social);
+
     // The page's music, at the level the player chose.
     auto& bgm = canvas.AddComponent<framework::BGMController>();
     bgm.currentSceneBGMName = landing::LANDING_SCENE_NAME;
@@ -314,6 +328,7 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     auto state = std::make_shared<LandingState>();
     state->page = page;
     state->client = settings.client;
+    state->social = social;
     hooks.state = state;
 
     GameObject& popupRoot = scene.CreateObject("Popups");
