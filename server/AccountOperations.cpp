@@ -103,14 +103,24 @@ Json OpenSession(OperationContext& c, store::Transaction& tx, Account& account, 
 Json LoginById(OperationContext& c, AccountKey key, const std::string& id) {
     bool create = OptionalBool(c.request, api::SignInRequest::CREATE_ACCOUNT);
     Json data;
-    c.store.Write([&](store::Transaction& tx) {
+    // The counters are the store's own, so the creation is counted outside the write: a write
+    // that finds no account ends without a change, the attempt is counted, and the write runs
+    // again to make the account (or find one another request made meanwhile).
+    bool spent = false;
+    bool needsSpending = false;
+    auto signIn = [&](store::Transaction& tx) {
+        needsSpending = false;
         auto account = tx.FindAccount(key, id);
         bool created = false;
         if (!account) {
             if (!create) {
                 throw ApiError(errors::ACCOUNT_NOT_FOUND, "No account has that id");
             }
-            SpendForAddress(c, "create", c.settings.limits.accountsCreatedPerAddress);
+            if (!spent && !c.peer.empty() &&
+                c.settings.limits.accountsCreatedPerAddress.count > 0) {
+                needsSpending = true;
+                return;
+            }
             Account fresh;
             fresh.playerId = NewPlayerId(tx);
             fresh.created = c.now;
@@ -126,7 +136,13 @@ Json LoginById(OperationContext& c, AccountKey key, const std::string& id) {
             created = true;
         }
         data = OpenSession(c, tx, *account, created);
-    });
+    };
+    c.store.Write(signIn);
+    if (needsSpending) {
+        SpendForAddress(c, "create", c.settings.limits.accountsCreatedPerAddress);
+        spent = true;
+        c.store.Write(signIn);
+    }
     return data;
 }
 

@@ -44,6 +44,8 @@ HousekeepingPass Housekeeping::RunPass() {
     };
     pass.sessions = prune(
         [now](store::Transaction& tx) { return tx.DeleteExpiredSessions(now, ROWS_PER_STEP); });
+    pass.counters =
+        prune([now](store::Transaction& tx) { return tx.DeleteEndedCounters(now, ROWS_PER_STEP); });
     if (eventRetentionSeconds_ > 0) {
         const std::int64_t before = now - eventRetentionSeconds_;
         pass.events = prune([before](store::Transaction& tx) {

@@ -1,6 +1,7 @@
 #pragma once
-// Keeps the database its size while the server runs: removes sessions that expired and player
-// events older than the retention (Settings::playerEventRetentionSeconds). A pass removes rows
+// Keeps the database its size while the server runs: removes sessions that expired, player
+// events older than the retention (Settings::playerEventRetentionSeconds) and rate-limit
+// counters whose window ended. A pass removes rows
 // in small writes of their own, so a save queued meanwhile waits for one step at most, never
 // for the whole pass. `Start` runs a pass at every interval on a thread of its own until
 // `Stop`; `RunPass` runs one now (what the tests call, on their own clock).
@@ -20,6 +21,7 @@ namespace server {
 struct HousekeepingPass {
     std::int64_t sessions = 0;  // expired sessions removed
     std::int64_t events = 0;    // player events removed
+    std::int64_t counters = 0;  // rate-limit counters whose window ended
 };
 
 class Housekeeping {

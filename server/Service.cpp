@@ -199,7 +199,7 @@ struct Service::Impl {
             settings.clock = SystemClock;
         }
         if (!settings.counters) {
-            settings.counters = limits::NewMemoryCounterStore();
+            settings.counters = limits::NewStoreCounterStore(store);
         }
     }
     store::Store& store;

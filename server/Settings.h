@@ -38,8 +38,8 @@ struct Settings {
     crypto::PasswordCost passwordCost = crypto::PasswordCost::Interactive();
     std::size_t parallelPasswordHashes = 4;
     limits::Limits limits;
-    // Where the rate limits count; a counter store in this process when not set. Servers that
-    // share one database share their counters through a store of their own.
+    // Where the rate limits count; the service's own database when not set, so servers that
+    // share one database share their counters.
     std::shared_ptr<limits::CounterStore> counters;
     // A new account's starting balances and how fast honest play can raise them: a reported
     // balance may exceed the last report (or, for the first one, the start) by at most

@@ -211,10 +211,11 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     server::Housekeeping housekeeping(store, settings);
     housekeeping.Start(milliseconds(options.housekeepingInterval),
                        [&log](const server::HousekeepingPass& pass) {
-                           if (pass.sessions > 0 || pass.events > 0) {
+                           if (pass.sessions > 0 || pass.events > 0 || pass.counters > 0) {
                                log.Write(LogLevel::Info, "pruned",
                                          {{"sessions", std::to_string(pass.sessions)},
-                                          {"events", std::to_string(pass.events)}});
+                                          {"events", std::to_string(pass.events)},
+                                          {"counters", std::to_string(pass.counters)}});
                            }
                        });
     http.Run();

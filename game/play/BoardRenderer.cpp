@@ -569,9 +569,23 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
 
     DrawToken(list, fonts, camera, board, count);
 
+    // The dice stay on the tray a moment after the walk starts, so the roll reads while the
+    // token sets off, then fade.
     const DiceController* dc = dice.Get();
-    if (showDice && dc != nullptr && dc->d1_currentFace > 0) {
+    const double now = time().time();
+    if (showDice) {
+        diceHiddenAt_ = -1;
+    } else if (diceShownLastFrame_) {
+        diceHiddenAt_ = now;
+    }
+    diceShownLastFrame_ = showDice;
+    float diceAlpha = showDice ? 1.0f : 0.0f;
+    if (!showDice && diceHiddenAt_ >= 0) {
+        const double gone = now - diceHiddenAt_ - DICE_LINGER_SECONDS;
+        diceAlpha = static_cast<float>(std::clamp(1.0 - gone / DICE_FADE_SECONDS, 0.0, 1.0));
+    }
+    if (diceAlpha > 0 && dc != nullptr && dc->d1_currentFace > 0) {
         play::DrawDice(list, dc->die1.Get(), dc->die2.Get(),
-                       board == "main" && dc->d2_currentFace > 0);
+                       board == "main" && dc->d2_currentFace > 0, diceAlpha);
     }
 }

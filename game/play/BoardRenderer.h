@@ -40,7 +40,8 @@ public:
 
     engine::Handle<TouchCameraController> cameraController;
     // The dice, drawn with their current faces while `showDice` is set (one die on the
-    // partner boards).
+    // partner boards) and for DICE_LINGER_SECONDS + DICE_FADE_SECONDS after it is cleared,
+    // fading over the last part.
     engine::Handle<DiceController> dice;
     bool showDice = false;
     // The popups over the board: while one shows, the token's name plate is not drawn (the
@@ -70,6 +71,8 @@ protected:
 public:
     static constexpr double PLATE_SECONDS = 3.0;
     static constexpr double PLATE_FADE_SECONDS = 0.5;
+    static constexpr double DICE_LINGER_SECONDS = 0.45;
+    static constexpr double DICE_FADE_SECONDS = 0.35;
 
 private:
     void DrawToken(engine::DrawList& list, const engine::FontMetrics& fonts,
@@ -84,4 +87,7 @@ private:
     // PLATE_SECONDS, the last PLATE_FADE_SECONDS fading.
     mutable const Tile* restTile_ = nullptr;
     mutable double restSince_ = 0;
+    // When `showDice` was last cleared (scaled seconds; -1 while shown or never shown).
+    mutable bool diceShownLastFrame_ = false;
+    mutable double diceHiddenAt_ = -1;
 };

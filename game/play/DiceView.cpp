@@ -66,7 +66,7 @@ int FaceUp(engine::Quat rotation) {
 }
 
 void DrawDie(engine::DrawList& list, const engine::GameObject& die,
-             const engine::PerspectiveCamera& camera) {
+             const engine::PerspectiveCamera& camera, float alpha) {
     const engine::Transform* cubeTransform = die.transform().Find("Cube");
     if (!die.activeInHierarchy() || cubeTransform == nullptr) {
         return;
@@ -85,7 +85,7 @@ void DrawDie(engine::DrawList& list, const engine::GameObject& die,
         shadow.rect = {floor->screen.x - spread / 2, floor->screen.y - spread * 0.22f, spread,
                        spread * 0.44f};
         shadow.sprite = {"ui", "shadow"};
-        shadow.tint = {0, 0, 0, 0.55f / (1.0f + 0.6f * height)};
+        shadow.tint = {0, 0, 0, alpha * 0.55f / (1.0f + 0.6f * height)};
         list.Add(std::move(shadow));
     }
 
@@ -121,7 +121,7 @@ void DrawDie(engine::DrawList& list, const engine::GameObject& die,
         mesh.sprite = {"dice", "face_" + std::to_string(side.number)};
         const float l = visible[i].light;
         engine::AddWorldQuad(mesh, camera, {c - u - v, c + u - v, c + u + v, c - u + v},
-                             {0, 0, 1, 1}, {l, l, l, 1}, 2);
+                             {0, 0, 1, 1}, {l, l, l, alpha}, 2);
         if (!mesh.vertices.empty()) {
             list.Add(std::move(mesh));
         }
@@ -129,7 +129,7 @@ void DrawDie(engine::DrawList& list, const engine::GameObject& die,
 }
 
 void DrawDice(engine::DrawList& list, const engine::GameObject* die1,
-              const engine::GameObject* die2, bool twoDice) {
+              const engine::GameObject* die2, bool twoDice, float alpha) {
     const engine::PerspectiveCamera camera = DiceCamera();
     std::array<const engine::GameObject*, 2> dice{die1, twoDice ? die2 : nullptr};
     // The farther die first, so the nearer one covers it where they meet.
@@ -142,7 +142,7 @@ void DrawDice(engine::DrawList& list, const engine::GameObject* die1,
     }
     for (const engine::GameObject* die : dice) {
         if (die != nullptr) {
-            DrawDie(list, *die, camera);
+            DrawDie(list, *die, camera, alpha);
         }
     }
 }

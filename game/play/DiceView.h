@@ -24,11 +24,11 @@ inline constexpr float DIE_HALF = 0.4f;
 engine::PerspectiveCamera DiceCamera();
 // The number on the side of a die that faces up for a cube's rotation.
 int FaceUp(engine::Quat rotation);
-// Draws one die (an object with a child "Cube"), if it is active.
+// Draws one die (an object with a child "Cube"), if it is active; `alpha` below 1 fades it.
 void DrawDie(engine::DrawList& list, const engine::GameObject& die,
-             const engine::PerspectiveCamera& camera);
+             const engine::PerspectiveCamera& camera, float alpha = 1);
 // Draws the dice, the farther first; `twoDice` false draws `die1` only.
 void DrawDice(engine::DrawList& list, const engine::GameObject* die1,
-              const engine::GameObject* die2, bool twoDice);
+              const engine::GameObject* die2, bool twoDice, float alpha = 1);
 
 }  // namespace play

@@ -362,6 +362,9 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     touch.minHeight = 3;
     touch.maxHeight = 11;
     auto& moving = cameraObject.AddComponent<MovingCamera>();
+    // A short flight: the dice come to rest just before the walk, and the token should set off
+    // as they settle rather than wait on a slow camera.
+    moving.moveDuration = 0.35f;
     cameraObject.AddComponent<BoardTapInput>();
     engine::GameObject& tokenCam = scene.CreateObject("Token Cam");
     tokenCam.transform().SetLocalEulerAngles({TokenCamAnchor::PITCH_DEGREES, 0, 0});

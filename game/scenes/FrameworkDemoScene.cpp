@@ -218,6 +218,10 @@ void BuildStartScene(Scene& scene, const FrameworkDemoSettings& settings) {
     track.sprite = {"ui", "slider_track"};
     track.color = colors::SECONDARY;
     GameObject& fill = MakeElement(barObject, "Fill");
+    auto* fillRect = fill.GetComponent<RectTransform>();
+    fillRect->SetAnchors({0, 0}, {0, 1});
+    fillRect->pivot = {0, 0.5f};
+    fillRect->sizeDelta = {0, 0};
     auto& fillImage = fill.AddComponent<Image>();
     fillImage.sprite = {"ui", "slider_fill"};
     fillImage.color = colors::GOLD;
@@ -236,6 +240,9 @@ void BuildStartScene(Scene& scene, const FrameworkDemoSettings& settings) {
     loader.canvas = loadingCanvas;
     loader.sceneNames = {FRAMEWORK_DEMO_SCENE, FRAMEWORK_MAIN_SCENE, FRAMEWORK_GAME_SCENE,
                          FRAMEWORK_MAP_SCENE, ""};
+    // The way back to the main menu shows the bar; the other loads the spinning circle.
+    loader.loadingTypes[framework::LoadSceneManager::GetIndexScene(framework::SceneName::MAIN)] =
+        framework::TypeLoading::Bar;
     loaderObject.SetActive(true);
     // Kept across loads with the loader, and hidden until a load shows it.
     loadingCanvas.DontDestroyOnLoad();

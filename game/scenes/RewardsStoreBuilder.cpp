@@ -1,6 +1,7 @@
 #include "game/scenes/RewardsStoreBuilder.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Clip.h"
@@ -22,6 +23,7 @@
 #include "game/screens/NavigationManager.h"
 #include "game/screens/RewardUseUIController.h"
 #include "game/screens/StoreViews.h"
+#include "game/screens/TileContentView.h"
 
 namespace scenes {
 
@@ -382,38 +384,39 @@ GameObject& BuildSwipePopup(GameObject& canvas, RewardUseUIController& panel) {
     return root;
 }
 
-// The use button on the level-3 screen, above its close button.
-RewardUseUIController* BuildUsePanel(BoardUi& ui, TileScreens& screens,
+// The level-3 screen's use panels reach the platform and share one swipe popup. Answers the
+// code panel (null without that screen).
+RewardUseUIController* WireUsePanels(BoardUi& ui, TileScreens& screens,
                                      const RewardUseServices& services) {
     Transform* found = ui.viewsRoot->transform().Find("L3 Content View");
-    if (found == nullptr) {
+    auto* content =
+        found != nullptr ? found->gameObject().GetComponent<TileContentView>() : nullptr;
+    if (content == nullptr) {
         return nullptr;
     }
-    GameObject& page = found->gameObject();
-    GameObject& row = MakeRow(page, "Use Panel", 56);
-    if (Transform* close = page.transform().Find("Close")) {
-        row.transform().SetSiblingIndex(close->GetSiblingIndex());
+    std::vector<RewardUseUIController*> panels = {content->codeCtrller.Get(),
+                                                  content->swipeCtrller.Get()};
+    for (const auto& panel : content->multiPanels) {
+        panels.push_back(panel.Get());
     }
-    Button& use = MakeButton(row, "Use Reward", "USE NOW", colors::GOOD, 56);
-    SetFlexibleWidth(use.gameObject());
-    auto& panel = row.AddComponent<RewardUseUIController>();
-    panel.btn_useReward = use;
-    panel.screens = &screens;
-    panel.reports = services.reports;
-    panel.clipboard = services.clipboard;
-    panel.urlOpener = services.urlOpener;
-    BuildSwipePopup(*ui.canvas, panel);
-    row.SetActive(false);
-    // Only a reward opened from the list has it: leaving the screen puts it away.
-    if (auto* view = page.GetComponent<View>()) {
-        Handle<GameObject> panelRow(&row);
-        view->onHideStart.Subscribe([panelRow] {
-            if (GameObject* r = panelRow.Get()) {
-                r->SetActive(false);
-            }
-        });
+    GameObject* popup = nullptr;
+    for (RewardUseUIController* panel : panels) {
+        if (panel == nullptr) {
+            continue;
+        }
+        panel->screens = &screens;
+        panel->reports = services.reports;
+        panel->clipboard = services.clipboard;
+        panel->urlOpener = services.urlOpener;
+        if (popup == nullptr) {
+            popup = &BuildSwipePopup(*ui.canvas, *panel);
+        } else {
+            panel->swipePopup = panels.front()->swipePopup;
+            panel->swipeSlider = panels.front()->swipeSlider;
+            panel->swipeClose = panels.front()->swipeClose;
+        }
     }
-    return &panel;
+    return content->codeCtrller.Get();
 }
 
 }  // namespace
@@ -433,19 +436,9 @@ RewardsStoreScreens BuildRewardsStore(BoardUi& ui, views::PopupManager& popups,
                          {"Close", "Go to site"}});
     NavigationManager& nav = *ui.navigation;
     RewardsStoreScreens out;
-    out.use = BuildUsePanel(ui, screens, services);
-    Handle<RewardUseUIController> use(out.use);
-    // The list opens a reward on the level-3 screen, with the way to use it under it.
-    auto open = [openReward = std::move(openReward), use](const Reward& reward) {
-        if (openReward) {
-            openReward(reward);
-        }
-        if (RewardUseUIController* panel = use.Get()) {
-            panel->gameObject().SetActive(true);
-            panel->InitializeWithReward(reward);
-        }
-    };
-    out.rewards = &BuildRewardsList(ui, nav, std::move(open));
+    out.use = WireUsePanels(ui, screens, services);
+    // The list opens a reward on the level-3 screen, which chooses the panel to use it by.
+    out.rewards = &BuildRewardsList(ui, nav, std::move(openReward));
     out.details = &BuildDetails(ui, nav, screens);
     out.store = &BuildStorePage(*ui.storeView, nav, *out.details->gameObject().GetComponent<View>(),
                                 *out.details, services.tokens);

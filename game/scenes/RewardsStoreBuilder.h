@@ -1,8 +1,8 @@
 #pragma once
 // Builds the player's rewards list (the view "Rewards" of "Navigation UI Views"), the store's
 // catalogue on the "Store" page, the item details view "Store/Item Details" and their popups
-// ("Confirm Buy", "Order Refused", "Code Copied"), the level-3 screen's use panel with its
-// swipe popup, and wires them to the navigation and the level-3 screen.
+// ("Confirm Buy", "Order Refused", "Code Copied") and the swipe popup the level-3 screen's use
+// panels share, and wires them to the navigation, the platform and the level-3 screen.
 // The objects belong to the scene.
 
 #include <functional>
@@ -28,8 +28,8 @@ struct RewardsStoreScreens {
     MyRewardsViewController* rewards = nullptr;
     StoreMainViewController* store = nullptr;
     StoreItemDetailsView* details = nullptr;
-    // The level-3 screen's use panel for a reward opened from the list (null without that
-    // screen).
+    // The level-3 screen's code panel (null without that screen); its other use panels share
+    // the swipe popup built here.
     RewardUseUIController* use = nullptr;
 };
 

@@ -27,6 +27,7 @@
 #include "game/screens/GoodTileEventView.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/PartnerPictures.h"
+#include "game/screens/RewardUseUIController.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 #include "game/screens/UpgradeTileEventView.h"
@@ -105,6 +106,77 @@ TileTierItem& MakeItem(GameObject& ladder, int index, const ItemLook& look) {
     return item;
 }
 
+// The level-3 screen's use panels, each a card with its use button: the code panel (the code
+// large and alone on its line: the player holds the screen up to staff), the swipe panel, and
+// the two panels of the tiles with two rewards, each naming its reward. All start hidden.
+struct L3Panels {
+    RewardUseUIController* code = nullptr;
+    RewardUseUIController* swipe = nullptr;
+    GameObject* multi = nullptr;
+    std::array<RewardUseUIController*, 2> multiPanels{};
+};
+
+RewardUseUIController& MakeUsePanel(GameObject& parent, const std::string& name,
+                                    Enumerations::RewardType type, bool named, float codeSize) {
+    GameObject& card = scenes::MakeCard(parent, name);
+    auto* layout = card.GetComponent<VerticalLayoutGroup>();
+    layout->padding = {16, 16, 12, 14};
+    layout->spacing = 8;
+    auto& panel = card.AddComponent<RewardUseUIController>();
+    panel.rwType = type;
+    if (named) {
+        Text& label = scenes::MakeLabel(card, "Reward Name", "", 19, TEXT, FontStyle::Bold);
+        label.settings.wrap = false;
+        label.settings.overflow = TextOverflow::Ellipsis;
+        scenes::SetPreferredHeight(label.gameObject(), 26);
+        panel.rwdNameText = label;
+    }
+    if (type == Enumerations::RewardType::SWIPE) {
+        Text& caption = scenes::MakeLabel(
+            card, "Caption", "Redeem at the counter: show this screen to the staff.", 18, MUTED);
+        caption.settings.horizontal = HorizontalAlign::Center;
+        scenes::SetPreferredHeight(caption.gameObject(), 26);
+    } else {
+        if (!named) {
+            Text& caption = scenes::MakeLabel(card, "Caption", "Your code", 17, MUTED);
+            caption.settings.horizontal = HorizontalAlign::Center;
+            scenes::SetPreferredHeight(caption.gameObject(), 22);
+        }
+        Text& code = scenes::MakeLabel(card, "Code Text", "", codeSize, GOLD, FontStyle::Bold);
+        code.settings.horizontal = HorizontalAlign::Center;
+        code.settings.wrap = false;
+        scenes::SetPreferredHeight(code.gameObject(), codeSize + 10);
+        panel.codeText = code;
+    }
+    Button& use = scenes::MakeButton(card, "Use Reward", "USE NOW", scenes::colors::GOOD, 46);
+    auto& buttonName = use.gameObject().AddComponent<views::NamedButton>();
+    buttonName.category = "Rewards";
+    buttonName.buttonName = "Use " + name;
+    panel.btn_useReward = use;
+    card.SetActive(false);
+    return panel;
+}
+
+L3Panels MakeL3Panels(GameObject& page) {
+    using Enumerations::RewardType;
+    L3Panels out;
+    out.code = &MakeUsePanel(page, "Code Panel", RewardType::UNIQUE, false, 38);
+    out.swipe = &MakeUsePanel(page, "Swipe Panel", RewardType::SWIPE, false, 0);
+    GameObject& multi = scenes::MakeElement(page, "Multi Rewards");
+    auto& stack = multi.AddComponent<VerticalLayoutGroup>();
+    stack.spacing = 10;
+    stack.childForceExpandWidth = true;
+    multi.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::Fit::PreferredSize;
+    for (std::size_t i = 0; i < out.multiPanels.size(); ++i) {
+        out.multiPanels[i] = &MakeUsePanel(multi, "Reward Panel " + std::to_string(i + 1),
+                                           RewardType::UNIQUE, true, 30);
+        out.multiPanels[i]->gameObject().SetActive(true);
+    }
+    multi.SetActive(false);
+    out.multi = &multi;
+    return out;
+}
+
 TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectName,
                                  const std::string& viewName, TileContentView::Kind kind,
                                  engine::UrlOpener* opener) {
@@ -119,25 +191,22 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     Text& title = scenes::MakeLabel(page, "Title", "", 24, TEXT, FontStyle::Bold);
     scenes::SetPreferredHeight(title.gameObject(), 34);
     const bool reward = kind == TileContentView::Kind::L3;
-    // The reward's code, large and alone on its card: the player holds the screen up to staff.
-    GameObject* codeCard = nullptr;
-    Text* code = nullptr;
+    L3Panels panels;
     if (reward) {
-        codeCard = &scenes::MakeCard(page, "Code");
-        Text& caption = scenes::MakeLabel(*codeCard, "Caption", "Your code", 18, MUTED);
-        caption.settings.horizontal = HorizontalAlign::Center;
-        scenes::SetPreferredHeight(caption.gameObject(), 24);
-        code = &scenes::MakeLabel(*codeCard, "Code Text", "", 40, GOLD, FontStyle::Bold);
-        code->settings.horizontal = HorizontalAlign::Center;
-        scenes::SetPreferredHeight(code->gameObject(), 52);
-        codeCard->SetActive(false);
+        panels = MakeL3Panels(page);
     }
     GameObject& card = scenes::MakeCard(page, "Write-up");
     Text& body = scenes::MakeLabel(card, "Body", "", 21, TEXT);
     body.settings.vertical = VerticalAlign::Top;
-    // Shorter beside the code card or the links, so the close button stays above the bottom
+    // Shorter beside the use panels or the links, so the close button stays above the bottom
     // bar.
-    scenes::SetPreferredHeight(body.gameObject(), reward ? 170 : 220);
+    scenes::SetPreferredHeight(body.gameObject(), reward ? 96 : 220);
+    Text* terms = nullptr;
+    if (reward) {
+        terms = &scenes::MakeLabel(page, "Terms", "", 15, MUTED, FontStyle::Italic);
+        terms->settings.vertical = VerticalAlign::Top;
+        scenes::SetPreferredHeight(terms->gameObject(), 44);
+    }
     std::array<Handle<Button>, PartnerLinkButtons::COUNT> linkButtons;
     if (!reward) {
         GameObject& links = scenes::MakeRow(page, "Links", 46, 8);
@@ -177,9 +246,16 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     content.bodyText = body;
     content.headerImg = picture;
     content.closeButton = close;
-    if (codeCard != nullptr) {
-        content.codePanel = *codeCard;
-        content.codeText = *code;
+    if (reward) {
+        content.codeCtrller = *panels.code;
+        content.codePanel = panels.code->gameObject();
+        content.codeText = panels.code->codeText;
+        content.swipeCtrller = *panels.swipe;
+        content.multiRewards = *panels.multi;
+        content.multiPanels = {Handle<RewardUseUIController>(panels.multiPanels[0]),
+                               Handle<RewardUseUIController>(panels.multiPanels[1])};
+        content.tncText = *terms;
+        content.descriptionCard = card;
     }
     return content;
 }

@@ -62,10 +62,18 @@ void RewardUseUIController::Start() {
     }
     if (engine::ui::Button* close = swipeClose.Get()) {
         close->onClick.Subscribe([this] {
-            if (engine::GameObject* popup = swipePopup.Get()) {
-                popup->SetActive(false);
+            if (swiping_) {
+                CloseSwipePopup();
             }
         });
+    }
+}
+
+void RewardUseUIController::CloseSwipePopup() {
+    swiping_ = false;
+    wasDragging_ = false;
+    if (engine::GameObject* popup = swipePopup.Get()) {
+        popup->SetActive(false);
     }
 }
 
@@ -82,7 +90,9 @@ void RewardUseUIController::SetButton(const std::string& label, bool tappable) {
 
 void RewardUseUIController::InitializeWithReward(const Reward& r) {
     currReward = r;
-    snapTarget_ = -1;
+    if (!swiping_) {
+        snapTarget_ = -1;
+    }
     if (r.IsUsed()) {
         SetButton("USED", false);
     } else if (r.IsExpired()) {
@@ -90,11 +100,13 @@ void RewardUseUIController::InitializeWithReward(const Reward& r) {
     } else {
         SetButton("USE NOW", true);
     }
-    if (engine::ui::Slider* slider = swipeSlider.Get()) {
+    if (engine::ui::Slider* slider = swipeSlider.Get(); slider != nullptr && !IsCodePanel()) {
         slider->SetValue(r.IsUsed() ? 1.0f : 0.0f, false);
         slider->SetInteractable(!r.IsUsed());
     }
-    Set(codeText, r.RedemptionCode());
+    if (IsCodePanel()) {
+        Set(codeText, r.RedemptionCode());
+    }
     std::string name = r.rewardName;
     if (OneOf(r.rewardKey, {"RaredaverFood_Promo", "RaredaverGood_Promo"})) {
         name = "NEW USERS: " + name;
@@ -141,6 +153,8 @@ void RewardUseUIController::OnUseButtonClicked() {
             close->SetInteractable(true);
         }
         snapTarget_ = -1;
+        wasDragging_ = false;
+        swiping_ = true;
         if (engine::GameObject* popup = swipePopup.Get()) {
             popup->SetActive(true);
         }
@@ -191,7 +205,7 @@ void RewardUseUIController::SnapSliderToClosest() {
 
 void RewardUseUIController::Update() {
     engine::ui::Slider* slider = swipeSlider.Get();
-    if (slider == nullptr) {
+    if (slider == nullptr || !swiping_) {
         return;
     }
     const bool dragging = slider->dragging();
@@ -213,16 +227,14 @@ void RewardUseUIController::Update() {
 }
 
 void RewardUseUIController::OnSwipeValueChanged(float value) {
-    if (value != 1.0f) {
+    if (!swiping_ || value != 1.0f) {
         return;
     }
     SetRewardUsed();
     if (engine::ui::Slider* slider = swipeSlider.Get()) {
         slider->SetInteractable(false);
     }
-    if (engine::GameObject* popup = swipePopup.Get()) {
-        popup->SetActive(false);
-    }
+    CloseSwipePopup();
 }
 
 void RewardUseUIController::OpenRewardURL() {

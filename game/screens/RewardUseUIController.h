@@ -7,6 +7,11 @@
 // page, which opens in the system browser once the player goes on. A used reward is saved at
 // once, in the record and with it on the backend's copy; a universal reward stays usable.
 //
+// A panel is of one kind, set by the scene builder: a code panel ("UNIVERSAL" or "UNIQUE")
+// shows the reward's code, a swipe panel ("SWIPE") keeps the slider in step with the reward.
+// The level-3 screen holds several panels that share one swipe popup; only the panel that
+// opened the popup answers its slider and close button.
+//
 // The scene builder wires the texts, buttons, slider and popup and the platform services.
 // The code goes on the screen and the clipboard only, never into the log. Main thread only.
 
@@ -38,6 +43,8 @@ public:
     static constexpr float SNAP_ABOVE = 0.6f;
     static constexpr float SNAP_SECONDS = 0.5f;
 
+    Enumerations::RewardType rwType = Enumerations::RewardType::UNIVERSAL;
+    // Each may be absent.
     engine::Handle<engine::ui::Text> rwdNameText;
     engine::Handle<engine::ui::Text> tncText;
     engine::Handle<engine::ui::Text> codeText;
@@ -65,6 +72,10 @@ public:
     static bool IsResourceReward(const std::string& key);
     // Where the slider is running to (-1 when still).
     float snapTarget() const { return snapTarget_; }
+    // Whether this panel opened the swipe popup now on screen.
+    bool swiping() const { return swiping_; }
+    // A code panel shows codes; a swipe panel does not.
+    bool IsCodePanel() const { return rwType != Enumerations::RewardType::SWIPE; }
 
 protected:
     void Start() override;
@@ -74,6 +85,9 @@ private:
     void SetButton(const std::string& label, bool tappable);
     void MarkUsed();
 
+    void CloseSwipePopup();
+
+    bool swiping_ = false;
     bool wasDragging_ = false;
     float snapFrom_ = 0;
     float snapTarget_ = -1;

@@ -1,8 +1,11 @@
 #include "game/screens/TileContentView.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +26,7 @@
 #include "game/minigames/framework/BGMController.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/PartnerPictures.h"
+#include "game/screens/RewardUseUIController.h"
 
 namespace {
 
@@ -32,19 +36,41 @@ void Set(const engine::Handle<engine::ui::Text>& label, const std::string& text)
     }
 }
 
-// The reward the player holds for a tile, if any.
-const Reward* OwnedRewardOf(const std::string& tileCode) {
+// Every reward the player holds for a tile, in the stored order.
+std::vector<const Reward*> OwnedRewardsOf(const std::string& tileCode) {
+    std::vector<const Reward*> found;
     const GameManager* gm = GameManager::instance.Get();
     if (gm == nullptr || !gm->currentPD) {
-        return nullptr;
+        return found;
     }
     for (const Reward& r : gm->currentPD->inventory().rewardsOwned()) {
         if (r.tileCode == tileCode) {
-            return &r;
+            found.push_back(&r);
         }
     }
-    return nullptr;
+    return found;
 }
+
+template <typename Keys>
+bool OneOf(std::string_view key, const Keys& keys) {
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
+// The tiles with two rewards, their new-player parts and their main parts.
+constexpr std::array<std::string_view, 2> PROMO_KEYS = {"RaredaverFood_Promo",
+                                                        "RaredaverGood_Promo"};
+constexpr std::array<std::string_view, 4> MAIN_PART_KEYS = {"RaredaverFoodB1", "RaredaverFoodB2",
+                                                            "RaredaverGoodB1", "RaredaverGoodB2"};
+bool HasTwoRewards(std::string_view tileCode) {
+    return tileCode == "F5" || tileCode == "G6";
+}
+
+// Rewards redeemed in front of staff whatever their mechanic says.
+constexpr std::array<std::string_view, 4> SWIPE_KEYS = {
+    "DiviruzL3R_DiviruzL3R_G8_Universal", "DiviruzL3R_FA6_Universal_Desc",
+    "Diviruz_SubZone_Universal_Desc", "DevizozL3RUniversal"};
+// A reward that is its own description, with nothing to use.
+constexpr std::string_view NO_PANEL_KEY = "ZeroDeruzL3R_Universal";
 
 void ShowPicture(const engine::Handle<engine::ui::Image>& image, engine::SpriteRef sprite) {
     if (engine::ui::Image* picture = image.Get()) {
@@ -91,12 +117,9 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
         case Kind::L2C:
             ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 2));
             break;
-        case Kind::L3: {
-            const Reward* owned = OwnedRewardOf(pd.code);
-            ShowPicture(headerImg, owned != nullptr ? PartnerPictures::RewardPicture(*owned, &pd)
-                                                    : PartnerPictures::Level(tile, pd, 3));
+        case Kind::L3:
+            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 3));
             break;
-        }
         case Kind::GOODS:
             ShowPicture(headerImg, PartnerPictures::Goods(pd));
             break;
@@ -148,15 +171,9 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
             }
             break;
         }
-        case Kind::L3: {
-            Set(titleText, OrPlaceholder(pd.lvl3_jHeader, "Level 3"));
-            const Reward* reward = OwnedRewardOf(pd.code);
-            Set(bodyText, reward != nullptr
-                              ? "<b>" + reward->rewardName + "</b>\n" + reward->rewardDesc
-                              : "Your reward for this tile appears here once it has arrived.");
-            ShowCode(reward);
+        case Kind::L3:
+            InitializeWithReward();
             break;
-        }
         case Kind::GOODS:
             Set(titleText, OrPlaceholder(pd.lvl1_jHeader, tile.tileData.name.c_str()));
             Set(bodyText, OrPlaceholder(pd.lvl1_WriteUp.empty() ? pd.brandDesc : pd.lvl1_WriteUp,
@@ -166,33 +183,206 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
     }
 }
 
+void TileContentView::InitializeWithReward() {
+    const std::string code = currentTile ? currentTile->tileData.code : currentPD.code;
+    const std::vector<const Reward*> owned = OwnedRewardsOf(code);
+    if (owned.empty()) {
+        ShowPanels(false, false, false);
+        ShowWriteUp(true, false);
+        Set(titleText, OrPlaceholder(currentPD.lvl3_jHeader, "Level 3"));
+        Set(bodyText, "Your reward for this tile appears here once it has arrived.");
+        return;
+    }
+    if (HasTwoRewards(code)) {
+        ShowTwoRewards(code, true);
+        return;
+    }
+    const Reward& reward = *owned.front();
+    ShowPicture(headerImg, PartnerPictures::RewardPicture(reward, &currentPD));
+    ShowTexts(reward);
+    if (code == "G8" || code == "FA6") {
+        ShowWriteUp(true, true, reward.TnC);
+        if (OneOf(reward.rewardKey,
+                  std::array<std::string_view, 2>{"DiviruzL3R_DiviruzL3R_G8_Universal",
+                                                  "DiviruzL3R_FA6_Universal_Desc"})) {
+            ShowSwipePanel(reward);
+        } else {
+            ChooseByMechanic(reward);
+        }
+    } else if (code == "FA7") {
+        ShowWriteUp(true, false);
+        if (reward.rewardKey == NO_PANEL_KEY) {
+            ShowPanels(false, false, false);
+        } else {
+            ChooseByMechanic(reward);
+        }
+    } else if (code == "S8" && reward.rewardKey == "DevizozL3RUniversal") {
+        ShowWriteUp(true, false);
+        ShowSwipePanel(reward);
+    } else {
+        ShowWriteUp(true, true, reward.TnC);
+        ChooseByMechanic(reward);
+    }
+}
+
 void TileContentView::InitializeWithRewardOnly(const Reward& reward) {
     currentTile = nullptr;
-    // The header names the brand behind the reward; a zone's reward names its zone on the top
-    // bar, every other source leaves the bar bland.
+    engine::Log::Info("Reward Key: " + reward.rewardKey);
+    const GameManager* gm = GameManager::instance.Get();
+    const RewardData definition =
+        gm != nullptr ? gm->gameData().FindRewardDataByKey(reward.rewardKey) : RewardData{};
     Set(headerText, !reward.brandName.empty() ? reward.brandName
                     : !reward.rwdTag.empty()  ? reward.rwdTag
                                               : std::string("Your reward"));
-    if (NavigationManager* nav = NavigationManager::instance.Get()) {
-        if (EqualsIgnoringCase(reward.source, "zone")) {
-            nav->SetTopBarContentType(Enumerations::NavHeaderType::CONTENT, reward.rwdTag);
-        } else {
-            nav->SetTopBarContentType(Enumerations::NavHeaderType::BLAND, "");
-        }
+    // The source says where the picture comes from and how the top bar reads: a zone's reward
+    // names its zone there, the others leave it bland. A source the game does not know
+    // changes neither.
+    NavigationManager* nav = NavigationManager::instance.Get();
+    const bool zone = EqualsIgnoringCase(reward.source, "zone");
+    const bool known =
+        reward.source == "L3" || zone || EqualsIgnoringCase(reward.source, "chance") ||
+        EqualsIgnoringCase(reward.source, "store") || EqualsIgnoringCase(reward.source, "shop");
+    if (reward.source == "L3" && gm != nullptr) {
+        currentPD = gm->gameData().FindPartnerDataByCode(reward.tileCode);
     }
-    Set(titleText, reward.rewardName);
-    Set(bodyText, reward.rewardDesc);
-    ShowPicture(headerImg, PartnerPictures::RewardPicture(reward, nullptr));
-    ShowCode(&reward);
+    if (known) {
+        if (nav != nullptr) {
+            nav->SetTopBarContentType(
+                zone ? Enumerations::NavHeaderType::CONTENT : Enumerations::NavHeaderType::BLAND,
+                zone ? reward.rwdTag : std::string());
+        }
+        ShowPicture(headerImg, PartnerPictures::RewardPicture(reward, nullptr));
+    }
+    const std::string& terms = !reward.TnC.empty() ? reward.TnC : definition.tnc;
+    if (HasTwoRewards(reward.tileCode)) {
+        ShowTwoRewards(reward.tileCode, false);
+    } else if (OneOf(reward.rewardKey, SWIPE_KEYS)) {
+        ShowWriteUp(true, true, terms);
+        ShowTexts(reward);
+        ShowSwipePanel(reward);
+    } else if (reward.rewardKey == NO_PANEL_KEY) {
+        ShowWriteUp(true, false);
+        ShowTexts(reward);
+        ShowPanels(false, false, false);
+    } else {
+        ShowWriteUp(true, true, terms);
+        ShowTexts(reward);
+        ChooseByMechanic(reward);
+    }
 }
 
-void TileContentView::ShowCode(const Reward* reward) {
-    // The code is a voucher for whoever holds it: it goes on the player's screen only, never
-    // into the log.
-    const bool hasCode = reward != nullptr && !reward->RedemptionCode().empty();
-    Set(codeText, hasCode ? reward->RedemptionCode() : std::string());
-    if (engine::GameObject* panel = codePanel.Get()) {
-        panel->SetActive(hasCode);
+void TileContentView::ShowPanels(bool code, bool swipe, bool multi) {
+    auto show = [](const engine::Handle<RewardUseUIController>& panel, bool on) {
+        RewardUseUIController* p = panel.Get();
+        if (p == nullptr) {
+            return;
+        }
+        // The code is a voucher for whoever holds it: a panel put away keeps none on it.
+        if (!on) {
+            Set(p->codeText, "");
+        }
+        p->gameObject().SetActive(on);
+    };
+    show(codeCtrller, code);
+    show(swipeCtrller, swipe);
+    if (engine::GameObject* holder = multiRewards.Get()) {
+        holder->SetActive(multi);
+    }
+    if (!multi) {
+        for (const auto& panel : multiPanels) {
+            show(panel, false);
+        }
+    }
+}
+
+void TileContentView::ShowWriteUp(bool description, bool showTerms, const std::string& terms) {
+    if (engine::GameObject* card = descriptionCard.Get()) {
+        card->SetActive(description);
+    }
+    Set(tncText, showTerms ? terms : std::string());
+    if (engine::ui::Text* t = tncText.Get()) {
+        t->gameObject().SetActive(showTerms && !terms.empty());
+    }
+}
+
+void TileContentView::ShowTexts(const Reward& reward) {
+    Set(titleText, reward.rewardName);
+    Set(bodyText, reward.rewardDesc);
+}
+
+void TileContentView::ChooseByMechanic(const Reward& reward) {
+    // A mechanic the game does not know is read as UNIVERSAL: the code panel.
+    if (EqualsIgnoringCase(reward.mechanic, "SWIPE")) {
+        ShowSwipePanel(reward);
+        return;
+    }
+    ShowPanels(true, false, false);
+    if (RewardUseUIController* panel = codeCtrller.Get()) {
+        panel->InitializeWithReward(reward);
+    }
+}
+
+void TileContentView::ShowSwipePanel(const Reward& reward) {
+    ShowPanels(false, true, false);
+    if (RewardUseUIController* panel = swipeCtrller.Get()) {
+        panel->InitializeWithReward(reward);
+    }
+}
+
+void TileContentView::ShowTwoRewards(const std::string& tileCode, bool byKey) {
+    const std::vector<const Reward*> owned = OwnedRewardsOf(tileCode);
+    ShowPanels(false, false, true);
+    ShowWriteUp(false, false);
+    if (owned.empty()) {
+        return;
+    }
+    ShowPicture(headerImg, PartnerPictures::RewardPicture(*owned.front(), nullptr));
+    Set(titleText, "Congratulations, you have unlocked these raredaver rewards!");
+    std::array<const Reward*, 2> placed{};
+    if (owned.size() == 1) {
+        engine::Log::Info("Found 1 raredaver reward.....");
+        placed[1] = owned.front();
+    } else {
+        engine::Log::Info("Found 2 raredaver rewards!");
+        if (byKey) {
+            auto firstOf = [&owned](const auto& keys) -> const Reward* {
+                for (const Reward* r : owned) {
+                    if (OneOf(r->rewardKey, keys)) {
+                        return r;
+                    }
+                }
+                return nullptr;
+            };
+            placed = {firstOf(PROMO_KEYS), firstOf(MAIN_PART_KEYS)};
+            // A part whose key is of neither list (the main part's universal code) takes the
+            // panel its partner left free, so no panel stands empty while a reward goes unshown.
+            for (const Reward*& slot : placed) {
+                if (slot != nullptr) {
+                    continue;
+                }
+                for (const Reward* r : owned) {
+                    if (r != placed[0] && r != placed[1]) {
+                        slot = r;
+                        break;
+                    }
+                }
+            }
+        } else {
+            placed = {owned[0], owned[1]};
+        }
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        RewardUseUIController* panel = multiPanels[i].Get();
+        if (panel == nullptr) {
+            continue;
+        }
+        if (placed[i] == nullptr) {
+            Set(panel->codeText, "");
+            panel->gameObject().SetActive(false);
+            continue;
+        }
+        panel->gameObject().SetActive(true);
+        panel->InitializeWithReward(*placed[i]);
     }
 }
 

@@ -3,16 +3,21 @@
 // Content", "Type-B L2 Content", "Type-C L2 Content"), level 3 ("L3 Content", the reward and
 // how to use it) and the goods tile's screen ("Good Tile Content"). Each shows the partner's
 // header (brand name) and the level's write-up; its close button goes back to the journey and
-// then raises `onContentDone`. The level-3 screen also shows the reward's redemption code, large
-// enough for staff to read off the player's screen, and hides that panel for a reward that
-// carries none. The type-C level-2 screen is a minigame instead: loading it covers the screen
-// with the fader, hides the board and its canvases, shows the tile's minigame root and reports
-// MINIGAME_START; the minigame marks the content seen (`SetTileContentSeen`) and leaves through
-// `DeactivateMinigame`, which restores the board behind the fader, restarts the board's music,
-// sets the time scale back to 1 and returns to the journey. The type-C level 2 of a tile whose
-// minigame is not in the game is read as a page: leaving it marks the level's content seen, as
-// playing the minigame would. It lives on its view's object and owns nothing.
+// then raises `onContentDone`. The level-3 screen shows the reward the player won on the tile
+// (or any single reward, from the rewards list or a chance prize) with the panel through which
+// it is used: the code panel (the code large enough for staff to read off the player's screen)
+// or the swipe panel, chosen by the reward's mechanic; the tiles with two rewards (a
+// new-player part and a main part) show both in panels of their own, and a few partner
+// rewards have a panel of their own kind or none. The type-C level-2 screen is a minigame instead:
+// loading it covers the screen with the fader, hides the board and its canvases, shows the tile's
+// minigame root and reports MINIGAME_START; the minigame marks the content seen
+// (`SetTileContentSeen`) and leaves through `DeactivateMinigame`, which restores the board behind
+// the fader, restarts the board's music, sets the time scale back to 1 and returns to the journey.
+// The type-C level 2 of a tile whose minigame is not in the game is read as a page: leaving it
+// marks the level's content seen, as playing the minigame would. It lives on its view's object and
+// owns nothing.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +43,7 @@ namespace framework {
 class BGMController;
 }
 class GameReports;
+class RewardUseUIController;
 class Tile;
 class TypeCMiniGame;
 
@@ -53,7 +59,16 @@ public:
     engine::Handle<engine::ui::Text> bodyText;
     engine::Handle<engine::ui::Image> headerImg;
     engine::Handle<engine::ui::Button> closeButton;
-    // Level 3 only: the panel holding the redemption code, and the code's label.
+    // Level 3 only: the use panels. The code panel (`codePanel` is its object, `codeText` its
+    // code) for UNIVERSAL and UNIQUE rewards, the swipe panel for SWIPE ones, and
+    // `multiRewards`, which holds two more panels for the tiles with two rewards. The terms and
+    // the write-up's card, which some rewards hide.
+    engine::Handle<RewardUseUIController> codeCtrller;
+    engine::Handle<RewardUseUIController> swipeCtrller;
+    engine::Handle<engine::GameObject> multiRewards;
+    std::array<engine::Handle<RewardUseUIController>, 2> multiPanels;
+    engine::Handle<engine::ui::Text> tncText;
+    engine::Handle<engine::GameObject> descriptionCard;
     engine::Handle<engine::GameObject> codePanel;
     // Levels 1 and 2 (types A and B): shown while the level's quiz is still to be answered.
     engine::Handle<engine::GameObject> contentUpgradePrompt;
@@ -76,7 +91,9 @@ public:
     OnTileContentDone onContentDone;
 
     void LoadContent(Tile& tile, const PartnerData& pd);
-    // The level-3 screen on a reward alone (a chance prize, a store order).
+    // Level 3: the reward the player owns for the shown tile, with its panels.
+    void InitializeWithReward();
+    // The level-3 screen on a reward alone (from the rewards list, a chance prize).
     void InitializeWithRewardOnly(const Reward& reward);
     void SignalContentDone();
     // Type C: the level-2 content counts as seen (the minigame calls it once played).
@@ -97,6 +114,14 @@ private:
     // Type C: whether the shown tile's level 2 is a minigame the player plays; without one the
     // page itself completes the level when the player leaves it.
     bool playsMinigame_ = false;
-    // The code of `reward` in the code panel; no reward or no code hides the panel.
-    void ShowCode(const Reward* reward);
+    // Level 3: which panels show (a hidden code panel keeps no code on it), the write-up and
+    // the terms, the reward's texts and picture, and the panel chosen by the mechanic.
+    void ShowPanels(bool code, bool swipe, bool multi);
+    void ShowWriteUp(bool description, bool showTerms, const std::string& terms = {});
+    void ShowTexts(const Reward& reward);
+    void ChooseByMechanic(const Reward& reward);
+    void ShowSwipePanel(const Reward& reward);
+    // The two-reward tiles: the new-player part and the main part in panels of their own.
+    // `byKey` places them by their keys (the tile's own screen), else in the stored order.
+    void ShowTwoRewards(const std::string& tileCode, bool byKey);
 };

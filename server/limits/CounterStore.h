@@ -1,15 +1,17 @@
 #pragma once
 // Counters of recent attempts (sign-ins, registrations, recovery mails, player events, ...),
 // counted in fixed windows: a counter named `key` with a window of W seconds counts what
-// happened since the last multiple of W. The rate limits of the service read and raise them;
-// where they are kept is the store's business. `MemoryCounterStore` keeps them in this
-// process; a store shared by several server processes (a PostgreSQL table, say) implements
-// the same interface so that every process counts against the same limits.
-// Implementations are thread-safe.
+// happened since the last multiple of W. The rate limits of the service read and raise them.
+// They are kept in the service's database, not in a process, so that any number of server
+// processes on one database count against the same limits. Implementations are thread-safe.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+namespace server::store {
+class Store;
+}  // namespace server::store
 
 namespace server::limits {
 
@@ -26,8 +28,9 @@ public:
     virtual void Clear(const std::string& key, std::int64_t windowSeconds) = 0;
 };
 
-// Counters in memory. Windows that have ended are dropped as new ones open, so the memory
-// held is bounded by the keys counted in the current windows.
-std::unique_ptr<CounterStore> NewMemoryCounterStore();
+// The counters in the store's database (its `rate_counters`); housekeeping removes the windows
+// that ended. Every call is one statement or transaction of its own, so the limits never call
+// it from inside a work of that store.
+std::unique_ptr<CounterStore> NewStoreCounterStore(store::Store& store);
 
 }  // namespace server::limits

@@ -135,6 +135,19 @@ CREATE TABLE reward_stock (
 CREATE INDEX sessions_expires ON sessions(expires);
 CREATE INDEX player_events_time ON player_events(time);
 )sql",
+    // The rate limits' counters, one row per name and window length, so that every server
+    // on the database counts against the same limits; `ends` is when the window closes.
+    R"sql(
+CREATE TABLE rate_counters (
+  name TEXT NOT NULL,
+  window_seconds BIGINT NOT NULL,
+  window_start BIGINT NOT NULL,
+  ends BIGINT NOT NULL,
+  count BIGINT NOT NULL,
+  PRIMARY KEY (name, window_seconds)
+);
+CREATE INDEX rate_counters_ends ON rate_counters(ends);
+)sql",
 };
 
 constexpr int MIGRATION_COUNT = static_cast<int>(sizeof(MIGRATIONS) / sizeof(MIGRATIONS[0]));

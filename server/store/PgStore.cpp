@@ -518,6 +518,44 @@ public:
             .Changed();
     }
 
+    std::int64_t AddToCounter(const CounterWindow& window, std::int64_t amount) override {
+        auto r = Query(
+            "INSERT INTO rate_counters (name, window_seconds, window_start, ends, count) "
+            "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (name, window_seconds) DO UPDATE SET "
+            "count = CASE WHEN excluded.window_start > rate_counters.window_start "
+            "THEN excluded.count ELSE rate_counters.count + excluded.count END, "
+            "window_start = GREATEST(rate_counters.window_start, excluded.window_start), "
+            "ends = GREATEST(rate_counters.ends, excluded.ends) RETURNING count",
+            Params()
+                .Add(window.name)
+                .Add(window.seconds)
+                .Add(window.start)
+                .Add(window.start + window.seconds)
+                .Add(amount));
+        return r.Int(0, 0);
+    }
+
+    std::int64_t CounterValue(const CounterWindow& window) override {
+        auto r = Query(
+            "SELECT count FROM rate_counters "
+            "WHERE name = $1 AND window_seconds = $2 AND window_start >= $3",
+            Params().Add(window.name).Add(window.seconds).Add(window.start));
+        return r.Any() ? r.Int(0, 0) : 0;
+    }
+
+    void ClearCounter(const std::string& name, std::int64_t windowSeconds) override {
+        Query("DELETE FROM rate_counters WHERE name = $1 AND window_seconds = $2",
+              Params().Add(name).Add(windowSeconds));
+    }
+
+    std::int64_t DeleteEndedCounters(std::int64_t now, std::int64_t limit) override {
+        return Query(
+                   "DELETE FROM rate_counters WHERE (name, window_seconds) IN "
+                   "(SELECT name, window_seconds FROM rate_counters WHERE ends <= $1 LIMIT $2)",
+                   Params().Add(now).Add(limit))
+            .Changed();
+    }
+
     std::optional<Balances> ReportedBalances(const std::string& playerId) override {
         auto r =
             Query("SELECT money, rolls, rides, updated FROM reported_balances WHERE player_id = $1",
@@ -753,6 +791,57 @@ void PgStore::Run(const char* begin, const std::function<void(Transaction&)>& wo
         }
     }
     Return(std::move(connection));
+}
+
+void PgStore::RunStatement(const std::function<void(Transaction&)>& statement) {
+    auto connection = Borrow();
+    for (int attempt = 0;; ++attempt) {
+        try {
+            connection->EnsureOpen();
+            try {
+                statement(*connection);
+            } catch (const PgError&) {
+                if (PQstatus(connection->Handle()) == CONNECTION_OK) {
+                    throw;
+                }
+                // Dropped while idle in the pool: the statement never reached the database.
+                connection->EnsureOpen();
+                statement(*connection);
+            }
+            break;
+        } catch (const PgError& e) {
+            if (IsRetryable(e.State()) && attempt < options_.retries) {
+                {
+                    std::lock_guard lock(mutex_);
+                    ++retries_;
+                }
+                Backoff(attempt);
+                continue;
+            }
+            Return(std::move(connection));
+            throw;
+        } catch (...) {
+            Return(std::move(connection));
+            throw;
+        }
+    }
+    Return(std::move(connection));
+}
+
+std::int64_t PgStore::AddToCounter(const CounterWindow& window, std::int64_t amount) {
+    std::int64_t count = 0;
+    RunStatement([&](Transaction& tx) { count = tx.AddToCounter(window, amount); });
+    return count;
+}
+
+std::int64_t PgStore::CounterValue(const CounterWindow& window) {
+    std::int64_t count = 0;
+    RunStatement([&](Transaction& tx) { count = tx.CounterValue(window); });
+    return count;
+}
+
+void PgStore::ClearCounter(const std::string& name, std::int64_t windowSeconds) {
+    RunStatement([&](Transaction& tx) { tx.ClearCounter(name, windowSeconds); });
 }
 
 void PgStore::Write(const std::function<void(Transaction&)>& work) {

@@ -44,6 +44,11 @@ public:
     void Write(const std::function<void(Transaction&)>& work) override;
     void Read(const std::function<void(Transaction&)>& work) override;
     StoreStatus Status() override;
+    // A counter is one statement without a transaction around it: the upsert is atomic by
+    // itself, and concurrent ones on a row wait for each other instead of failing.
+    std::int64_t AddToCounter(const CounterWindow& window, std::int64_t amount) override;
+    std::int64_t CounterValue(const CounterWindow& window) override;
+    void ClearCounter(const std::string& name, std::int64_t windowSeconds) override;
 
     int SchemaVersion() const { return schemaVersion_; }
     // Serialization conflicts met and run again since the store opened.
@@ -55,6 +60,8 @@ private:
     std::unique_ptr<Connection> Borrow();
     void Return(std::unique_ptr<Connection> connection);
     void Run(const char* begin, const std::function<void(Transaction&)>& work);
+    // One statement in autocommit, on a pooled connection.
+    void RunStatement(const std::function<void(Transaction&)>& statement);
 
     PgOptions options_;
     int schemaVersion_ = 0;

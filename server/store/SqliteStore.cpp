@@ -479,6 +479,51 @@ public:
         return sqlite3_changes(db_);
     }
 
+    std::int64_t AddToCounter(const CounterWindow& window, std::int64_t amount) override {
+        auto s = Prepare(
+            "INSERT INTO rate_counters (name, window_seconds, window_start, ends, count) "
+            "VALUES (?, ?, ?, ?, ?) ON CONFLICT (name, window_seconds) DO UPDATE SET "
+            "count = CASE WHEN excluded.window_start > rate_counters.window_start "
+            "THEN excluded.count ELSE rate_counters.count + excluded.count END, "
+            "window_start = max(rate_counters.window_start, excluded.window_start), "
+            "ends = max(rate_counters.ends, excluded.ends) RETURNING count");
+        s.Bind(window.name)
+            .Bind(window.seconds)
+            .Bind(window.start)
+            .Bind(window.start + window.seconds)
+            .Bind(amount);
+        if (!s.Step()) {
+            throw StoreError("sqlite: a counter's upsert answered no row");
+        }
+        const std::int64_t count = s.Int(0);
+        while (s.Step()) {
+        }
+        return count;
+    }
+
+    std::int64_t CounterValue(const CounterWindow& window) override {
+        auto s = Prepare(
+            "SELECT count FROM rate_counters "
+            "WHERE name = ? AND window_seconds = ? AND window_start >= ?");
+        s.Bind(window.name).Bind(window.seconds).Bind(window.start);
+        return s.Step() ? s.Int(0) : 0;
+    }
+
+    void ClearCounter(const std::string& name, std::int64_t windowSeconds) override {
+        auto s = Prepare("DELETE FROM rate_counters WHERE name = ? AND window_seconds = ?");
+        s.Bind(name).Bind(windowSeconds);
+        s.Run();
+    }
+
+    std::int64_t DeleteEndedCounters(std::int64_t now, std::int64_t limit) override {
+        auto s = Prepare(
+            "DELETE FROM rate_counters WHERE rowid IN "
+            "(SELECT rowid FROM rate_counters WHERE ends <= ? LIMIT ?)");
+        s.Bind(now).Bind(limit);
+        s.Run();
+        return sqlite3_changes(db_);
+    }
+
     std::vector<PlayerEvent> Events(std::int64_t limit) override {
         auto s = Prepare(
             "SELECT id, player_id, name, body, time FROM player_events ORDER BY id DESC LIMIT ?");

@@ -84,6 +84,14 @@ struct StoreStatus {
     bool Ready() const { return answers && schemaVersion == expectedVersion; }
 };
 
+// One window of a rate limit's counter: the counter's name, the window's length and its start
+// (a multiple of the length, in Unix seconds).
+struct CounterWindow {
+    std::string name;
+    std::int64_t seconds = 0;
+    std::int64_t start = 0;
+};
+
 struct Friend {
     std::string playerId;
     std::string username;
@@ -192,6 +200,17 @@ public:
     virtual void SetStock(const std::string& rewardKey, std::int64_t stock) = 0;
     // Takes one from a limited stock when some is left; true when taken or unlimited.
     virtual bool TakeStock(const std::string& rewardKey) = 0;
+
+    // Rate-limit counters: one count per name and window length. Adding in a later window than
+    // the stored one starts that window afresh; adding in an earlier one (a server whose clock
+    // lags a little) adds to the stored window, so no server ever resets another's count.
+    // Answers the new count.
+    virtual std::int64_t AddToCounter(const CounterWindow& window, std::int64_t amount) = 0;
+    // The count of that window (or of a later stored one); 0 when none is stored.
+    virtual std::int64_t CounterValue(const CounterWindow& window) = 0;
+    virtual void ClearCounter(const std::string& name, std::int64_t windowSeconds) = 0;
+    // Removes up to `limit` counters whose window ended by `now`; answers how many.
+    virtual std::int64_t DeleteEndedCounters(std::int64_t now, std::int64_t limit) = 0;
 };
 
 class Store {
@@ -202,6 +221,24 @@ public:
     // Asks the database directly, outside the pool, so a probe answers while every connection
     // is busy; never throws.
     virtual StoreStatus Status() = 0;
+
+    // The rate-limit counters outside any transaction (see Transaction::AddToCounter): each
+    // call is one atomic change of its own and counts what every process on this database
+    // counted. Never called from inside a work. Each runs as a write or read of its own here;
+    // a store with a cheaper way of doing one statement overrides them.
+    virtual std::int64_t AddToCounter(const CounterWindow& window, std::int64_t amount) {
+        std::int64_t count = 0;
+        Write([&](Transaction& tx) { count = tx.AddToCounter(window, amount); });
+        return count;
+    }
+    virtual std::int64_t CounterValue(const CounterWindow& window) {
+        std::int64_t count = 0;
+        Read([&](Transaction& tx) { count = tx.CounterValue(window); });
+        return count;
+    }
+    virtual void ClearCounter(const std::string& name, std::int64_t windowSeconds) {
+        Write([&](Transaction& tx) { tx.ClearCounter(name, windowSeconds); });
+    }
 };
 
 }  // namespace server::store

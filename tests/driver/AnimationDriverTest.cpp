@@ -85,7 +85,7 @@ TEST_F(AnimationDriverTest, TheDiceTumbleToTheRolledFacesAndTheTokenHopsEachStep
     std::array<std::vector<double>, 2> turns;
     std::array<std::array<double, 3>, 2> rest{};
     bool tookMidRoll = false;
-    for (double t = STEP; t <= 4.05; t += STEP) {
+    for (double t = STEP; t <= 4.35; t += STEP) {
         Expect(session_->Advance(STEP));
         for (std::size_t d = 0; d < 2; ++d) {
             const json cube = Node(d == 0 ? "Dice/Die1/Cube" : "Dice/Die2/Cube");
@@ -110,8 +110,8 @@ TEST_F(AnimationDriverTest, TheDiceTumbleToTheRolledFacesAndTheTokenHopsEachStep
         for (std::size_t i = 0; i + 1 < 27; ++i) {
             EXPECT_GT(turns[d][i], 0.5) << "still at " << static_cast<double>(i + 2) * STEP << " s";
         }
-        // From 3.1 s it rests.
-        for (std::size_t i = 30; i < turns[d].size(); ++i) {
+        // It rocks onto its face and rests from 4.3 s.
+        for (std::size_t i = 42; i < turns[d].size(); ++i) {
             EXPECT_LT(turns[d][i], 0.01)
                 << "moving at " << static_cast<double>(i + 2) * STEP << " s";
         }
@@ -129,7 +129,7 @@ TEST_F(AnimationDriverTest, TheDiceTumbleToTheRolledFacesAndTheTokenHopsEachStep
     const int face2 = faces[1];
 
     // The walk takes the dice's sum in steps; the token rises and lands on each of them.
-    Expect(session_->Advance(0.6));
+    Expect(session_->Advance(0.2));
     ASSERT_EQ(State()["state"], "PLAYERMOVE");
     for (const char* die : {"Dice/Die1", "Dice/Die2"}) {
         EXPECT_FALSE(Node(die)["animator"]["playing"].get<bool>()) << die << " ended its throw";
@@ -161,6 +161,44 @@ TEST_F(AnimationDriverTest, TheDiceTumbleToTheRolledFacesAndTheTokenHopsEachStep
     EXPECT_EQ(hops, face1 + face2);
     EXPECT_GT(highest, 0.35);
     EXPECT_FALSE(up) << "the token landed";
+}
+
+// The turn keeps moving: the dice fill the time the state machine gives the roll (4.1 s after
+// the second die's sound at 0.3 s) and come to rest just before it ends; the camera's short
+// flight to the token follows and the token sets off as the dice settle.
+TEST_F(AnimationDriverTest, TheTokenSetsOffAsTheDiceComeToRest) {
+    StartNewPlayer(11);
+    const auto start = Vec(Node("MainBoard/PlayerToken")["position"]);
+    Expect(session_->ClickName("Roll Dice"));
+
+    constexpr double FRAME = 1.0 / 30;
+    std::array<std::array<double, 3>, 2> last{};
+    double lastTurning = -1;
+    double firstStep = -1;
+    for (int frame = 1; frame <= 30 * 7 && firstStep < 0; ++frame) {
+        Expect(session_->Advance(FRAME));
+        const double t = frame * FRAME;
+        for (std::size_t d = 0; d < 2; ++d) {
+            const auto rotation =
+                Vec(Node(d == 0 ? "Dice/Die1/Cube" : "Dice/Die2/Cube")["rotation"]);
+            if (frame > 1 && AngleBetween(rotation, last[d]) > 0.01) {
+                lastTurning = t;
+            }
+            last[d] = rotation;
+        }
+        const auto at = Vec(Node("MainBoard/PlayerToken")["position"]);
+        if (std::hypot(at[0] - start[0], at[2] - start[2]) > 1e-4) {
+            firstStep = t;
+            Screenshot("anim-04-token-sets-off");
+        }
+    }
+    ASSERT_GE(firstStep, 0) << "the token never set off";
+    RecordProperty("first_step_seconds", std::to_string(firstStep));
+    RecordProperty("dice_rest_seconds", std::to_string(lastTurning));
+    EXPECT_GE(firstStep, 4.4) << "the walk waits for the roll's time";
+    EXPECT_LE(firstStep, 4.9) << "from the tap on Roll Dice to the token's first step";
+    EXPECT_GT(lastTurning, 3.9) << "the dice keep moving through the roll's time";
+    EXPECT_LE(firstStep - lastTurning, 0.65) << "the token stands still after the dice rest";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The minigame framework's demo driven like a player through the real game binary: the start
 // scene reads the settings file and opens the gameplay scene behind the loading screen, which
 // stays up until that scene reports its start; pooled cups come back to their pool; the popup
-// stack opens, stacks and closes; the main menu and a map scene load and go.
+// stack opens, stacks and closes; the main menu (behind the loading bar) and a map scene load and
+// go.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,10 +110,22 @@ TEST_F(FrameworkDemoDriverTest, MainMenuAndMapScenesLoadAndGo) {
     EXPECT_FALSE(Exists("Map Band"));
     EXPECT_TRUE(Exists("Game Canvas"));
 
+    // The way back to the main menu loads behind the bar, which fills before the screen goes.
     Click("Home", 0.5);
     EXPECT_TRUE(Active("Loading Canvas"));
-    Expect(session_->Advance(1.5));
+    EXPECT_TRUE(Active("Bar"));
+    EXPECT_FALSE(Active("Circle"));
+    Expect(session_->Advance(0.6));
+    const double partway = session_->FindName("Bar")["value"];
+    EXPECT_GT(partway, 0.2);
+    EXPECT_LT(partway, 0.8);
+    Screenshot("framework-loading-bar");
+    Expect(session_->Advance(1.0));
+    EXPECT_TRUE(Active("Loading Canvas")) << "the scene is in, but the bar has not filled";
+    EXPECT_GT(session_->FindName("Bar")["value"].get<double>(), partway);
+    Expect(session_->Advance(1.0));
     EXPECT_FALSE(Active("Loading Canvas"));
+    EXPECT_NEAR(session_->FindName("Bar")["value"].get<double>(), 1.0, 1e-3);
     EXPECT_TRUE(Exists("Main Canvas"));
     EXPECT_FALSE(Exists("Game Canvas"));
     EXPECT_FALSE(Active("Info Panel"));

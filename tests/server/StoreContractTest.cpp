@@ -1,11 +1,13 @@
 // What every store promises the service, whichever database is under it: rolled back work
 // leaves nothing, and the guarantees the service's rules rest on hold under concurrent
 // transactions (a limited stock never oversold, a reward slot issued once, a code claimed once,
-// counters that lose no increment).
+// counters that lose no increment, rate-limit counters shared by every store on the database).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -186,6 +188,75 @@ TEST_F(StoreContractTest, ConcurrentCounterUpdatesLoseNoIncrement) {
     EXPECT_EQ(version, THREADS * EACH);
     ASSERT_TRUE(balances);
     EXPECT_EQ(balances->money, THREADS * EACH);
+}
+
+TEST_F(StoreContractTest, RateCountersAreOneAtomicCountForEveryStoreOnTheDatabase) {
+    // Two stores on one database stand for two server processes.
+    auto other = store_->OpenAnother();
+    store::Store* stores[] = {&store_->Get(), other.get()};
+    constexpr int THREADS = 6;
+    constexpr int EACH = 20;
+    const store::CounterWindow window{"signin-failures:ann@example.com", 900, 1800};
+    std::mutex mutex;
+    std::vector<std::int64_t> answers;
+    Together(THREADS, EACH, [&](int t, int) {
+        const std::int64_t count = stores[t % 2]->AddToCounter(window, 1);
+        std::lock_guard lock(mutex);
+        answers.push_back(count);
+    });
+    // Each add answers a count of its own: no two saw the same total, none was lost.
+    std::sort(answers.begin(), answers.end());
+    std::vector<std::int64_t> expected(THREADS * EACH);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        expected[i] = static_cast<std::int64_t>(i) + 1;
+    }
+    EXPECT_EQ(answers, expected);
+    EXPECT_EQ(other->CounterValue(window), THREADS * EACH);
+}
+
+TEST_F(StoreContractTest, RateCountersKeepOneWindowPerLengthAndNeverGoBack) {
+    store::Store& s = store_->Get();
+    const std::string name = "signin:192.0.2.7";
+    struct Step {
+        const char* what;
+        std::int64_t seconds;
+        std::int64_t start;
+        std::int64_t add;  // 0: only read
+        std::int64_t expected;
+    };
+    const Step steps[] = {
+        {"first add opens the window", 60, 600, 1, 1},
+        {"same window adds", 60, 600, 2, 3},
+        {"a window never counted reads 0", 3600, 0, 0, 0},
+        {"another length is a counter of its own", 3600, 0, 5, 5},
+        {"a later window starts afresh", 60, 660, 1, 1},
+        {"a lagging clock adds to the stored window", 60, 600, 1, 2},
+        {"the earlier window reads the stored later one", 60, 600, 0, 2},
+        {"the later window reads it too", 60, 660, 0, 2},
+        {"the next window reads 0 until counted", 60, 720, 0, 0},
+        {"the longer counter kept its own count", 3600, 0, 0, 5},
+    };
+    for (const auto& step : steps) {
+        const store::CounterWindow window{name, step.seconds, step.start};
+        const std::int64_t answer =
+            step.add > 0 ? s.AddToCounter(window, step.add) : s.CounterValue(window);
+        EXPECT_EQ(answer, step.expected) << step.what;
+    }
+    s.ClearCounter(name, 60);
+    EXPECT_EQ(s.CounterValue({name, 60, 660}), 0);
+    EXPECT_EQ(s.CounterValue({name, 3600, 0}), 5) << "clearing one length leaves the others";
+
+    // Housekeeping removes the windows that ended, in steps of a bounded size.
+    s.AddToCounter({"recovery:a", 60, 1200}, 1);  // ends at 1260
+    s.AddToCounter({"recovery:b", 60, 1200}, 1);  // ends at 1260
+    s.AddToCounter({"recovery:c", 60, 1260}, 1);  // ends at 1320
+    std::int64_t removed = 0;
+    s.Write([&](Transaction& tx) { removed = tx.DeleteEndedCounters(1260, 1); });
+    EXPECT_EQ(removed, 1) << "bounded by the step";
+    s.Write([&](Transaction& tx) { removed = tx.DeleteEndedCounters(1260, 100); });
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(store_->CountRows("rate_counters"), 2) << "recovery:c and the 3600 s counter";
+    EXPECT_EQ(s.CounterValue({"recovery:c", 60, 1260}), 1);
 }
 
 TEST_F(StoreContractTest, ADatabaseOfANewerServerIsRefused) {

@@ -105,17 +105,20 @@ TestStore::~TestStore() {
 }
 
 void TestStore::Open() {
+    store_ = OpenAnother();
+}
+
+std::unique_ptr<store::Store> TestStore::OpenAnother() {
     if (!pgUrl_.empty()) {
         store::PgOptions options;
         options.url = pgUrl_;
         options.connections = connections_;
-        store_ = std::make_unique<store::PgStore>(options);
-        return;
+        return std::make_unique<store::PgStore>(options);
     }
     store::SqliteOptions options;
     options.path = (folder_ / "backend.db").string();
     options.connections = connections_;
-    store_ = std::make_unique<store::SqliteStore>(options);
+    return std::make_unique<store::SqliteStore>(options);
 }
 
 void TestStore::Reopen() {

@@ -31,6 +31,8 @@ public:
     void Execute(const std::string& sql);
     // Closes the store and opens it again on the same database.
     void Reopen();
+    // A second store on the same database, as another server process opens it.
+    std::unique_ptr<store::Store> OpenAnother();
 
 private:
     void Open();

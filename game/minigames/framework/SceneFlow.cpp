@@ -33,6 +33,8 @@ void Loading::SetLoadType(TypeLoading type) {
     if (type == TypeLoading::Circle && circle) {
         circle->SetActive(true);
     } else if (type == TypeLoading::Bar && bar) {
+        // Not the full bar of the last load for the moment before this one starts filling.
+        bar->SetValue(0);
         bar->gameObject().SetActive(true);
     }
 }
@@ -104,8 +106,12 @@ void LoadSceneManager::LoadBehindScreen(SceneName scene) {
 
 engine::Routine LoadSceneManager::LoadSceneWithScreen(SceneName scene) {
     Loading* loading = Services::Find<Loading>();
+    const int index = GetIndexScene(scene);
+    const TypeLoading type = index >= 0 && index < static_cast<int>(loadingTypes.size())
+                                 ? loadingTypes[static_cast<std::size_t>(index)]
+                                 : TypeLoading::Circle;
     if (loading != nullptr) {
-        loading->SetLoadType(TypeLoading::Circle);
+        loading->SetLoadType(type);
     }
     co_await engine::WaitSeconds(STEP_SECONDS);
     if (engine::GameObject* screen = canvas.Get()) {
@@ -132,8 +138,10 @@ engine::Routine LoadSceneManager::LoadSceneWithScreen(SceneName scene) {
         loading->OnLoading();
     }
     // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
-    std::function<bool()> loadedOrDone = [loaded, animation] {
-        return *loaded || (animation && animation->isDone);
+    std::function<bool()> loadedOrDone = [loaded, animation, type] {
+        const bool done = animation && animation->isDone;
+        // The bar shows how far the load has come: it is not taken down part filled.
+        return type == TypeLoading::Bar && animation ? *loaded && done : *loaded || done;
     };
     co_await engine::WaitUntil(loadedOrDone);
     if (Loading* l = animation.Get()) {

@@ -6,7 +6,11 @@
 //                     and opens the gameplay scene
 //   LoadSceneManager  (survives loads; found as ISceneManager) replaces the scene behind the
 //                     loading screen and keeps the screen up until the new scene reports its
-//                     start (StaticVariable::isLoaded); loads and unloads map scenes additively
+//                     start (StaticVariable::isLoaded); loads and unloads map scenes additively.
+//                     Each scene has its form of the loading screen (loadingTypes, the circle
+//                     unless set): the circle's wait ends at the load or after its second,
+//                     whichever comes first; the bar always runs its 100 steps to the end, so
+//                     it is never taken down part filled
 //   Loading           (survives loads) the loading screen's animation: a spinning circle that
 //                     runs one second, or a bar that fills in 100 steps of 0.01
 //   MainManager       (each main and gameplay scene) reports the scene started a second after
@@ -67,6 +71,7 @@ public:
     // Steps the bar has taken in its last run.
     int barSteps = 0;
 
+    // Shows the form of `type` (the bar from empty) and hides the other.
     void SetLoadType(TypeLoading type);
     void OnLoading();
     void StopLoading();
@@ -88,6 +93,10 @@ public:
     SceneName sceneMap = SceneName::NULL_;
     // The engine's scene for each SceneName below NULL.
     std::array<std::string, 5> sceneNames;
+    // The loading screen's form while each scene loads.
+    std::array<TypeLoading, 5> loadingTypes{TypeLoading::Circle, TypeLoading::Circle,
+                                            TypeLoading::Circle, TypeLoading::Circle,
+                                            TypeLoading::Circle};
 
     void LoadMain() override;
     void LoadGameplay() override;

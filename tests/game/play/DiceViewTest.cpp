@@ -38,7 +38,7 @@ TEST(DiceViewTest, EveryThrowRestsOnItsFaceAndTumblesOnTheWay) {
             shown = now;
         }
         EXPECT_GE(faceChanges, 4) << "the die tumbles through several faces";
-        engine.StepFrames(clock, 20);
+        engine.StepFrames(clock, 40);
         EXPECT_FALSE(animator.isPlaying());
         EXPECT_EQ(play::FaceUp(cube.transform().localRotation()), face);
         EXPECT_NEAR(cube.transform().localPosition().y, play::DIE_HALF, 1e-4)

@@ -52,6 +52,7 @@
 #include "game/screens/MyRewardsViewController.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/RewardUseUIController.h"
+#include "game/screens/TileContentView.h"
 #include "game/screens/UpgradeTileEventView.h"
 #include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
@@ -550,6 +551,23 @@ TEST_F(BoardScreensSceneTest, RewardsAreListedByUseAndExpiryOnTheBackendClock) {
 
 namespace {
 
+// The use panel the level-3 screen shows (the first of them), or null.
+RewardUseUIController* ShownUsePanel(engine::Engine& engine) {
+    engine::views::View* l3 = engine::views::FindView(engine, "Tile Events", "L3 Content");
+    auto* content = l3 != nullptr ? l3->gameObject().GetComponent<TileContentView>() : nullptr;
+    if (content == nullptr) {
+        return nullptr;
+    }
+    for (RewardUseUIController* panel :
+         {content->codeCtrller.Get(), content->swipeCtrller.Get(), content->multiPanels[0].Get(),
+          content->multiPanels[1].Get()}) {
+        if (panel != nullptr && panel->gameObject().activeInHierarchy()) {
+            return panel;
+        }
+    }
+    return nullptr;
+}
+
 // A reward of the content, owned by the player, opened from the rewards list; the level-3
 // screen's use panel it brings.
 RewardUseUIController* OpenFromTheList(engine::Engine& engine, engine::ManualClock& clock,
@@ -566,11 +584,7 @@ RewardUseUIController* OpenFromTheList(engine::Engine& engine, engine::ManualClo
     }
     list.activeEntries().front()->button->Press();
     engine.Advance(clock, 0.5);
-    engine::views::View* l3 = engine::views::FindView(engine, "Tile Events", "L3 Content");
-    engine::Transform* panel = l3 != nullptr ? l3->transform().Find("Use Panel") : nullptr;
-    return panel != nullptr && panel->gameObject().activeInHierarchy()
-               ? panel->gameObject().GetComponent<RewardUseUIController>()
-               : nullptr;
+    return ShownUsePanel(engine);
 }
 
 Reward ContentReward(const std::string& key, const std::string& coupon) {

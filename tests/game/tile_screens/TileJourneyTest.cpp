@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "game/screens/NavigationManager.h"
 #include "game/screens/PartnerLinkButtons.h"
 #include "game/screens/PartnerPictures.h"
+#include "game/screens/RewardUseUIController.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 #include "game/screens/UpgradeTileEventView.h"
@@ -399,6 +401,181 @@ TEST_F(TileJourneyTest, TheRewardScreenShowsTheRedemptionCodeOnlyWhenTheRewardCa
         EXPECT_NE(l3.bodyText->text().find(reward.rewardDesc), std::string::npos);
         if (hasCode) {
             EXPECT_FALSE(log.Sink().Contains(c.code)) << "a voucher's code stays off the log";
+        }
+        ui.navigation->GoToPreviousScreen();
+        ui.navigation->GoToPreviousScreen();
+        Advance(0.6);
+    }
+}
+
+// Which use panels the level-3 screen shows, on a tile's own level 3 and for a reward opened
+// alone (as the rewards list opens it): chosen by the mechanic, both parts of the two-reward
+// tiles, and the partner rewards that bring a panel of their own kind or none.
+TEST_F(TileJourneyTest, TheRewardScreenChoosesItsUsePanels) {
+    struct Owned {
+        const char* key;
+        const char* mechanic;
+    };
+    enum Shows { CODE, SWIPE, TWO, NONE };
+    struct Case {
+        const char* name;
+        const char* tile;
+        std::vector<Owned> owned;  // in the stored order, all of the tile
+        bool fromTheList;          // the first owned reward, opened alone
+        Shows shows;
+        std::array<const char*, 2> twoPanels;  // TWO: each panel's reward name, "" when hidden
+        bool terms;
+    };
+    const Case cases[] = {
+        {"F5 with one reward: only the second panel",
+         "F5",
+         {{"RaredaverFoodB1", "UNIQUE"}},
+         false,
+         TWO,
+         {"", "EXISTING USERS: Name of RaredaverFoodB1"},
+         false},
+        {"F5 with both parts, placed by their keys",
+         "F5",
+         {{"RaredaverFoodB1", "UNIQUE"}, {"RaredaverFood_Promo", "UNIVERSAL"}},
+         false,
+         TWO,
+         {"NEW USERS: Name of RaredaverFood_Promo", "EXISTING USERS: Name of RaredaverFoodB1"},
+         false},
+        {"G6 from the list: both parts in the stored order",
+         "G6",
+         {{"RaredaverGoodB2", "UNIQUE"}, {"RaredaverGood_Promo", "UNIVERSAL"}},
+         true,
+         TWO,
+         {"EXISTING USERS: Name of RaredaverGoodB2", "NEW USERS: Name of RaredaverGood_Promo"},
+         false},
+        {"F5's universal main part takes the panel the promo left free",
+         "F5",
+         {{"RaredaverFood_Promo", "UNIVERSAL"}, {"RaredaverFoodUniversal", "UNIVERSAL"}},
+         false,
+         TWO,
+         {"NEW USERS: Name of RaredaverFood_Promo", "Name of RaredaverFoodUniversal"},
+         false},
+        {"a lower-case unique: the code panel",
+         "F2",
+         {{"F2_L3R", "unique"}},
+         false,
+         CODE,
+         {},
+         true},
+        {"a SWIPE reward: the swipe panel", "F2", {{"F2_L3R", "SWIPE"}}, false, SWIPE, {}, true},
+        {"an unknown mechanic reads as universal",
+         "F2",
+         {{"F2_L3R", "voucher"}},
+         true,
+         CODE,
+         {},
+         true},
+        {"ZeroDeruz's reward on its tile: no panel, no terms",
+         "FA7",
+         {{"ZeroDeruzL3R_Universal", "UNIVERSAL"}},
+         false,
+         NONE,
+         {},
+         false},
+        {"ZeroDeruz's reward from the list: no panel",
+         "FA7",
+         {{"ZeroDeruzL3R_Universal", "UNIVERSAL"}},
+         true,
+         NONE,
+         {},
+         false},
+        {"FA7's other rewards by their mechanic, without terms",
+         "FA7",
+         {{"FA7_Other", "UNIQUE"}},
+         false,
+         CODE,
+         {},
+         false},
+        {"G8's own key swipes whatever its mechanic",
+         "G8",
+         {{"DiviruzL3R_DiviruzL3R_G8_Universal", "UNIQUE"}},
+         false,
+         SWIPE,
+         {},
+         true},
+        {"S8's own key swipes, without terms",
+         "S8",
+         {{"DevizozL3RUniversal", "UNIQUE"}},
+         false,
+         SWIPE,
+         {},
+         false},
+        {"S8's key from the list swipes, with its terms",
+         "S8",
+         {{"DevizozL3RUniversal", "UNIQUE"}},
+         true,
+         SWIPE,
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerInventory& inventory = UseInventory(PlayerInventory(0, 10, 5000));
+        for (const Owned& o : c.owned) {
+            Reward r;
+            r.tileCode = c.tile;
+            r.source = "L3";
+            r.rewardKey = o.key;
+            r.rewardName = std::string("Name of ") + o.key;
+            r.rewardDesc = std::string("About ") + o.key;
+            r.TnC = std::string("Terms of ") + o.key;
+            r.mechanic = o.mechanic;
+            r.Coupon = std::string("CODE-") + o.key;
+            inventory.rewardsOwned().push_back(r);
+        }
+        const Reward first = inventory.rewardsOwned().front();
+        CategoryTile& tile = MakeTile("main", c.tile, 3);
+        ASSERT_FALSE(tile.tileData.code.empty());
+        Open(tile);
+        if (c.fromTheList) {
+            journey->ShowL3AsGenericReward(first);
+        } else {
+            journey->ShowTileL3Content();
+        }
+        Advance(0.6);
+        ASSERT_EQ(ui.navigation->GetTopStackViewName(), "L3 Content");
+        TileContentView& l3 = *journey->l3_content;
+        auto shown = [](const engine::Handle<RewardUseUIController>& panel) {
+            return panel && panel->gameObject().activeInHierarchy();
+        };
+        EXPECT_EQ(shown(l3.codeCtrller), c.shows == CODE);
+        EXPECT_EQ(shown(l3.swipeCtrller), c.shows == SWIPE);
+        EXPECT_EQ(l3.multiRewards->activeSelf(), c.shows == TWO);
+        EXPECT_EQ(l3.descriptionCard->activeSelf(), c.shows != TWO);
+        EXPECT_EQ(l3.tncText->gameObject().activeSelf(), c.terms);
+        if (c.terms) {
+            EXPECT_EQ(l3.tncText->text(), first.TnC);
+        }
+        if (c.shows == CODE) {
+            EXPECT_EQ(l3.codeCtrller->codeText->text(), first.Coupon);
+            EXPECT_EQ(l3.codeCtrller->btn_useReward->label->text(), "USE NOW");
+        } else {
+            EXPECT_EQ(l3.codeText->text(), "") << "a code stays off a panel put away";
+        }
+        if (c.shows == SWIPE) {
+            EXPECT_EQ(l3.swipeCtrller->currReward.rewardKey, first.rewardKey);
+        }
+        if (c.shows == TWO) {
+            EXPECT_EQ(l3.titleText->text(),
+                      "Congratulations, you have unlocked these raredaver rewards!");
+            for (std::size_t i = 0; i < 2; ++i) {
+                SCOPED_TRACE(i);
+                const bool expected = c.twoPanels[i][0] != '\0';
+                ASSERT_EQ(shown(l3.multiPanels[i]), expected);
+                if (expected) {
+                    EXPECT_EQ(l3.multiPanels[i]->rwdNameText->text(), c.twoPanels[i]);
+                    EXPECT_EQ(l3.multiPanels[i]->codeText->text(),
+                              "CODE-" + l3.multiPanels[i]->currReward.rewardKey);
+                }
+            }
+        } else {
+            EXPECT_EQ(l3.titleText->text(), first.rewardName);
+            EXPECT_EQ(l3.bodyText->text(), first.rewardDesc);
         }
         ui.navigation->GoToPreviousScreen();
         ui.navigation->GoToPreviousScreen();

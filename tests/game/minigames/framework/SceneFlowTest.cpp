@@ -1,6 +1,7 @@
 // The framework's scene flow on the manual clock: the loader keeps its loading screen up until
 // the new scene's main manager reports the start, a scene without one never ends the load, the
-// bar fills in 100 steps, and map scenes come and go on top of the current scene.
+// bar fills in 100 steps (and, as a scene's loading screen, is not taken down part filled), and
+// map scenes come and go on top of the current scene.
 #include "game/minigames/framework/SceneFlow.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,43 @@ TEST_F(SceneFlowTest, BarFillsInAHundredStepsAndOneMoreWaitBeforeItIsDone) {
     EXPECT_FALSE(loading->isDone);
     Wait(0.1);
     EXPECT_TRUE(loading->isDone) << "the circle runs one second";
+}
+
+// The scene is in at once and reports its start 1 s later. The circle's wait ends with the load,
+// so the screen goes as soon as the scene has reported; the bar keeps the screen up until it has
+// filled (1.01 s after the load starts at 0.2 s) and the settling 0.5 s after that.
+TEST_F(SceneFlowTest, EachSceneLoadsBehindItsOwnFormOfTheLoadingScreen) {
+    struct Case {
+        TypeLoading type;
+        bool shownAt1_4;
+    };
+    for (const Case c : {Case{TypeLoading::Circle, false}, Case{TypeLoading::Bar, true}}) {
+        SCOPED_TRACE(c.type == TypeLoading::Bar ? "bar" : "circle");
+        loader->loadingTypes[1] = c.type;
+        loading->bar->SetValue(1);  // where the last load left it
+        const double start = clock.MonotonicSeconds();
+        loader->LoadMain();
+        Wait(0.15);
+        EXPECT_TRUE(canvas->activeSelf());
+        EXPECT_EQ(loading->bar->gameObject().activeSelf(), c.type == TypeLoading::Bar);
+        EXPECT_EQ(loading->circle->activeSelf(), c.type == TypeLoading::Circle);
+        if (c.type == TypeLoading::Bar) {
+            EXPECT_EQ(loading->bar->value(), 0) << "the bar starts empty";
+            Wait(0.55);
+            EXPECT_NEAR(loading->bar->value(), 0.5f, 0.03f) << "half filled half way";
+        }
+        Wait(1.4 - (clock.MonotonicSeconds() - start));
+        EXPECT_EQ(Active(), "Menu");
+        EXPECT_TRUE(StaticVariable::isLoaded);
+        EXPECT_EQ(canvas->activeSelf(), c.shownAt1_4);
+        if (c.type == TypeLoading::Bar) {
+            EXPECT_TRUE(loading->isDone);
+            EXPECT_EQ(loading->barSteps, 100);
+        }
+        Wait(0.4);
+        EXPECT_FALSE(canvas->activeSelf());
+        EXPECT_FALSE(loader->busy());
+    }
 }
 
 TEST_F(SceneFlowTest, MapComesOnTopAndUnloadingLeavesOnlyTheActiveScene) {
