@@ -404,7 +404,13 @@ Json GetAccountInfo(OperationContext& c) {
 
 Json GetPlayerProfile(OperationContext& c) {
     using Answer = api::GetPlayerProfile::Answer;
+    using Request = api::GetPlayerProfile::Request;
     RequireSelf(c);
+    bool showContactEmails = false;
+    if (const auto constraints = c.request.find(Request::PROFILE_CONSTRAINTS);
+        constraints != c.request.end() && constraints->is_object()) {
+        showContactEmails = OptionalBool(*constraints, Request::SHOW_CONTACT_EMAIL_ADDRESSES);
+    }
     Json profile;
     c.store.Read([&](store::Transaction& tx) {
         Account a = CallerAccount(tx, c.playerId);
@@ -417,6 +423,10 @@ Json GetPlayerProfile(OperationContext& c) {
         }
         if (a.lastLogin > 0) {
             profile[Answer::LAST_LOGIN] = IsoTime(a.lastLogin);
+        }
+        if (showContactEmails && !a.contactEmail.empty()) {
+            profile[Answer::CONTACT_EMAIL_ADDRESSES] =
+                Json::array({{{Answer::EMAIL_ADDRESS, a.contactEmail}}});
         }
     });
     return Json{{Answer::PLAYER_PROFILE, profile}};

@@ -368,6 +368,14 @@ TEST_F(AccountsTest, DisplayNameContactEmailAndFriends) {
     ASSERT_EQ(
         Call("AddOrUpdateContactEmail", {{"EmailAddress", "ann@example.com"}}, ann.ticket).status,
         200);
+    // The contact address shows in the profile when asked for, and only then.
+    const json constraints = {{"ShowContactEmailAddresses", true}};
+    Reply profile = Call("GetPlayerProfile", {{"ProfileConstraints", constraints}}, ann.ticket);
+    EXPECT_EQ(profile.Data()["PlayerProfile"]["ContactEmailAddresses"],
+              json::parse(R"([{"EmailAddress":"ann@example.com"}])"));
+    EXPECT_FALSE(Call("GetPlayerProfile", json::object(), ann.ticket)
+                     .Data()["PlayerProfile"]
+                     .contains("ContactEmailAddresses"));
     store_->Write([&](store::Transaction& tx) { tx.AddFriend(ann.id, bob.id); });
 
     Reply friends = Call("GetFriendsList", {{"IncludeFacebookFriends", false}}, ann.ticket);
