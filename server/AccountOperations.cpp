@@ -278,12 +278,16 @@ Json LoginWithFacebook(OperationContext& c) {
 Json SendAccountRecoveryEmail(OperationContext& c) {
     std::string email = NormalisedEmail(
         RequiredText(c.request, api::SendAccountRecoveryEmail::Request::EMAIL, MAX_EMAIL));
+    // What is no address has no account either: saying so tells nobody anything.
+    CheckEmail(email);
     // Limited per address and per e-mail address, known or not; an unknown address answers
     // the same success as a known one, so the answer tells nobody who has an account.
     SpendForAddress(c, "recovery", c.settings.limits.recoveryMailsPerAddress);
     limits::Spend(c.counters, "recovery:" + email, c.settings.limits.recoveryMailsPerAccount,
                   c.now);
+    bool queued = false;
     c.store.Write([&](store::Transaction& tx) {
+        queued = false;
         auto account = tx.FindAccount(AccountKey::Email, email);
         if (!account) {
             return;
@@ -293,12 +297,24 @@ Json SendAccountRecoveryEmail(OperationContext& c) {
                                c.now + c.settings.recoveryTokenLifetimeSeconds);
         // The outbox holds what a mailer would send: the one copy of the token, for the
         // player's eyes; the database keeps only its hash for the check.
-        tx.InsertOutbox({0, email, "Reset your Quorvale password",
-                         "Someone asked to reset the password of your Quorvale account. "
-                         "Your reset code is " +
-                             token + " (valid for one hour). If it was not you, ignore this mail.",
-                         c.now});
+        store::OutboxMail mail;
+        mail.to = email;
+        mail.subject = "Reset your Quorvale password";
+        mail.body =
+            "Someone asked to reset the password of your Quorvale account.\n\n"
+            "Your reset code is " +
+            token +
+            " (valid for one hour).\n\n"
+            "To choose a new password, open Quorvale, tap \"Forgot your password?\" and "
+            "\"I have a code\", and enter the code with your new password.\n\n"
+            "If it was not you, ignore this mail.\n";
+        mail.time = c.now;
+        tx.InsertOutbox(mail);
+        queued = true;
     });
+    if (queued && c.settings.mailQueued) {
+        c.settings.mailQueued();
+    }
     return Json::object();
 }
 

@@ -48,6 +48,9 @@ struct Settings {
     store::Balances startingBalances{5000, 10, 3};
     store::Balances balanceGainPerReport{5000, 10, 10};
     store::Balances balanceGainPerHour{60000, 20, 10};
+    // Told after a mail was queued in the outbox (on the request's thread), so that a mailer
+    // sends it now; may be empty (the mail waits in the outbox for the operator or a pass).
+    std::function<void()> mailQueued;
     // Unix seconds; the system clock unless a test drives it.
     std::function<std::int64_t()> clock;
     // Where the service counts what it decides (refusals, rewards, orders) and logs its

@@ -20,6 +20,18 @@ namespace {
 using nlohmann::json;
 using server::store::Transaction;
 
+const char* MailStateName(server::store::MailState state) {
+    switch (state) {
+        case server::store::MailState::Sent:
+            return "sent";
+        case server::store::MailState::GivenUp:
+            return "given up";
+        case server::store::MailState::Waiting:
+            break;
+    }
+    return "waiting";
+}
+
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -257,7 +269,7 @@ Runner AddAdminCommands(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         },
         chosen);
     Add(
-        *admin, "outbox", "List the newest mails the service could not send itself",
+        *admin, "outbox", "List the newest mails and how their delivery went",
         [&](CLI::App& s) { s.add_option("--limit", o->limit, "How many"); },
         [common, o] {
             Read(*common, [&](Transaction& tx) {
@@ -266,7 +278,11 @@ Runner AddAdminCommands(CLI::App& app, std::shared_ptr<CommonOptions> common) {
                                  {"to", m.to},
                                  {"subject", m.subject},
                                  {"body", m.body},
-                                 {"time", m.time}};
+                                 {"time", m.time},
+                                 {"state", MailStateName(m.state)},
+                                 {"sent", m.sent},
+                                 {"attempts", m.attempts},
+                                 {"last_error", m.lastError}};
                     std::cout << line.dump() << '\n';
                 }
             });

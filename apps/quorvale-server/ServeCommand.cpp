@@ -3,15 +3,19 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "apps/quorvale-server/Commands.h"
 #include "common/files/AssetFolder.h"
 #include "server/Housekeeping.h"
+#include "server/MediaLibrary.h"
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
+#include "server/mail/OutboxMailer.h"
 #include "server/monitor/AdminRoutes.h"
 #include "server/monitor/FrontObserver.h"
 #include "server/monitor/HistorySampler.h"
@@ -46,7 +50,34 @@ struct ServeOptions {
     double housekeepingInterval = 60;
     double walLimitMiB = 64;
     std::size_t dbConnections = 16;
+    // The mail relay; no address: mails wait in the outbox for the operator.
+    std::string smtpUrl;
+    std::string smtpUser;
+    std::string smtpPasswordFile;
+    std::string mailFrom = "no-reply@quorvale.example";
+    bool smtpRequireTls = false;
+    double mailInterval = 10;
 };
+
+// The relay's password: from the file the operator names (its first line), else from
+// $QUORVALE_SMTP_PASSWORD; never from the command line, where every user of the machine can
+// read it.
+std::string SmtpPassword(const ServeOptions& options) {
+    if (!options.smtpPasswordFile.empty()) {
+        std::ifstream file(options.smtpPasswordFile);
+        if (!file) {
+            throw std::runtime_error("cannot read the --smtp-password-file");
+        }
+        std::string password;
+        std::getline(file, password);
+        if (!password.empty() && password.back() == '\r') {
+            password.pop_back();
+        }
+        return password;
+    }
+    const char* fromEnvironment = std::getenv("QUORVALE_SMTP_PASSWORD");
+    return fromEnvironment != nullptr ? fromEnvironment : "";
+}
 
 struct Address {
     std::string host;
@@ -150,6 +181,20 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     settings.log = &log;
     settings.playerEventRetentionSeconds =
         static_cast<std::int64_t>(options.eventRetentionDays * 24 * 60 * 60);
+    // Mail leaves through the relay when there is one; the mailer is woken by each new mail.
+    std::unique_ptr<server::mail::SmtpRelay> relay;
+    std::unique_ptr<server::mail::OutboxMailer> mailer;
+    if (!options.smtpUrl.empty()) {
+        server::mail::RelaySettings relaySettings;
+        relaySettings.url = options.smtpUrl;
+        relaySettings.user = options.smtpUser;
+        relaySettings.password = SmtpPassword(options);
+        relaySettings.from = options.mailFrom;
+        relaySettings.requireTls = options.smtpRequireTls;
+        relay = std::make_unique<server::mail::SmtpRelay>(std::move(relaySettings));
+        mailer = std::make_unique<server::mail::OutboxMailer>(store, settings, *relay);
+        settings.mailQueued = [&mailer] { mailer->Wake(); };
+    }
     server::Service service(store, settings);
 
     auto milliseconds = [](double seconds) {
@@ -192,6 +237,17 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
             },
             probe);
     }
+    // The announcements' pictures, on the players' listener: the game loads them by address.
+    const server::MediaLibrary media(assets);
+    for (const std::string& path : media.Paths()) {
+        http.AddAdminRoute(
+            path,
+            [&media, path] {
+                return server::http::RouteAnswer{200, server::MediaLibrary::CONTENT_TYPE,
+                                                 *media.Find(path)};
+            },
+            true);
+    }
     if (!options.adminListen.empty()) {
         Address admin = ParseAddress(options.adminListen, "--admin-listen");
         int adminBound = http.BindAdmin(admin.host, admin.port);
@@ -218,7 +274,19 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
                                           {"counters", std::to_string(pass.counters)}});
                            }
                        });
+    if (mailer) {
+        mailer->Start(milliseconds(options.mailInterval), [&log](const server::mail::MailPass& p) {
+            log.Write(p.retried > 0 || p.givenUp > 0 ? LogLevel::Warning : LogLevel::Info, "mail",
+                      {{"sent", std::to_string(p.sent)},
+                       {"retried", std::to_string(p.retried)},
+                       {"given_up", std::to_string(p.givenUp)},
+                       {"last_error", p.lastError}});
+        });
+    }
     http.Run();
+    if (mailer) {
+        mailer->Stop();
+    }
     housekeeping.Stop();
     // Run also ends without a signal (a listen failure): wake the watcher to join it.
     pthread_kill(watcher.native_handle(), SIGTERM);
@@ -293,6 +361,20 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         ->add_option("--wal-limit-mib", options->walLimitMiB,
                      "Bound of the write-ahead log file under continuous writes, in MiB")
         ->check(CLI::Range(1.0, 65536.0));
+    serve->add_option("--smtp-url", options->smtpUrl,
+                      "The mail relay: smtp://HOST:PORT (STARTTLS when offered) or "
+                      "smtps://HOST:PORT (default: none; mails wait in the outbox)");
+    serve->add_option("--smtp-user", options->smtpUser, "The user the relay knows this server by");
+    serve->add_option("--smtp-password-file", options->smtpPasswordFile,
+                      "A file whose first line is the relay's password (default: "
+                      "$QUORVALE_SMTP_PASSWORD)");
+    serve->add_option("--mail-from", options->mailFrom, "The sender address of the mails");
+    serve->add_flag("--smtp-require-tls", options->smtpRequireTls,
+                    "Send nothing to a smtp:// relay that does not offer STARTTLS");
+    serve
+        ->add_option("--mail-interval", options->mailInterval,
+                     "Seconds between tries of the mails the relay refused")
+        ->check(CLI::PositiveNumber);
     serve->add_flag("--full-sync", common->fullSync,
                     "fsync every commit (survives power loss; slower)");
     return [common, options] {

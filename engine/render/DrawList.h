@@ -8,6 +8,7 @@
 // Commands draw in list order (painter's algorithm); clip rectangles nest.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -23,11 +24,23 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-// A sprite by atlas and name; resolved (and cached) by the drawing backend.
+struct Sprite;
+
+// A sprite by atlas and name; resolved (and cached) by the drawing backend. Or a sprite its
+// owner holds and may change (a video's frame, a downloaded picture), in `held`: the backend
+// makes its texture again whenever `revision` differs from the one it made it at. The owner
+// changes the pixels only on the main thread, between frames.
 struct SpriteRef {
+    SpriteRef() = default;
+    SpriteRef(std::string atlasName, std::string spriteName)
+        : atlas(std::move(atlasName)), name(std::move(spriteName)) {}
+
     std::string atlas;
     std::string name;
-    bool empty() const { return name.empty(); }
+    std::shared_ptr<const Sprite> held;
+    std::uint64_t revision = 0;
+    bool empty() const { return name.empty() && !held; }
+    bool isHeld() const { return held != nullptr; }
 };
 
 enum class FontStyle : std::uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };

@@ -178,7 +178,58 @@ struct DrawListRenderer::SpriteTexture {
     std::shared_ptr<const Image> image;  // keeps the key's address from being reused
     std::vector<Image> halves;           // level 1, 2, ...
     std::vector<SDL_Texture*> levels;    // level 0 first; null until made
+    // A held sprite (SpriteRef::held), and the revision the textures show.
+    std::shared_ptr<const Sprite> held;
+    std::uint64_t revision = 0;
+
+    void DropTextures() {
+        for (SDL_Texture*& texture : levels) {
+            if (texture != nullptr) {
+                SDL_DestroyTexture(texture);
+                texture = nullptr;
+            }
+        }
+        halves.clear();
+        levels.assign(1, nullptr);
+    }
 };
+
+// Every this many frames, held pictures that nobody else holds any more lose their textures.
+constexpr std::uint64_t HELD_SWEEP_FRAMES = 300;
+
+const Sprite& DrawListRenderer::Resolve(const SpriteRef& ref) {
+    if (!ref.isHeld() || !ref.held->image) {
+        return ref.name.empty() ? sprites_.Get("ui", "white") : sprites_.Get(ref);
+    }
+    auto& entry = spriteTextures_[ref.held->image.get()];
+    if (!entry) {
+        entry = std::make_unique<SpriteTexture>();
+        entry->image = ref.held->image;
+        entry->levels.push_back(nullptr);
+        entry->held = ref.held;
+        entry->revision = ref.revision;
+        ++stats_.spriteTextures;
+    } else if (entry->revision != ref.revision) {
+        entry->DropTextures();
+        entry->revision = ref.revision;
+        ++stats_.heldUploads;
+    }
+    entry->held = ref.held;
+    return *ref.held;
+}
+
+void DrawListRenderer::SweepHeld() {
+    for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
+        // Only the entry itself still holds the sprite.
+        if (it->second->held && it->second->held.use_count() == 1) {
+            it->second->DropTextures();
+            it = spriteTextures_.erase(it);
+            --stats_.spriteTextures;
+        } else {
+            ++it;
+        }
+    }
+}
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts,
                                    SpriteLibrary& sprites)
@@ -260,6 +311,9 @@ void DrawListRenderer::Draw(const DrawList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     EvictTexts();
+    if (frame_ % HELD_SWEEP_FRAMES == 0) {
+        SweepHeld();
+    }
 }
 
 void DrawListRenderer::DrawRectCommand(const DrawRect& command) {
@@ -363,8 +417,7 @@ void DrawListRenderer::DrawImageCommand(const DrawImage& command) {
     if (r.w <= 0 || r.h <= 0 || command.fillAmount <= 0 || command.tint.a <= 0) {
         return;
     }
-    const Sprite& sprite =
-        command.sprite.empty() ? sprites_.Get("ui", "white") : sprites_.Get(command.sprite);
+    const Sprite& sprite = Resolve(command.sprite);
     if (sprite.region.w <= 0 || sprite.region.h <= 0) {
         return;
     }
@@ -552,7 +605,7 @@ void DrawListRenderer::DrawMeshCommand(const DrawMesh& command) {
     SDL_Texture* texture = nullptr;
     float u0 = 0, v0 = 0, du = 1, dv = 1;
     if (!command.sprite.empty()) {
-        const Sprite& sprite = sprites_.Get(command.sprite);
+        const Sprite& sprite = Resolve(command.sprite);
         float levelScale = 1;
         texture = TextureFor(sprite, sprite.width(), &levelScale);
         int tw = 1;

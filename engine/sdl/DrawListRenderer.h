@@ -17,6 +17,8 @@
 //   - DrawMesh uv coordinates run 0..1 over the sprite.
 //   - An image without a sprite is a plain rectangle of its tint.
 //   - At most about a thousand text runs stay cached; the least recently drawn go first.
+//   - A held sprite (SpriteRef::held) is made into a texture again when its revision
+//     changes; once its owner lets it go, its texture goes within 300 frames.
 //
 // Does not own the renderer, the fonts or the sprite library, which must outlive it; owns its
 // textures. Main thread only.
@@ -48,6 +50,7 @@ public:
         std::size_t cachedTexts = 0;
         std::uint64_t textHits = 0;
         std::uint64_t textMisses = 0;
+        std::uint64_t heldUploads = 0;  // held pictures made again for a new revision
     };
 
     DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts, SpriteLibrary& sprites);
@@ -95,6 +98,10 @@ private:
     // The texture of `sprite`'s image at the mip level that suits drawing `outputWidth`
     // pixels of it; `scale` receives the level's size relative to the image.
     SDL_Texture* TextureFor(const Sprite& sprite, float outputWidth, float* scale);
+    // The sprite a command names: from the library, or a held picture (whose textures are
+    // dropped when its revision moves on).
+    const Sprite& Resolve(const SpriteRef& ref);
+    void SweepHeld();
     SDL_Texture* DiscTexture(int radius);
     void EvictTexts();
 

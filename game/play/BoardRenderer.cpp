@@ -44,6 +44,10 @@ constexpr float NAME_SIZE_PER_UNIT = 0.12f;
 constexpr float SMALLEST_NAME = 6.0f;
 constexpr float LARGEST_NAME = 18.0f;
 constexpr float NAME_PADDING = 2.0f;
+// Below this size a name on the far side of the board moves onto a plate above the tile.
+constexpr float LEGIBLE_NAME = 9.0f;
+constexpr float PLATE_NAME = 10.0f;
+constexpr float SMALLEST_PLATE_NAME = 8.5f;
 
 const Color OWNED = Color::Hex(0xffc94a);
 const Color HOUSE = Color::Hex(0x2f9e5b);
@@ -332,6 +336,40 @@ float BoardRenderer::DrawnHalf(int sideLength) {
 
 namespace {
 
+// The far side's tiles are small on screen and their names with them. Where a name would be
+// set too small to read, it goes onto a plate that faces the camera just beyond the tile's
+// outer edge (over the board's rim, up the screen), as wide as the tile, so neighbouring
+// plates never meet. False when even the plate cannot hold the name legibly.
+bool FarNamePlate(engine::DrawList& list, const engine::PerspectiveCamera& camera,
+                  const engine::FontMetrics& fonts, const TileFrame& f, const std::string& text,
+                  const play::BoardTheme& theme) {
+    // The tile's whole width less a hair: the plates of neighbours sit side by side.
+    const float ha = f.halfAlong - GAP / 4;
+    const float hd = f.halfDepth - GAP;
+    const auto left = camera.Project(At(f, -ha, -hd));
+    const auto right = camera.Project(At(f, ha, -hd));
+    if (!left || !right || text.empty()) {
+        return false;
+    }
+    const float width = std::abs(right->screen.x - left->screen.x);
+    const float lineHeight = fonts.LineHeight(PLATE_NAME);
+    const play::FittedName name = play::FitTileName(text, {width - NAME_PADDING, 3 * lineHeight},
+                                                    PLATE_NAME, SMALLEST_PLATE_NAME, fonts);
+    if (name.lines.empty()) {
+        return false;
+    }
+    const float height =
+        fonts.LineHeight(name.size) * static_cast<float>(name.lines.size()) + 2 * NAME_PADDING;
+    const float bottom = std::min(left->screen.y, right->screen.y) - 2;
+    const float x = std::min(left->screen.x, right->screen.x);
+    Color back = theme.tile;
+    back.a = 0.94f;
+    list.Add(engine::DrawRect{{x, bottom - height, width, height}, back, 4});
+    CentredText(list, fonts, {x + width / 2, bottom - height / 2}, name.lines, name.size,
+                theme.name);
+    return true;
+}
+
 // The board at rest into `list`: the base, the centre piece and the tiles with their bars,
 // pictures, the player's marks and names fitted to the room each tile leaves on screen.
 void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& camera,
@@ -423,8 +461,12 @@ void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& cam
             const Vec2 room{box->w - 2 * NAME_PADDING, box->h - 2 * NAME_PADDING};
             const play::FittedName name =
                 play::FitTileName(tile.name, room, size, SMALLEST_NAME, fonts);
-            CentredText(list, fonts, {box->x + box->w / 2, box->y + box->h / 2}, name.lines,
-                        name.size, theme.name);
+            const bool tooSmall = name.lines.empty() || name.size < LEGIBLE_NAME;
+            if (!(f.side == 2 && tooSmall &&
+                  FarNamePlate(list, camera, fonts, f, tile.name, theme))) {
+                CentredText(list, fonts, {box->x + box->w / 2, box->y + box->h / 2}, name.lines,
+                            name.size, theme.name);
+            }
         }
     }
 }

@@ -48,6 +48,7 @@
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
 #include "game/scenes/ConnectivityWatchBuilder.h"
+#include "game/scenes/DashboardBuilder.h"
 #include "game/scenes/DeliveryMiniGameBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/LoadingFaderBuilder.h"
@@ -58,10 +59,12 @@
 #include "game/scenes/TokenSelectBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
 #include "game/scenes/UiParts.h"
+#include "game/scenes/VideoParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/FriendsListController.h"
 #include "game/screens/GameStateSnapshot.h"
+#include "game/screens/MyRewardsViewController.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TutorialController.h"
@@ -295,7 +298,6 @@ void WireAchievements(engine::GameObject& gmObject, engine::views::PopupManager&
             engine::Log::Error("No URL opener to open " + url);
         }
     };
-    // `updateMainDashTitles` stays empty: the dashboard shows no titles yet.
     engine::Handle<AchievementTracker> tracker(&t);
     for (const auto& child : objects.mainBoard->gameObject().children()) {
         auto* tile = child->GetComponent<CategoryTile>();
@@ -419,6 +421,15 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
         scenes::BuildRewardsStore(
             ui, popups, front, [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); },
             {settings.reports, settings.clipboard, settings.urlOpener, &tokens});
+        DashboardWiring dashboard;
+        dashboard.screens = &front;
+        dashboard.openReward = [f](const Reward& reward) { f->ShowL3AsGenericReward(reward); };
+        if (engine::Transform* rewards = ui.viewsRoot->transform().Find("Rewards View")) {
+            if (auto* list = rewards->gameObject().GetComponent<MyRewardsViewController>()) {
+                dashboard.makeRewardEntry = list->p_RewardsItem;
+            }
+        }
+        BuildDashboard(ui, popups, dashboard);
     }
     front.popups = &popups;
     front.nav = ui.navigation;
@@ -441,6 +452,14 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     // The board's rules switch the HUD's own roll button; the dice show through the renderer.
     objects.boards->diceBtn = hud.controller->diceBtn->gameObject();
     WireAchievements(gmObject, popups, objects, settings.urlOpener);
+    // A newly earned title shows on its dashboard header at once.
+    if (auto* tracker = gmObject.GetComponent<AchievementTracker>()) {
+        tracker->updateMainDashTitles = [dashboard = front.dashboard] {
+            if (DashboardViewController* d = dashboard.Get()) {
+                d->UpdateMainDashTitles();
+            }
+        };
+    }
     renderer.dice = objects.dice;
     auto& jail = scene.CreateObject("Jail View Mirror").AddComponent<JailViewMirror>();
     jail.jailUI = objects.jailUI;
@@ -487,6 +506,20 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
                                  engine::Handle<engine::GameObject>(ui.canvas)};
             if (engine::GameObject* events = scene.Find("geCanvas")) {
                 typeC->boardParts.emplace_back(events);
+            }
+        }
+    }
+
+    // The content pages' videos: the built-in films, the board's music, the reports and the
+    // full-screen movie player.
+    scenes::BuildFullScreenMovie(scene);
+    if (UpgradeTileEventView* journey = settings.tileScreens->journey.Get()) {
+        for (TileContentView* page :
+             {journey->l1_content.Get(), journey->l2a_content.Get(), journey->l2b_content.Get()}) {
+            if (page != nullptr) {
+                page->mediaFolder = settings.assetFolder / "media";
+                page->ctlr = bgm;
+                page->reports = settings.reports;
             }
         }
     }

@@ -4,18 +4,15 @@
 #include <string>
 
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Clip.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputBlocker.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Text.h"
 #include "engine/views/NamedButton.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/SoundPlayer.h"
 #include "game/scenes/UiParts.h"
-#include "game/screens/DashboardViewController.h"
 #include "game/screens/NavigationManager.h"
 
 namespace scenes {
@@ -178,57 +175,7 @@ BoardUi BuildBoardUi(Scene& scene, views::PopupManager& popups) {
     View& dashboard =
         MakePage(viewsRoot, "Dashboard View", NavigationManager::NAV_VIEW_GROUP,
                  NavigationManager::DASHBOARD_VIEW, 0, views::Transition::SlideFromBottom);
-    {
-        GameObject& row = MakeRow(dashboard.gameObject(), "Header Row", 52);
-        Button& close = MakeButton(row, "Back", "Back", colors::SECONDARY, 52);
-        SetPreferredWidth(close.gameObject(), 110);
-        close.onClick.Subscribe([n] {
-            views::SoundPlayer::Play("Effects", "Button_Back");
-            n->HandleBackButton();
-        });
-        Text& title = MakeLabel(row, "Title", "Dashboard", 30, colors::TEXT, FontStyle::Bold);
-        title.settings.wrap = false;
-        title.settings.overflow = TextOverflow::Ellipsis;
-        SetFlexibleWidth(title.gameObject());
-        Text& name = MakeLabel(row, "User Name", "", 20, colors::GOLD, FontStyle::Bold);
-        name.richText = false;
-        name.settings.horizontal = HorizontalAlign::Right;
-        name.settings.wrap = false;
-        name.settings.overflow = TextOverflow::Ellipsis;
-        SetPreferredWidth(name.gameObject(), 140);
-        Text& line = MakeLabel(dashboard.gameObject(), "Blurb",
-                               "Every tile and zone of the five boards, with your progress.", 20,
-                               colors::MUTED);
-        SetPreferredHeight(line.gameObject(), 56);
-        // Every board's tiles with their levels, in a scroll area.
-        GameObject& area = MakeElement(dashboard.gameObject(), "Content");
-        SetPreferredHeight(area, 640);
-        Panel& viewport = area.AddComponent<Panel>();
-        viewport.color = colors::CARD;
-        viewport.cornerRadius = 16;
-        area.AddComponent<Clip>();
-        ScrollArea& scroll = area.AddComponent<ScrollArea>();
-        GameObject& content = MakeElement(area, "List");
-        auto* contentRect = content.GetComponent<RectTransform>();
-        contentRect->SetAnchors({0, 0}, {1, 0});
-        contentRect->pivot = {0.5f, 0};
-        contentRect->sizeDelta = {0, 0};
-        auto& listLayout = content.AddComponent<VerticalLayoutGroup>();
-        listLayout.padding = {20, 20, 16, 16};
-        listLayout.childForceExpandWidth = true;
-        content.AddComponent<ContentSizeFitter>().verticalFit =
-            ContentSizeFitter::Fit::PreferredSize;
-        scroll.content = Handle<RectTransform>(contentRect);
-        // A fade over the bottom edge, inside the rounded corners, says the list goes on below.
-        AddBottomFade(area, colors::CARD, 40, viewport.cornerRadius);
-        Text& list = MakeLabel(content, "Tiles", "Your tiles and zones appear here as you play.",
-                               20, colors::TEXT);
-        auto& controller = dashboard.gameObject().AddComponent<DashboardViewController>();
-        controller.list = Handle<Text>(list);
-        controller.userName = Handle<Text>(name);
-        controller.ListenForAccountInfo();
-        ui.dashboard = &controller;
-    }
+    // The dashboard's header, tabs and pages are built onto the page by BuildDashboard.
     View& account = MakePage(viewsRoot, "Account Settings View", NavigationManager::DUMP_VIEW_GROUP,
                              NavigationManager::ACCOUNT_VIEW, TOP_BAR_HEIGHT,
                              views::Transition::SlideFromRight);

@@ -27,7 +27,7 @@ struct BoardUi {
     // The HUD's part of the top bar (balances).
     engine::GameObject* mainGameUI = nullptr;
     NavigationManager* navigation = nullptr;
-    // On the "Dashboard" page: the boards' tiles and the zones' rewards.
+    // On the "Dashboard" page (set by BuildDashboard): the boards' tiles and the zones' rewards.
     DashboardViewController* dashboard = nullptr;
     // The "Store" page, left empty for the store's own builder.
     engine::views::View* storeView = nullptr;

@@ -15,8 +15,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/minigames/framework/AntiSpamClick.h"
 #include "game/minigames/framework/BackgroundPopup.h"
 #include "game/minigames/framework/CanvasSortingLayer.h"
+#include "game/minigames/framework/CoroutineHandler.h"
 #include "game/minigames/framework/HashLib.h"
 #include "game/minigames/framework/MusicManager.h"
 #include "game/minigames/framework/PoolManager.h"
@@ -41,6 +43,7 @@ using framework::PopupType;
 
 constexpr const char* CUP_PREFAB = "Prefabs/Step01/Cup";
 constexpr double CUP_LIFE_SECONDS = 1.5;
+constexpr double SAUCER_LIFE_SECONDS = 1.5;
 
 // A full-screen canvas with a page background and a vertical stack below a title.
 GameObject& MakeScreen(Scene& scene, const std::string& name, const std::string& title,
@@ -128,6 +131,74 @@ protected:
         label->SetText("Cups served " + std::to_string(spawned) + ", made " + std::to_string(made) +
                        ", waiting in the pool " +
                        std::to_string(manager->pools[PoolName::STEP_01_CUP].size()));
+    }
+};
+
+// The template of the saucers, pooled by template rather than by name.
+const framework::Prefab& SaucerPrefab() {
+    static const framework::Prefab saucer{
+        "Saucer", [](GameObject& dish) {
+            dish.AddComponent<RectTransform>();
+            dish.AddComponent<LayoutElement>().preferredWidth = 120;
+            auto& body = dish.AddComponent<Image>();
+            body.sprite = {"ui", "pill"};
+            body.color = Color::Hex(0x4f7a9e);
+            Text& label = MakeLabel(dish, "Label", "Saucer", 16, colors::TEXT, FontStyle::Bold);
+            label.settings.horizontal = HorizontalAlign::Center;
+            label.rect().Stretch();
+        }};
+    return saucer;
+}
+
+// Serves saucers from the pool by template (the first switched-off saucer, else a new one) into
+// a tray, and switches each off again a moment later through a delayed call.
+class SaucerSpawner : public Component {
+public:
+    Handle<framework::PoolByID> pools;
+    Handle<GameObject> tray;
+    Handle<Text> status;
+    int served = 0;
+
+    void Spawn() {
+        framework::PoolByID* pool = pools.Get();
+        GameObject* parent = tray.Get();
+        if (pool == nullptr || parent == nullptr) {
+            return;
+        }
+        GameObject& dish = pool->GetPrefab(SaucerPrefab());
+        if (dish.transform().parent() != &parent->transform()) {
+            dish.transform().SetParent(&parent->transform(), false);
+        }
+        ++served;
+        if (auto* text = dish.GetComponentInChildren<Text>(true)) {
+            text->SetText("Saucer #" + std::to_string(served));
+        }
+        framework::CoroutineUtils::PlayCoroutine(
+            [owner = pools, back = Handle<GameObject>(dish)] {
+                if (framework::PoolByID* p = owner.Get()) {
+                    p->PushToPool(back.Get());
+                }
+            },
+            SAUCER_LIFE_SECONDS);
+    }
+
+protected:
+    void Update() override {
+        framework::PoolByID* pool = pools.Get();
+        Text* label = status.Get();
+        if (pool == nullptr || label == nullptr) {
+            return;
+        }
+        int made = 0;
+        int off = 0;
+        for (const auto& dish : pool->pools[&SaucerPrefab()]) {
+            if (dish) {
+                ++made;
+                off += dish->activeSelf() ? 0 : 1;
+            }
+        }
+        label->SetText("Saucers served " + std::to_string(served) + ", made " +
+                       std::to_string(made) + ", switched off " + std::to_string(off));
     }
 };
 
@@ -316,12 +387,36 @@ void BuildGameScene(Scene& scene) {
     spawner.pools = pools;
     spawner.tray = tray;
     spawner.status = MakeLabel(poolCard, "Status", "", 18, colors::MUTED);
+    // The saucers' pool, by template.
+    GameObject& saucerPoolObject = scene.CreateObject("PoolByID");
+    saucerPoolObject.SetActive(false);
+    auto& saucerPool = saucerPoolObject.AddComponent<framework::PoolByID>();
+    saucerPoolObject.SetActive(true);
+    GameObject& saucerTray = MakeRow(poolCard, "Saucer Tray", 44, 10);
+    auto& saucers = poolCard.AddComponent<SaucerSpawner>();
+    saucers.pools = saucerPool;
+    saucers.tray = saucerTray;
+    saucers.status = MakeLabel(poolCard, "Saucer Status", "", 18, colors::MUTED);
+    // Each serving button takes one tap in half a second.
+    GameObject& serveRow = MakeRow(poolCard, "Serve Row", 56);
     Handle<CupSpawner> spawn(spawner);
-    MakeButton(poolCard, "Serve Cup", "Serve a pooled cup").onClick.Subscribe([spawn] {
+    Button& serveCup = MakeButton(serveRow, "Serve Cup", "Serve a cup");
+    SetFlexibleWidth(serveCup.gameObject());
+    serveCup.onClick.Subscribe([spawn] {
         if (spawn) {
             spawn->Spawn();
         }
     });
+    serveCup.gameObject().AddComponent<framework::AntiSpamClick>();
+    Handle<SaucerSpawner> saucerSpawn(saucers);
+    Button& serveSaucer = MakeButton(serveRow, "Serve Saucer", "Serve a saucer");
+    SetFlexibleWidth(serveSaucer.gameObject());
+    serveSaucer.onClick.Subscribe([saucerSpawn] {
+        if (saucerSpawn) {
+            saucerSpawn->Spawn();
+        }
+    });
+    serveSaucer.gameObject().AddComponent<framework::AntiSpamClick>();
 
     auto& buttons = scene.CreateObject("Buttons").AddComponent<framework::MainButton>();
     Handle<framework::MainButton> handler(buttons);

@@ -15,6 +15,7 @@
 #include "game/backend/BackendClient.h"
 #include "game/backend/FrontBackInterface.h"
 #include "game/landing/LandingPageController.h"
+#include "game/landing/PasswordResetForm.h"
 #include "game/landing/PlayfabFacebookAuthHandler.h"
 #include "game/landing/SplashScreenHandler.h"
 #include "game/minigames/framework/BGMController.h"
@@ -67,12 +68,13 @@ View& MakeLogo(GameObject& parent, const std::string& name, const std::string& i
     return view;
 }
 
+// Answers the blurb, the line a form may change later.
 Text& MakeHeading(GameObject& page, const std::string& title, const std::string& blurb) {
     Text& heading = MakeLabel(page, "Heading", title, 34, colors::TEXT, FontStyle::Bold);
     SetPreferredHeight(heading.gameObject(), 52);
     Text& line = MakeLabel(page, "Blurb", blurb, 20, colors::MUTED);
     SetPreferredHeight(line.gameObject(), 56);
-    return heading;
+    return line;
 }
 
 // The line's room stays in the form while the line is hidden, so the buttons below it keep
@@ -116,6 +118,7 @@ Button& MakeLinkButton(GameObject& page, const std::string& name, const std::str
 class LandingState final : public driver::StateProvider {
 public:
     Handle<LandingPageController> page;
+    Handle<Text> resetError;
     BackendComms::BackendClient* client = nullptr;
     SocialSignIn social;
 
@@ -150,6 +153,7 @@ public:
         state["landing"] = {{"loginError", line(p->loginErrorMsg)},
                             {"registerError", line(p->regErrorMsg)},
                             {"recoveryError", line(p->resetPwErrMsg)},
+                            {"resetError", line(resetError)},
                             {"storedSignIn", p->storedSignInRunning()}};
         if (const auto* handler = social.handler.Get()) {
             const SocialLoginDialog* dialog = social.dialog.Get();
@@ -236,7 +240,8 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     {
         View& login = MakeFullView(canvas, "Login View", colors::PAGE, 120);
         GameObject& l = login.gameObject();
-        MakeHeading(l, "Sign in", "Use the e-mail address and password of your account.");
+        page.loginBlurb =
+            MakeHeading(l, "Sign in", "Use the e-mail address and password of your account.");
         page.field_loginemail = MakeTextInput(l, "Login Email", "E-mail address");
         const PasswordInput pw = MakePasswordInput(l, "Login Password", "Password");
         page.field_loginpw = *pw.field;
@@ -270,7 +275,8 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
             MakeLinkButton(r, "Sign Up To Sign In", "Have an account? Sign in"));
         page.signup_ui = signup;
     }
-    // Password recovery form, and the note that the e-mail went out.
+    // Password recovery form, and the code form that follows the e-mail.
+    Handle<Text> resetErrorLine;
     {
         View& forget = MakeFullView(canvas, "Recovery View", colors::PAGE, 120);
         GameObject& f = forget.gameObject();
@@ -280,15 +286,29 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
         page.resetPwErrMsg = MakeErrorLine(f, "Recovery Error");
         page.btn_emailForget =
             MakeButton(f, "Recovery Button", LandingPageController::SEND_EMAIL_LABEL);
+        page.btnToResetCode = MakeLinkButton(f, "To Reset Code", "I have a code");
         page.btnsToLogInUi.emplace_back(
             MakeLinkButton(f, "Recovery To Sign In", "Back to sign in"));
         page.forgetPW_ui = forget;
 
-        View& sent = MakeFullView(canvas, "Recovery Sent View", colors::PAGE, 260);
+        // The mail's code and a new password.
+        View& sent = MakeFullView(canvas, "Recovery Sent View", colors::PAGE, 120);
         GameObject& e = sent.gameObject();
         MakeHeading(e, "Check your inbox",
-                    "If an account has that address, a recovery e-mail is on its way.");
-        page.btnsToLogInUi.emplace_back(MakeButton(e, "Sent To Sign In", "Back to sign in"));
+                    "If an account uses that address, a mail with a reset code is on its way.");
+        auto& reset = e.AddComponent<landing::PasswordResetForm>();
+        reset.page = page;
+        reset.client = settings.client;
+        reset.field_code = MakeTextInput(e, "Reset Code", "Code from the e-mail");
+        const PasswordInput pw = MakePasswordInput(e, "Reset Password", "New password");
+        reset.field_newpw = *pw.field;
+        reset.showPwIcon = *pw.show;
+        reset.hidePwIcon = *pw.hide;
+        reset.errorMsg = MakeErrorLine(e, "Reset Error");
+        resetErrorLine = reset.errorMsg;
+        reset.btn_reset =
+            MakeButton(e, "Reset Button", landing::PasswordResetForm::RESET_LABEL, colors::GOOD);
+        page.btnsToLogInUi.emplace_back(MakeLinkButton(e, "Sent To Sign In", "Back to sign in"));
         page.forgetEmailSent_ui = sent;
     }
     // Signed in: the way to the board.
@@ -327,6 +347,7 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     auto& hooks = canvas.AddComponent<SceneHooks>();
     auto state = std::make_shared<LandingState>();
     state->page = page;
+    state->resetError = resetErrorLine;
     state->client = settings.client;
     state->social = social;
     hooks.state = state;

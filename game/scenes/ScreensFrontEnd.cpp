@@ -18,6 +18,7 @@
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/ZoneExpDashUIController.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ void ScreensFrontEnd::LoadDataIntoTiles(const std::vector<Tile*>& tiles,
 
 void ScreensFrontEnd::AcceptZoneReward(int tabNumber, const Reward& reward) {
     DashboardViewController* d = dashboard.Get();
-    ZoneExpDashPage* zone = d != nullptr ? d->ZonePage(tabNumber) : nullptr;
+    ZoneExpDashUIController* zone = d != nullptr ? d->ZonePage(tabNumber) : nullptr;
     if (zone == nullptr) {
         engine::Log::Warning("no dashboard zone page " + std::to_string(tabNumber) +
                              " for the reward " + reward.rewardName);

@@ -23,6 +23,7 @@
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/GoodsPageBuilder.h"
 #include "game/scenes/UiParts.h"
+#include "game/scenes/VideoParts.h"
 #include "game/screens/ChanceUIController.h"
 #include "game/screens/GoodTileEventView.h"
 #include "game/screens/NavigationManager.h"
@@ -188,6 +189,14 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     Image& picture = scenes::MakePicture(page, "Header Picture", PartnerPictures::Placeholder(1),
                                          Color{1, 1, 1, 1});
     scenes::SetPreferredHeight(picture.gameObject(), 170);
+    // The page's video stands where the picture is while it plays: black until the film
+    // fades it in; a tap shows it full screen.
+    Image* video = nullptr;
+    if (kind == TileContentView::Kind::L1 || kind == TileContentView::Kind::L2A ||
+        kind == TileContentView::Kind::L2B) {
+        video = &scenes::MakePicture(page, "Video", {}, Color{0, 0, 0, 1});
+        scenes::SetPreferredHeight(video->gameObject(), 170);
+    }
     Text& title = scenes::MakeLabel(page, "Title", "", 24, TEXT, FontStyle::Bold);
     scenes::SetPreferredHeight(title.gameObject(), 34);
     const bool reward = kind == TileContentView::Kind::L3;
@@ -246,6 +255,9 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     content.bodyText = body;
     content.headerImg = picture;
     content.closeButton = close;
+    if (video != nullptr) {
+        scenes::AttachVideo(*video, content, kind == TileContentView::Kind::L2A);
+    }
     if (reward) {
         content.codeCtrller = *panels.code;
         content.codePanel = panels.code->gameObject();

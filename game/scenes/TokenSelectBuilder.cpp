@@ -4,7 +4,10 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/minigames/framework/GridLayoutScaler.h"
+#include "game/minigames/framework/PopupCaller.h"
 #include "game/play/MainBoardUIController.h"
+#include "game/scenes/BoardPopups.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 
@@ -15,14 +18,31 @@ using namespace engine::ui;
 
 namespace {
 
-GameObject& MakeGrid(GameObject& parent, const std::string& name, Vec2 cell, float height) {
+constexpr int COLUMNS = 4;
+constexpr Vec2 SPACING{16, 8};
+// The page's side margins, which the grids keep inside themselves once scaled.
+constexpr float PAGE_PADDING = 24;
+// The width the board's screens are laid out for: at it a grid's scale is the largest it gets
+// (the page's margins are the biggest share of the width), and the page leaves room for that.
+constexpr float DESIGN_WIDTH = 540;
+
+// A grid of token entries, scaled to span the screen's width (its own padding keeps the
+// page's margins) whenever its view shows or the page's width changes.
+GameObject& MakeGrid(GameObject& parent, const std::string& name, float cellHeight, float rows) {
     GameObject& grid = MakeElement(parent, name);
+    // Scaled about its top edge, so that it grows downwards into the room left below it.
+    grid.GetComponent<RectTransform>()->pivot = {0.5f, 0};
+    const float scale = DESIGN_WIDTH / (DESIGN_WIDTH - 2 * PAGE_PADDING);
+    const float padding = PAGE_PADDING / scale;
+    const float inner = DESIGN_WIDTH - 2 * PAGE_PADDING - 2 * padding;
     auto& cells = grid.AddComponent<GridLayoutGroup>();
-    cells.cellSize = cell;
-    cells.spacing = {8, 8};
+    cells.padding = {padding, padding, 0, 0};
+    cells.cellSize = {(inner - (COLUMNS - 1) * SPACING.x) / COLUMNS, cellHeight};
+    cells.spacing = SPACING;
     cells.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    cells.constraintCount = 5;
-    SetPreferredHeight(grid, height);
+    cells.constraintCount = COLUMNS;
+    SetPreferredHeight(grid, (rows * cellHeight + (rows - 1) * SPACING.y) * scale);
+    grid.AddComponent<framework::GridLayoutScaler>().rebuildThis = true;
     return grid;
 }
 
@@ -75,13 +95,32 @@ FirstTokenScreenHandler& BuildTokenSelect(BoardUi& ui, views::PopupManager& popu
     Text& title =
         MakeLabel(header, "Title", "Choose your token", 28, colors::TEXT, FontStyle::Bold);
     SetFlexibleWidth(title.gameObject());
+    // What tokens are, in a popup of the board's opened by its name.
+    RegisterNoticePopup(popups, ABOUT_TOKENS_POPUP,
+                        {"About tokens",
+                         "Your token walks the board for you. Free tokens are yours to pick; "
+                         "premium tokens are bought once with Quorvale$ and stay yours.",
+                         "",
+                         {"OK"}},
+                        true);
+    auto& caller = page.AddComponent<framework::PopupCaller>();
+    caller.popups = &popups;
+    Handle<framework::PopupCaller> callerHandle(caller);
+    Button& help = MakeButton(header, "Token Help", "?", colors::SECONDARY, 48);
+    SetPreferredWidth(help.gameObject(), 48);
+    help.onClick.Subscribe([callerHandle] {
+        if (framework::PopupCaller* c = callerHandle.Get()) {
+            views::SoundPlayer::Play("Effects", "Button_Click");
+            c->ShowPopup(ABOUT_TOKENS_POPUP);
+        }
+    });
     Text& free = MakeLabel(page, "Free Caption", "Free tokens", 18, colors::MUTED, FontStyle::Bold);
     SetPreferredHeight(free.gameObject(), 24);
-    GameObject& freeRow = MakeGrid(page, "Free Tokens", {90, 100}, 3 * 100 + 2 * 8);
+    GameObject& freeRow = MakeGrid(page, "Free Tokens", 96, 3);
     Text& premium =
         MakeLabel(page, "Premium Caption", "Premium tokens", 18, colors::MUTED, FontStyle::Bold);
     SetPreferredHeight(premium.gameObject(), 24);
-    GameObject& premRow = MakeGrid(page, "Premium Tokens", {90, 118}, 2 * 118 + 8);
+    GameObject& premRow = MakeGrid(page, "Premium Tokens", 118, 2);
 
     auto& handler = page.AddComponent<FirstTokenScreenHandler>();
     handler.freeTokensLG = freeRow;

@@ -1,89 +1,114 @@
 #pragma once
-// The "Dashboard" view's controller: keeps, per board, the entries of the board's tiles (name
-// and level, each kept in step with its tile's level changes) and each zone page's reward once
-// the zone's completion reward is accepted, and lists them in the page's text. Boards hand it
-// their tiles after loading the player's (LoadDataIntoTiles); a completed zone's reward
-// arrives through its page (ZonePage(tab).AcceptAndLoadReward).
+// The "Dashboard" view's controller: the player's name and wallet, and on five tabs one page
+// for the main board and one per zone (partner board). The main page lists the category tiles
+// under their four category headers (each with its achievement title once earned) and the
+// goods tiles under theirs, and can be filtered to one section; each zone page lists the
+// zone's tiles and its reward. Every entry (UIDashboardTile) stays bound to its tile and opens
+// the tile's journey or goods page on a tap.
 //
-// Sits on the dashboard page's object; `list` (the page's text, not owned) is filled by the
-// scene builder. The tiles are the scene's: entries watch them through handles and stop
-// listening when reloaded or destroyed. Main thread only.
+// Boards hand it their tiles after loading the player's (LoadDataIntoTiles); boards the player
+// has not visited yet are built when the dashboard first shows, so every page is full. The
+// scene builder wires the fields below and calls Wire once; the pages, entries and tabs are
+// the scene's objects. Main thread only.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "game/player/Reward.h"
 
 namespace engine::ui {
+class Button;
+class ScrollArea;
 class Text;
+class Toggle;
+}  // namespace engine::ui
+namespace engine::views {
+class View;
 }
+class MainDashTitleHeader;
+class TabGroup;
 class Tile;
-class DashboardViewController;
-
-struct DashboardEntry {
-    engine::Handle<Tile> tile;
-    std::string name;
-    std::int32_t level = 0;
-    engine::ScopedSubscription<> levelToken;
-};
-
-// One partner board's page: its tiles' entries and the zone's reward.
-class ZoneExpDashPage {
-public:
-    std::string boardSlug;
-    std::vector<DashboardEntry> dashTiles;
-    bool hasReward = false;
-    Reward zoneReward;
-
-    // The zone's completion reward: tagged with the zone (its reward tile code, source "ZONE",
-    // the zone's name), added to the player's inventory and shown on the page.
-    void AcceptAndLoadReward(Reward r);
-
-    static const char* GetZoneNameFromSlug(const std::string& slug);
-
-private:
-    friend class DashboardViewController;
-    DashboardViewController* owner_ = nullptr;
-};
+class TileScreens;
+class UIDashboardTile;
+class ZoneExpDashUIController;
 
 class DashboardViewController : public engine::Component {
 public:
-    static constexpr const char* ZONE_SLUGS[] = {"flavour", "heritage", "diviruz", "art"};
+    using Entries = std::vector<engine::Handle<UIDashboardTile>>;
 
-    engine::Handle<engine::ui::Text> list;
-    // The signed-in player's name, refreshed whenever the account info arrives (from the
-    // moment ListenForAccountInfo is called, even while the page is hidden).
-    engine::Handle<engine::ui::Text> userName;
-    std::vector<DashboardEntry> main_dashTiles;
+    // The main page's sections, in the order FilterMainDashboard numbers them (after 0, all).
+    enum class Section : std::uint8_t { FOOD, FACES, SPACES, GOODS, SHOPS };
+    static constexpr std::size_t SECTION_COUNT = 5;
+    static constexpr int MAIN_TAB = 0;
 
-    DashboardViewController();
-    DashboardViewController(const DashboardViewController&) = delete;
-    DashboardViewController& operator=(const DashboardViewController&) = delete;
+    engine::Handle<engine::ui::Text> nameField, moneyField;
+    engine::Handle<engine::ui::Button> btn_MyRewards, btn_ChangeToken;
+    // Each section's header and entry area, by Section.
+    std::array<engine::Handle<engine::GameObject>, SECTION_COUNT> headers, layoutGrps;
+    // The zone pages' entry areas and controllers, tab 1-4 at index 0-3.
+    std::array<engine::Handle<engine::GameObject>, 4> zoneLayoutGrps;
+    std::array<engine::Handle<ZoneExpDashUIController>, 4> zoneCtrllers;
+    // The four category headers: food, faces, spaces, goods.
+    std::array<engine::Handle<MainDashTitleHeader>, 4> dashTitles;
+    engine::Handle<TabGroup> tabs;
+    // The filter's chips, by filter number 0-5.
+    std::vector<engine::Handle<engine::ui::Toggle>> filterChips;
+    // Each page's scroll area, by tab.
+    std::array<engine::Handle<engine::ui::ScrollArea>, 5> scrollAreas;
+    // The entry template: a new entry in `area`.
+    std::function<UIDashboardTile&(engine::GameObject& area)> p_ExpDashTile;
+    // The rewards list and the token choice, and what the entries open.
+    std::function<void()> openMyRewards;
+    TileScreens* screens = nullptr;
 
-    // "main": its category and goods tiles; a partner board: its zone tiles; any other slug:
-    // nothing. The board's earlier entries are replaced.
+    Entries main_dashTiles;
+    std::array<Entries, 4> zone_dashTiles;
+
+    // Subscribes to the view's show and hide, the tabs, the buttons and the data events. Once.
+    void Wire();
+
+    // New entries for the board's category and goods tiles in their sections' areas.
+    void PopulateTiles(const std::vector<Tile*>& tiles);
+    // "main": the category and goods tiles; a zone's slug: its zone tiles on its page; any
+    // other slug: nothing. Entries are made as needed and bound to the tiles anew.
     void LoadDataIntoTiles(const std::vector<Tile*>& tiles, const std::string& bSlug);
     // The zone page of dashboard tab 1-4; nullptr for any other number.
-    ZoneExpDashPage* ZonePage(int tabNumber);
-    // Rewrites the page's list from the kept entries.
-    void Refresh();
+    ZoneExpDashUIController* ZonePage(int tabNumber);
+    void UpdateMainDashTitles();
+    // 0 every section; 1 food, 2 faces, 3 spaces, 4 goods, 5 the goods partners' tiles only;
+    // any other value changes nothing.
+    void FilterMainDashboard(int filter);
+    int currentFilter() const { return filter_; }
+    // Reopens the token choice, on the navigation stack with its back button.
+    void OpenTokenChangeUI();
     // The game manager's user name when set, else its display name, else nothing.
     void SetUsernameText();
-    void ListenForAccountInfo();
+    void UsePlayerData();
+    void UpdateMoneyView(std::int32_t newVal);
+    // Switches to tab 0 (main) - 4 (art).
+    void ShowTab(int tab);
+    // Lets the entries of the page shown slide in, one after another.
+    void AnimateCurrentPage();
+    // Builds every board not built yet, so each page lists its tiles.
+    static void EnsureBoardsBuilt();
 
 protected:
     void OnDestroy() override;
 
 private:
-    void Bind(std::vector<DashboardEntry>& entries, const std::vector<Tile*>& tiles,
-              bool zoneTiles);
-    static void Release(std::vector<DashboardEntry>& entries);
+    Entries& EntriesOfTab(int tab);
+    UIDashboardTile& EntryAt(engine::GameObject& area, std::size_t index);
 
-    std::array<ZoneExpDashPage, 4> zones_;
-    engine::ScopedSubscription<> accountInfo_;
+    int filter_ = 0;
+    bool wired_ = false;
+    std::vector<engine::ScopedSubscription<>> tokens_;
+    engine::ScopedSubscription<std::int32_t> moneyToken_;
+    engine::ScopedSubscription<int> tabToken_;
+    std::vector<engine::ScopedSubscription<bool>> chipTokens_;
 };

@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/media/VideoPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
+#include "game/screens/FullScreenMovie.h"
 #include "game/screens/NavigationManager.h"
 
 std::string GameStateSnapshot::StateJson() const {
@@ -63,5 +65,22 @@ std::string GameStateSnapshot::StateJson() const {
         }
         out["mixer"] = levels;
     }
+    // The videos playing now (file, frames shown, seconds into the pass) and the screen's
+    // orientation, which the full-screen movie player turns.
+    nlohmann::json videos = nlohmann::json::array();
+    for (const engine::media::VideoPlayer* player : engine::media::VideoPlayer::All()) {
+        if (player->isPlaying()) {
+            videos.push_back({{"file", player->url.filename().string()},
+                              {"frames", player->framesShown()},
+                              {"time", player->time()},
+                              {"loop", player->isLooping}});
+        }
+    }
+    out["videos"] = videos;
+    const FullScreenMovie* movie = FullScreenMovie::instance.Get();
+    out["orientation"] =
+        movie != nullptr && movie->orientation == FullScreenMovie::Orientation::LANDSCAPE_LEFT
+            ? "landscape-left"
+            : "portrait";
     return out.dump();
 }

@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,12 +20,14 @@
 #include "engine/views/View.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/CategoryTile.h"
+#include "game/board/GameBoards.h"
 #include "game/board/Tile.h"
 #include "game/board/ZoneCategoryTile.h"
 #include "game/core/Enumerations.h"
 #include "game/core/GameManager.h"
 #include "game/minigames/TypeCMiniGame.h"
 #include "game/minigames/framework/BGMController.h"
+#include "game/screens/FullScreenMovie.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/PartnerPictures.h"
 #include "game/screens/RewardUseUIController.h"
@@ -89,7 +93,151 @@ std::string OrPlaceholder(const std::string& text, const char* fallback) {
     return text.empty() ? std::string(fallback) : text;
 }
 
+engine::ui::Image* SurfaceOf(engine::media::VideoPlayer* player) {
+    return player != nullptr ? player->surface : nullptr;
+}
+
+constexpr engine::Color VIDEO_WHITE{1, 1, 1, 1};
+constexpr engine::Color VIDEO_BLACK{0, 0, 0, 1};
+constexpr double VIDEO_FADE_SECONDS = 0.5;
+
 }  // namespace
+
+engine::media::VideoPlayer* TileContentView::PlayingVideo() const {
+    for (engine::media::VideoPlayer* p : {videoPlayer.Get(), devizozContent.Get()}) {
+        if (p != nullptr && p->isPlaying()) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+void TileContentView::ShowVideo(engine::media::VideoPlayer* player, bool on) {
+    if (player == nullptr) {
+        return;
+    }
+    if (!on) {
+        player->Stop();
+    }
+    player->gameObject().SetActive(on);
+    if (engine::ui::Image* picture = headerImg.Get()) {
+        picture->gameObject().SetActive(!on);
+    }
+}
+
+void TileContentView::PauseBGM() {
+    if (framework::BGMController* music = ctlr.Get()) {
+        music->PauseCurrBGM();
+    }
+}
+
+void TileContentView::SetCenterPieceShown(bool on) {
+    if (GameBoards* boards = GameBoards::instance.Get()) {
+        if (engine::GameObject* piece = boards->centerPiece.Get()) {
+            piece->SetActive(on);
+        }
+    }
+}
+
+void TileContentView::ReportVideoStart() {
+    if (reports != nullptr && currentTile) {
+        // Both levels report "L2".
+        reports->TrackCustomPFEvent(
+            Enumerations::CustomEventEnum::VIDEO_START,
+            {{"TileID", currentTile->tileData.code}, {"Level", std::string("L2")}});
+    }
+}
+
+engine::Routine TileContentView::PlayVideoPlayer() {
+    engine::media::VideoPlayer* player = videoPlayer.Get();
+    if (player == nullptr) {
+        co_return;
+    }
+    NavigationManager* nav = NavigationManager::instance.Get();
+    const bool levelOne = kind == Kind::L1;
+    if (levelOne && nav != nullptr) {
+        nav->isBackEnabled = false;
+    }
+    isVideoFinished = false;
+    player->isLooping = false;
+    player->url = mediaFolder / videoFileName;
+    player->Play();
+    if (!player->isPlaying()) {
+        // A missing or broken file (the player logged it): the page stays as it is.
+        if (levelOne && nav != nullptr) {
+            nav->isBackEnabled = true;
+        }
+        co_return;
+    }
+    ReportVideoStart();
+    PauseBGM();
+    SetCenterPieceShown(false);
+    if (engine::ui::Image* surface = SurfaceOf(player)) {
+        engine::ColorTo(*surface, VIDEO_WHITE, VIDEO_FADE_SECONDS);
+    }
+    auto ended = player->loopPointReached.SubscribeScoped(
+        [this](engine::media::VideoPlayer&) { VideoEndHandler(); });
+    co_await engine::WaitUntil([this] { return isVideoFinished; });
+    isVideoFinished = false;
+    ended.Reset();
+    if (levelOne) {
+        if (NavigationManager* n = NavigationManager::instance.Get()) {
+            n->isBackEnabled = true;
+        }
+    }
+}
+
+engine::Routine TileContentView::PlayVideoNative() {
+    co_await engine::WaitSeconds(0.5);
+    FullScreenMovie* movie = FullScreenMovie::instance.Get();
+    if (movie == nullptr) {
+        co_return;
+    }
+    PauseBGM();
+    co_await movie->PlayToEnd(mediaFolder / videoFileName);
+    if (framework::BGMController* music = ctlr.Get()) {
+        music->PlayFromBegining();
+    }
+    SignalContentDone();
+}
+
+void TileContentView::VideoEndHandler() {
+    isVideoFinished = true;
+    engine::media::VideoPlayer* player = videoPlayer.Get();
+    if (player != nullptr) {
+        player->Stop();
+    }
+    if (framework::BGMController* music = ctlr.Get()) {
+        if (kind == Kind::L1) {
+            music->ResumeCurrBgm();
+        } else {
+            music->PlayFromBegining();
+        }
+    }
+    SetCenterPieceShown(true);
+    if (engine::ui::Image* surface = SurfaceOf(player)) {
+        engine::ColorTo(*surface, VIDEO_BLACK, VIDEO_FADE_SECONDS);
+    }
+    SwitchToFullscreenVideo(false);
+}
+
+void TileContentView::SwitchToFullscreenVideo(bool toFull) {
+    FullScreenMovie* movie = FullScreenMovie::instance.Get();
+    if (movie == nullptr) {
+        return;
+    }
+    if (toFull) {
+        if (engine::media::VideoPlayer* playing = PlayingVideo()) {
+            movie->Mirror(*playing, [this] { isFullscreenNow = false; });
+            isFullscreenNow = true;
+        }
+        return;
+    }
+    if (isFullscreenNow) {
+        movie->EndMirror();
+        isFullscreenNow = false;
+    }
+}
 
 void TileContentView::Awake() {
     if (auto* view = gameObject().GetComponent<engine::views::View>()) {
@@ -101,6 +249,16 @@ void TileContentView::Awake() {
             SignalContentDone();
         });
     }
+    for (engine::media::VideoPlayer* player : {videoPlayer.Get(), devizozContent.Get()}) {
+        if (player == nullptr) {
+            continue;
+        }
+        engine::Transform* cover = player->transform().Find(VIDEO_TAP);
+        if (auto* tap = cover != nullptr ? cover->gameObject().GetComponent<engine::ui::Button>()
+                                         : nullptr) {
+            tap->onClick.Subscribe([this] { SwitchToFullscreenVideo(!isFullscreenNow); });
+        }
+    }
 }
 
 void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
@@ -108,14 +266,44 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
     currentTile = tile;
     const std::string brand = pd.brandName.empty() ? tile.tileData.name : pd.brandName;
     Set(headerText, brand);
+    StopRoutine(videoRoutine_);
+    ShowVideo(videoPlayer.Get(), false);
+    ShowVideo(devizozContent.Get(), false);
+    const bool zone = dynamic_cast<const ZoneCategoryTile*>(&tile) != nullptr;
     switch (kind) {
         case Kind::L1:
             ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 1));
+            if (zone && pd.type == "video" && videoPlayer) {
+                videoFileName = pd.lvl1_ImgSrc + ".mp4";
+                ShowVideo(videoPlayer.Get(), true);
+                videoRoutine_ = StartRoutine(PlayVideoPlayer());
+            }
             break;
         case Kind::L2A:
         case Kind::L2B:
         case Kind::L2C:
             ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 2));
+            if (tile.tileData.code == "S8" && devizozContent && kind != Kind::L2C) {
+                // Its film loops in place of the picture, whatever the partner's type.
+                videoFileName = pd.lvl2_ContentSrc + ".mp4";
+                ShowVideo(devizozContent.Get(), true);
+                engine::media::VideoPlayer& loop = *devizozContent;
+                loop.isLooping = true;
+                loop.url = mediaFolder / videoFileName;
+                loop.Play();
+                if (engine::ui::Image* surface = loop.surface) {
+                    surface->color = VIDEO_WHITE;
+                }
+            } else if (kind == Kind::L2B) {
+                videoFileName = pd.lvl2_ContentSrc.empty() ? std::string("Placeholder Video.mp4")
+                                                           : pd.lvl2_ContentSrc + ".mp4";
+                if (useNativeVideoPlayer) {
+                    videoRoutine_ = StartRoutine(PlayVideoNative());
+                } else if (videoPlayer) {
+                    ShowVideo(videoPlayer.Get(), true);
+                    videoRoutine_ = StartRoutine(PlayVideoPlayer());
+                }
+            }
             break;
         case Kind::L3:
             ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 3));
@@ -131,7 +319,6 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
     // of level 2 (a zone tile has no quiz).
     if (engine::GameObject* prompt = contentUpgradePrompt.Get()) {
         const auto* category = dynamic_cast<const CategoryTile*>(&tile);
-        const bool zone = dynamic_cast<const ZoneCategoryTile*>(&tile) != nullptr;
         bool open = false;
         if (category != nullptr && !zone && kind == Kind::L1) {
             open = !pd.lvl1_QuizId.empty() && !category->isL1QuizDone;
@@ -475,6 +662,33 @@ void TileContentView::SetTileContentSeen() {
 void TileContentView::SignalContentDone() {
     if (kind == Kind::L2C && !playsMinigame_) {
         SetTileContentSeen();
+    }
+    // Leaving while a video plays stops it and brings back the music and the centre piece:
+    // level 1 resumes the music, level 2 starts it again.
+    StopRoutine(videoRoutine_);
+    SwitchToFullscreenVideo(false);
+    if (FullScreenMovie* movie = FullScreenMovie::instance.Get();
+        movie != nullptr && movie->showing()) {
+        movie->Abort();
+    }
+    if (engine::media::VideoPlayer* player = videoPlayer.Get();
+        player != nullptr && player->isPlaying()) {
+        player->Stop();
+        if (framework::BGMController* music = ctlr.Get()) {
+            kind == Kind::L1 ? music->ResumeCurrBgm() : music->PlayFromBegining();
+        }
+        SetCenterPieceShown(true);
+        if (engine::ui::Image* surface = player->surface) {
+            surface->color = VIDEO_BLACK;
+        }
+    }
+    if (kind == Kind::L1) {
+        if (NavigationManager* nav = NavigationManager::instance.Get()) {
+            nav->isBackEnabled = true;
+        }
+    }
+    if (engine::media::VideoPlayer* loop = devizozContent.Get()) {
+        loop->Stop();
     }
     if (NavigationManager* nav = NavigationManager::instance.Get()) {
         nav->GoToPreviousScreen();

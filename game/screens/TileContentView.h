@@ -14,11 +14,20 @@
 // (`SetTileContentSeen`) and leaves through `DeactivateMinigame`, which restores the board behind
 // the fader, restarts the board's music, sets the time scale back to 1 and returns to the journey.
 // The type-C level 2 of a tile whose minigame is not in the game is read as a page: leaving it
-// marks the level's content seen, as playing the minigame would. It lives on its view's object and
-// owns nothing.
+// marks the level's content seen, as playing the minigame would.
+//
+// Videos: level 1 of a zone tile of content type "video" plays its film in the page (the back
+// function is off until it ends), type B plays its film through the full-screen movie player
+// (or in the page without it) and then returns to the journey, and tile "S8" loops its film
+// in place of the picture whatever its type. A video pauses the board's music and hides the
+// board's centre piece; its end (or leaving the page) brings both back: level 1 resumes the
+// music, level 2 restarts it. A tap on a page's video shows it full screen, a second tap
+// brings it back. Each start reports VIDEO_START. It lives on its view's object and owns
+// nothing.
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,12 +36,16 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/routine/Routine.h"
 #include "game/content/TileData.h"
 #include "game/player/Reward.h"
 #include "game/screens/PartnerLinkButtons.h"
 
 namespace engine::views {
 class View;
+}
+namespace engine::media {
+class VideoPlayer;
 }
 namespace engine::ui {
 class Button;
@@ -52,6 +65,8 @@ public:
     using OnTileContentDone = engine::Event<>;
 
     enum class Kind : std::uint8_t { L1, L2A, L2B, L2C, L3, GOODS };
+    // The clear button over a page's video that takes its taps.
+    static constexpr const char* VIDEO_TAP = "Video Tap";
 
     Kind kind = Kind::L1;
     engine::Handle<engine::ui::Text> headerText;
@@ -86,6 +101,17 @@ public:
     engine::Handle<framework::BGMController> ctlr;
     GameReports* reports = nullptr;
 
+    // Level 1 and type B: the page's video (its surface stands where the picture is); type A:
+    // the looping video of tile "S8". The folder of the built-in videos.
+    engine::Handle<engine::media::VideoPlayer> videoPlayer;
+    engine::Handle<engine::media::VideoPlayer> devizozContent;
+    std::filesystem::path mediaFolder;
+    // Type B plays through the full-screen movie player rather than in the page.
+    bool useNativeVideoPlayer = true;
+    std::string videoFileName = "Placeholder Video.mp4";
+    bool isVideoFinished = false;
+    bool isFullscreenNow = false;
+
     PartnerData currentPD;
     engine::Handle<Tile> currentTile;
     OnTileContentDone onContentDone;
@@ -101,6 +127,10 @@ public:
 
     // Type C: the tile's minigame shown in place of the board behind the fader, and left.
     void StartL2Content();
+    void SwitchToFullscreenVideo(bool toFull);
+    void VideoEndHandler();
+    // The page's video now playing, if any (level 1, type B in the page, the S8 loop).
+    engine::media::VideoPlayer* PlayingVideo() const;
     void ActivateMinigame();
     void DeactivateMinigame();
 
@@ -108,6 +138,14 @@ protected:
     void Awake() override;
 
 private:
+    engine::Routine PlayVideoPlayer();
+    engine::Routine PlayVideoNative();
+    // Shows the page's video in place of its picture (or the picture again).
+    void ShowVideo(engine::media::VideoPlayer* player, bool on);
+    void PauseBGM();
+    void SetCenterPieceShown(bool on);
+    void ReportVideoStart();
+    engine::RoutineHandle videoRoutine_;
     // Runs `then` once the fader has covered the screen (at once without a fader).
     void BehindFader(std::function<void()> then);
     void ShowBoard(bool on);

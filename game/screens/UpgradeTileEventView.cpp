@@ -164,6 +164,12 @@ void UpgradeTileEventView::InitFromTileInfo(CategoryTile& tile) {
         hasL1Quiz = false;
         hasL2Quiz = false;
         hideUpper();
+        // Opened by a tap, the journey names the tile's level like any other; opened on the way
+        // to its level-1 content, the content's header replaces it.
+        if (NavigationManager* nav = Nav()) {
+            nav->SetTopBarContentType(NavHeaderType::CONTENT,
+                                      "L" + std::to_string(tile.currentLevel));
+        }
     } else {
         currentPD = gm != nullptr ? gm->gameData().FindPartnerDataByCode(tile.tileData.code)
                                   : PartnerData{};

@@ -148,6 +148,15 @@ CREATE TABLE rate_counters (
 );
 CREATE INDEX rate_counters_ends ON rate_counters(ends);
 )sql",
+    // Mail leaves the outbox through a relay: each mail keeps its delivery.
+    R"sql(
+ALTER TABLE outbox ADD COLUMN state BIGINT NOT NULL DEFAULT 0; -- 0 waiting, 1 sent, 2 given up
+ALTER TABLE outbox ADD COLUMN sent BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE outbox ADD COLUMN attempts BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE outbox ADD COLUMN next_attempt BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE outbox ADD COLUMN last_error TEXT NOT NULL DEFAULT '';
+CREATE INDEX outbox_waiting ON outbox(state, next_attempt);
+)sql",
 };
 
 constexpr int MIGRATION_COUNT = static_cast<int>(sizeof(MIGRATIONS) / sizeof(MIGRATIONS[0]));

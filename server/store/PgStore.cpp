@@ -105,6 +105,29 @@ private:
     std::vector<bool> null_;
 };
 
+constexpr const char* OUTBOX_COLUMNS =
+    "id, recipient, subject, body, time, state, sent, attempts, next_attempt, last_error";
+
+// The rows of a statement that selects OUTBOX_COLUMNS.
+std::vector<OutboxMail> ReadMails(const Rows& r) {
+    std::vector<OutboxMail> mails;
+    for (int i = 0; i < r.Count(); ++i) {
+        OutboxMail m;
+        m.id = r.Int(i, 0);
+        m.to = r.Text(i, 1);
+        m.subject = r.Text(i, 2);
+        m.body = r.Text(i, 3);
+        m.time = r.Int(i, 4);
+        m.state = static_cast<MailState>(r.Int(i, 5));
+        m.sent = r.Int(i, 6);
+        m.attempts = r.Int(i, 7);
+        m.nextAttempt = r.Int(i, 8);
+        m.lastError = r.Text(i, 9);
+        mails.push_back(std::move(m));
+    }
+    return mails;
+}
+
 Account ReadAccount(const Rows& r) {
     Account a;
     a.playerId = r.Text(0, 0);
@@ -342,14 +365,34 @@ public:
     }
 
     std::vector<OutboxMail> Outbox(std::int64_t limit) override {
-        auto r =
-            Query("SELECT id, recipient, subject, body, time FROM outbox ORDER BY id DESC LIMIT $1",
-                  Params().Add(limit));
-        std::vector<OutboxMail> mails;
-        for (int i = 0; i < r.Count(); ++i) {
-            mails.push_back({r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Text(i, 3), r.Int(i, 4)});
-        }
+        return ReadMails(Query(
+            "SELECT " + std::string(OUTBOX_COLUMNS) + " FROM outbox ORDER BY id DESC LIMIT $1",
+            Params().Add(limit)));
+    }
+
+    std::vector<OutboxMail> ClaimMail(std::int64_t now, std::int64_t heldUntil,
+                                      std::int64_t limit) override {
+        auto mails = ReadMails(
+            Query("UPDATE outbox SET next_attempt = $1 WHERE id IN (SELECT id FROM outbox "
+                  "WHERE state = 0 AND next_attempt <= $2 ORDER BY id LIMIT $3) RETURNING " +
+                      std::string(OUTBOX_COLUMNS),
+                  Params().Add(heldUntil).Add(now).Add(limit)));
+        std::sort(mails.begin(), mails.end(),
+                  [](const OutboxMail& a, const OutboxMail& b) { return a.id < b.id; });
         return mails;
+    }
+
+    void SetMailDelivery(const OutboxMail& mail) override {
+        Query(
+            "UPDATE outbox SET state = $1, sent = $2, attempts = $3, next_attempt = $4, "
+            "last_error = $5 WHERE id = $6",
+            Params()
+                .Add(static_cast<std::int64_t>(mail.state))
+                .Add(mail.sent)
+                .Add(mail.attempts)
+                .Add(mail.nextAttempt)
+                .Add(mail.lastError)
+                .Add(mail.id));
     }
 
     std::optional<std::string> Setting(const std::string& key) override {

@@ -14,6 +14,9 @@
 namespace server::store {
 namespace {
 
+constexpr const char* OUTBOX_COLUMNS =
+    "id, recipient, subject, body, time, state, sent, attempts, next_attempt, last_error";
+
 // One prepared statement in use: bound by position, reset when it leaves scope so the cached
 // statement is ready for the next call.
 class Statement {
@@ -92,6 +95,26 @@ private:
     sqlite3_stmt* stmt_;
     int index_ = 0;
 };
+
+// The rows of a statement that selects OUTBOX_COLUMNS.
+std::vector<OutboxMail> ReadMails(Statement& s) {
+    std::vector<OutboxMail> mails;
+    while (s.Step()) {
+        OutboxMail m;
+        m.id = s.Int(0);
+        m.to = s.Text(1);
+        m.subject = s.Text(2);
+        m.body = s.Text(3);
+        m.time = s.Int(4);
+        m.state = static_cast<MailState>(s.Int(5));
+        m.sent = s.Int(6);
+        m.attempts = s.Int(7);
+        m.nextAttempt = s.Int(8);
+        m.lastError = s.Text(9);
+        mails.push_back(std::move(m));
+    }
+    return mails;
+}
 
 Account ReadAccount(const Statement& s) {
     Account a;
@@ -312,14 +335,32 @@ public:
     }
 
     std::vector<OutboxMail> Outbox(std::int64_t limit) override {
-        auto s = Prepare(
-            "SELECT id, recipient, subject, body, time FROM outbox ORDER BY id DESC LIMIT ?");
+        auto s = Prepare("SELECT " + std::string(OUTBOX_COLUMNS) +
+                         " FROM outbox ORDER BY id DESC LIMIT ?");
         s.Bind(limit);
-        std::vector<OutboxMail> mails;
-        while (s.Step()) {
-            mails.push_back({s.Int(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4)});
-        }
+        return ReadMails(s);
+    }
+
+    std::vector<OutboxMail> ClaimMail(std::int64_t now, std::int64_t heldUntil,
+                                      std::int64_t limit) override {
+        auto s = Prepare(
+            "UPDATE outbox SET next_attempt = ? WHERE id IN (SELECT id FROM outbox "
+            "WHERE state = 0 AND next_attempt <= ? ORDER BY id LIMIT ?) RETURNING " +
+            std::string(OUTBOX_COLUMNS));
+        s.Bind(heldUntil).Bind(now).Bind(limit);
+        auto mails = ReadMails(s);
+        std::sort(mails.begin(), mails.end(),
+                  [](const OutboxMail& a, const OutboxMail& b) { return a.id < b.id; });
         return mails;
+    }
+
+    void SetMailDelivery(const OutboxMail& mail) override {
+        auto s = Prepare(
+            "UPDATE outbox SET state = ?, sent = ?, attempts = ?, next_attempt = ?, "
+            "last_error = ? WHERE id = ?");
+        s.Bind(static_cast<std::int64_t>(mail.state)).Bind(mail.sent).Bind(mail.attempts);
+        s.Bind(mail.nextAttempt).Bind(mail.lastError).Bind(mail.id);
+        s.Run();
     }
 
     std::optional<std::string> Setting(const std::string& key) override {

@@ -59,12 +59,24 @@ struct PlayerEvent {
     std::int64_t time = 0;
 };
 
+// What a mail's delivery has come to.
+enum class MailState : std::int64_t {
+    Waiting = 0,  // not sent yet; tried again from `nextAttempt` on
+    Sent = 1,     // the relay took it
+    GivenUp = 2,  // too old to be of use before a relay took it; stays for the operator
+};
+
 struct OutboxMail {
     std::int64_t id = 0;
     std::string to;
     std::string subject;
     std::string body;
     std::int64_t time = 0;
+    MailState state = MailState::Waiting;
+    std::int64_t sent = 0;         // when the relay took it (0: not yet)
+    std::int64_t attempts = 0;     // tries that failed
+    std::int64_t nextAttempt = 0;  // no try starts before this time
+    std::string lastError;         // what the last failed try was told
 };
 
 // How many pushed changes the database holds in each state.
@@ -134,7 +146,15 @@ public:
     // Deletes every recovery token of the player.
     virtual void DeleteRecoveryTokens(const std::string& playerId) = 0;
     virtual void InsertOutbox(const OutboxMail& mail) = 0;
+    // The newest mails, with their delivery, newest first.
     virtual std::vector<OutboxMail> Outbox(std::int64_t limit) = 0;
+    // Takes up to `limit` waiting mails whose next try is due at `now`, oldest first, and
+    // holds them until `heldUntil` (their next try), so that no other sender takes them
+    // meanwhile; a sender that stops before `SetMailDelivery` leaves them to a later try.
+    virtual std::vector<OutboxMail> ClaimMail(std::int64_t now, std::int64_t heldUntil,
+                                              std::int64_t limit) = 0;
+    // Writes the mail's delivery fields (state, sent, attempts, nextAttempt, lastError).
+    virtual void SetMailDelivery(const OutboxMail& mail) = 0;
 
     // Service settings (key → text), e.g. the social token signing key.
     virtual std::optional<std::string> Setting(const std::string& key) = 0;

@@ -441,6 +441,41 @@ TEST_F(DeliveryDriverTest, APracticeRunAndATimedRunUnlockTheTilesNextSteps) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(ends, 1) << "one report for the showing";
     Screenshot("delivery-07-back-on-the-journey");
+
+    // Level 3: the server issues both parts of the tile's reward, the new-player part and the
+    // main part, and the level-3 screen shows each in a panel of its own.
+    Click("Journey Item 6", 1.0);
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Pay Upgrade Fee"});
+    ClickPopup("Pay Upgrade Fee", 1, 2.0);
+    ClickPopup("Tile Upgraded", 0);
+    ASSERT_EQ(State()["tiles"]["1F58"], 3);
+    auto tileRewards = [this] {
+        int n = 0;
+        const json state = State();
+        for (const json& r : state["rewards"]) {
+            n += r.value("tileCode", "") == "F5" ? 1 : 0;
+        }
+        return n;
+    };
+    for (int i = 0; i < 50 && tileRewards() < 2; ++i) {
+        Expect(session_->Advance(0.1));
+    }
+    ASSERT_EQ(tileRewards(), 2) << State()["rewards"].dump();
+    Click("Journey Item 7");
+    const std::string l3 = "Board UI/Views/L3 Content View/";
+    EXPECT_EQ(session_->Send({{"cmd", "find"}, {"path", l3 + "Code Panel"}})["node"]["active"],
+              false);
+    for (const char* panel : {"Reward Panel 1", "Reward Panel 2"}) {
+        SCOPED_TRACE(panel);
+        const json name = session_->Send(
+            {{"cmd", "find"}, {"path", l3 + "Multi Rewards/" + panel + "/Reward Name"}})["node"];
+        EXPECT_EQ(name["active"], true);
+        EXPECT_EQ(name["text"].get<std::string>().rfind(
+                      panel == std::string("Reward Panel 1") ? "NEW USERS: " : "", 0),
+                  0u)
+            << name["text"];
+    }
+    Screenshot("delivery-08-level-3-both-rewards");
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 namespace driver_tests {
 
 DriverSession::DriverSession(const std::string& scene, const std::filesystem::path& folder,
-                             int seed, const std::string& binary) {
+                             int seed, const std::string& binary,
+                             const std::vector<std::string>& extra) {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
@@ -38,6 +39,7 @@ DriverSession::DriverSession(const std::string& scene, const std::filesystem::pa
         std::vector<std::string> args = {binary,    "--headless", "--drive",
                                          "--scene", scene,        "--data-dir",
                                          dataDir,   "--seed",     std::to_string(seed)};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());

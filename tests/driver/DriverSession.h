@@ -11,15 +11,18 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace driver_tests {
 
 class DriverSession {
 public:
     // `seed` seeds the game's random source, so a seed replays the same dice. `binary` is the
-    // game program to run: the game itself unless a test names a program of its own.
+    // game program to run: the game itself unless a test names a program of its own. `extra`
+    // follows the driver's own arguments (a backend, for one).
     DriverSession(const std::string& scene, const std::filesystem::path& folder, int seed = 7,
-                  const std::string& binary = QUORVALE_BINARY);
+                  const std::string& binary = QUORVALE_BINARY,
+                  const std::vector<std::string>& extra = {});
     ~DriverSession();
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;

@@ -27,7 +27,7 @@ DriverTestBase::~DriverTestBase() {
 }
 
 void DriverTestBase::Open(const std::string& scene, int seed, const std::string& binary) {
-    session_ = std::make_unique<DriverSession>(scene, folder_, seed, binary);
+    session_ = std::make_unique<DriverSession>(scene, folder_, seed, binary, gameArgs_);
 }
 
 void DriverTestBase::StartNewPlayer(int seed) {

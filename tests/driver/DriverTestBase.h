@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/driver/DriverSession.h"
 
@@ -44,6 +45,8 @@ protected:
 
     std::filesystem::path folder_;
     std::unique_ptr<DriverSession> session_;
+    // Given to every game `Open` starts, after the driver's own arguments.
+    std::vector<std::string> gameArgs_;
 };
 
 }  // namespace driver_tests

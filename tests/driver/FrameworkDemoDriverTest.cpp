@@ -1,8 +1,8 @@
 // The minigame framework's demo driven like a player through the real game binary: the start
 // scene reads the settings file and opens the gameplay scene behind the loading screen, which
-// stays up until that scene reports its start; pooled cups come back to their pool; the popup
-// stack opens, stacks and closes; the main menu (behind the loading bar) and a map scene load and
-// go.
+// stays up until that scene reports its start; pooled cups and saucers come back to their pools,
+// their buttons taking one tap in half a second; the popup stack opens, stacks and closes; the
+// main menu (behind the loading bar) and a map scene load and go.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,16 +62,28 @@ TEST_F(FrameworkDemoDriverTest, LoadingScreenStaysUntilTheGameplaySceneReportsIt
     EXPECT_EQ(TextOf("Record"), "Sound on   Music on   Vibrate on");
 }
 
-TEST_F(FrameworkDemoDriverTest, PooledCupsGoBackToTheirPoolAndAreServedAgain) {
+TEST_F(FrameworkDemoDriverTest, PooledCupsAndSaucersGoBackToTheirPoolsAndAreServedAgain) {
     ReachGameplay();
-    Click("Serve Cup", 0.2);
+    // A second tap within half a second of the first serves nothing.
+    Click("Serve Cup", 0.1);
+    EXPECT_FALSE(session_->FindName("Serve Cup")["interactable"].get<bool>());
+    Click("Serve Cup", 0.5);
+    EXPECT_EQ(TextOf("Status"), "Cups served 1, made 1, waiting in the pool 0");
     Click("Serve Cup", 0.2);
     EXPECT_EQ(TextOf("Status"), "Cups served 2, made 2, waiting in the pool 0");
+    // Saucers are pooled by their template: switched off when they go back.
+    Click("Serve Saucer", 0.6);
+    Click("Serve Saucer", 0.2);
+    EXPECT_EQ(TextOf("Saucer Status"), "Saucers served 2, made 2, switched off 0");
     Screenshot("framework-pooled-cups");
     Expect(session_->Advance(1.5));
     EXPECT_EQ(TextOf("Status"), "Cups served 2, made 2, waiting in the pool 2");
+    EXPECT_EQ(TextOf("Saucer Status"), "Saucers served 2, made 2, switched off 2");
     Click("Serve Cup", 0.1);
     EXPECT_EQ(TextOf("Status"), "Cups served 3, made 2, waiting in the pool 1");
+    Click("Serve Saucer", 0.1);
+    EXPECT_EQ(TextOf("Saucer Status"), "Saucers served 3, made 2, switched off 1");
+    EXPECT_TRUE(Active("Saucer")) << "the first switched-off saucer is served again";
 }
 
 TEST_F(FrameworkDemoDriverTest, PopupsStackBehindTheBackgroundAndCloseByButtonOrTap) {

@@ -1,11 +1,10 @@
 // The board scene's screens as a player reaches them by taps, each caught in a screenshot: the
-// token choice and the tutorial's pages, the board at rest and mid-walk, a tap on a board tile
-// opening its journey, the journey at every level with its fee popups, the rides screen and a
-// partner board (the chance screens are caught by the five-turn test, the jail view by the
-// jail test). Each
-// screenshot must be a whole portrait frame, and the snapshot must agree with the screen it
-// shows. With $QUORVALE_KEEP_SHOTS naming a folder, the pictures are copied there for a person
-// to look at.
+// token choice (its grids scaled to the screen, its popup about tokens) and the tutorial's pages,
+// the board at rest and mid-walk, a tap on a board tile opening its journey, the journey at every
+// level with its fee popups, the rides screen and a partner board (the chance screens are caught by
+// the five-turn test, the jail view by the jail test). Each screenshot must be a whole portrait
+// frame, and the snapshot must agree with the screen it shows. With $QUORVALE_KEEP_SHOTS naming a
+// folder, the pictures are copied there for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +183,51 @@ TEST_F(ScreensDriverTest, TheFirstTokenChoiceTheTutorialAndTheBoardAtRestAndWalk
     ClickPopup("To Zone", 0, 2.0);
     EXPECT_EQ(State()["board"], "flavour");
     Screenshot("16-partner-board");
+}
+
+// The token choice's grids are scaled to span the screen, their own padding keeping the page's
+// margins, from the first frame of the page's slide in; scaled, they still leave the caption
+// below and the bottom bar clear. Its "?" opens "About Tokens" by that popup's name.
+TEST_F(ScreensDriverTest, TheTokenChoiceGridsSpanTheScreenAndItsQuestionMarkExplainsTokens) {
+    Open("MainGameBoard", WALKING_SEED);
+    Expect(session_->Advance(0.15));
+    const json sliding = Node("Board UI/Views/Token Select View");
+    ASSERT_GT(sliding["rect"]["y"].get<double>(), 50.0) << "the page is still coming in";
+    EXPECT_NEAR(Node("Board UI/Views/Token Select View/Free Tokens")["rect"]["w"], 540.0, 0.5);
+    Expect(session_->Advance(0.85));
+
+    const std::string page = "Board UI/Views/Token Select View/";
+    struct Grid {
+        std::string name, firstInRow, lastInRow, lastEntry, below;
+    };
+    const Grid grids[] = {
+        {"Free Tokens", "durian", "towel", "hat", page + "Premium Caption"},
+        {"Premium Tokens", "pork floss bun", "chilli crab", "chope tissue", "Board UI/Bottom Bar"},
+    };
+    for (const Grid& g : grids) {
+        SCOPED_TRACE(g.name);
+        const json grid = Node(page + g.name)["rect"];
+        EXPECT_NEAR(grid["x"], 0.0, 0.5);
+        EXPECT_NEAR(grid["w"], 540.0, 0.5);
+        const json first = Node(page + g.name + "/" + g.firstInRow)["rect"];
+        const json last = Node(page + g.name + "/" + g.lastInRow)["rect"];
+        EXPECT_NEAR(first["x"], 24.0, 0.5) << "the page's left margin";
+        EXPECT_NEAR(540.0 - (last["x"].get<double>() + last["w"].get<double>()), 24.0, 0.5)
+            << "and its right margin";
+        EXPECT_GT(first["w"].get<double>(), 100.0) << "entries drawn larger than laid out";
+        const json end = Node(page + g.name + "/" + g.lastEntry)["rect"];
+        EXPECT_LE(end["y"].get<double>() + end["h"].get<double>(),
+                  Node(g.below)["rect"]["y"].get<double>())
+            << "the scaled grid stays clear of what lies below it";
+    }
+
+    Click("Token Help");
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"About Tokens"});
+    EXPECT_EQ(PopupText("About Tokens", "Title"), "About tokens");
+    Screenshot("01-token-choice-about");
+    ClickPopup("About Tokens");
+    EXPECT_TRUE(session_->Popups().empty());
+    EXPECT_TRUE(Active("Token Select View")) << "the first choice is still to be made";
 }
 
 TEST_F(ScreensDriverTest, TheJourneyAtEveryLevelWithItsQuizzesAndFees) {

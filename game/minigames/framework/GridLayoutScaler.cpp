@@ -23,6 +23,8 @@ void GridLayoutScaler::Start() {
     }
     started_ = true;
     FollowViews();
+    // A view that holds it shows before it starts: that show's start has gone by unheard.
+    ScaleAccordingly();
 }
 
 void GridLayoutScaler::OnEnable() {

@@ -1,9 +1,11 @@
 #pragma once
 // Scales a grid so that it spans the canvas's width in pixels: scale = canvas pixel width /
 // the grid's width / the canvas's scale factor, on x and y. It rescales whenever a view above
-// it starts or finishes showing, and, with `rebuildThis`, when its rectangle's size changes
-// (then it also lays the grid out at once). Switched off, it stops following the views; switched
-// on again (a view that hides switches off what it holds), it follows them again.
+// it starts or finishes showing, when it starts (the first show of its view begins before
+// that, and would draw the grid unscaled until the show has finished), and, with `rebuildThis`,
+// when its rectangle's size changes (then it also lays the grid out at once). Switched off, it
+// stops following the views; switched on again (a view that hides switches off what it holds), it
+// follows them again.
 
 #include <vector>
 

@@ -11,6 +11,7 @@
 #include "game/minigames/framework/LogSystem.h"
 #include "game/minigames/framework/RuntimeStorageData.h"
 #include "game/minigames/framework/StaticVariable.h"
+#include "game/minigames/framework/WaitForSecondCache.h"
 
 namespace framework {
 
@@ -54,7 +55,7 @@ void Loading::StopLoading() {
 }
 
 engine::Routine Loading::CircleAnimation() {
-    co_await engine::WaitSeconds(CIRCLE_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(CIRCLE_SECONDS);
     isDone = true;
 }
 
@@ -68,10 +69,10 @@ engine::Routine Loading::BarAnimation() {
         if (engine::ui::Slider* slider = bar.Get()) {
             slider->SetValue(value);
         }
-        co_await engine::WaitSeconds(BAR_STEP_SECONDS);
+        co_await WaitForSecondCache::GetWFSCache(BAR_STEP_SECONDS);
         counted += static_cast<float>(BAR_STEP_SECONDS);
     }
-    co_await engine::WaitSeconds(BAR_STEP_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(BAR_STEP_SECONDS);
     counted += static_cast<float>(BAR_STEP_SECONDS);
     isDone = true;
     LogSystem::LogSuccess("Loading took " + std::to_string(counted) + " s");
@@ -113,11 +114,11 @@ engine::Routine LoadSceneManager::LoadSceneWithScreen(SceneName scene) {
     if (loading != nullptr) {
         loading->SetLoadType(type);
     }
-    co_await engine::WaitSeconds(STEP_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(STEP_SECONDS);
     if (engine::GameObject* screen = canvas.Get()) {
         screen->SetActive(true);
     }
-    co_await engine::WaitSeconds(STEP_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(STEP_SECONDS);
 
     const std::string* name = EngineName(scene);
     auto loaded = std::make_shared<bool>(false);
@@ -148,7 +149,7 @@ engine::Routine LoadSceneManager::LoadSceneWithScreen(SceneName scene) {
         l->StopLoading();
     }
     watch.Reset();
-    co_await engine::WaitSeconds(SETTLE_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(SETTLE_SECONDS);
     std::function<bool()> sceneStarted = [] { return StaticVariable::isLoaded; };
     co_await engine::WaitUntil(sceneStarted);
     if (engine::GameObject* screen = canvas.Get()) {
@@ -162,7 +163,7 @@ void LoadSceneManager::LoadMap(SceneName ID) {
 }
 
 engine::Routine LoadSceneManager::LoadMapAdditive(SceneName scene) {
-    co_await engine::WaitSeconds(STEP_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(STEP_SECONDS);
     const std::string* name = EngineName(scene);
     if (name == nullptr) {
         LogSystem::LogError(std::string("No scene for ") + SceneNameText(scene));
@@ -210,7 +211,7 @@ void Manager::Start() {
 }
 
 engine::Routine Manager::OpenGameplay() {
-    co_await engine::WaitSeconds(1.0);
+    co_await WaitForSecondCache::GetWFSCache(1.0);
     if (ISceneManager* scenes = Services::Find<ISceneManager>()) {
         scenes->LoadGameplay();
     }
@@ -228,7 +229,7 @@ void MainManager::Start() {
 }
 
 engine::Routine MainManager::ReportStarted() {
-    co_await engine::WaitSeconds(REPORT_DELAY_SECONDS);
+    co_await WaitForSecondCache::GetWFSCache(REPORT_DELAY_SECONDS);
     StaticVariable::isLoaded = true;
 }
 

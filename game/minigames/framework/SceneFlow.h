@@ -19,7 +19,7 @@
 //
 // SceneName values are the framework's scene indices; each names a scene of the engine's
 // registry through LoadSceneManager::sceneNames. All waits are routines on the managers, in
-// scaled time. Main thread only.
+// scaled time, on the shared waits of WaitForSecondCache. Main thread only.
 
 #include <array>
 #include <string>

@@ -471,3 +471,39 @@ TEST_F(RenderTest, ScalingRoundedShapesShowNoSeamsAtFractionalSizes) {
 }
 
 }  // namespace engine::sdl::testing
+
+namespace engine::sdl::testing {
+namespace {
+
+// A held sprite is drawn from its owner's pixels; new pixels show once its revision moves on.
+TEST_F(RenderTest, AHeldSpriteShowsNewPixelsWhenItsRevisionChanges) {
+    auto pixels = std::make_shared<Image>(8, 8);
+    auto fill = [&](unsigned rgb) {
+        const Rgba8 c = Opaque(rgb);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                pixels->Set(x, y, c);
+            }
+        }
+    };
+    fill(RED);
+    SpriteRef ref;
+    ref.held = std::make_shared<Sprite>(Sprite::Whole(pixels));
+    ref.revision = 1;
+    auto canvas = Canvas();
+    auto draw = [&] {
+        DrawList list = Frame();
+        list.Add(DrawImage{{100, 100, 64, 64}, ref, Color{1, 1, 1, 1}});
+        canvas->Render(list);
+        return canvas->PixelAt(132, 132);
+    };
+    EXPECT_TRUE(Near(draw(), Opaque(RED)));
+    fill(BLUE);
+    EXPECT_TRUE(Near(draw(), Opaque(RED)));  // same revision: the texture made before
+    ref.revision = 2;
+    EXPECT_TRUE(Near(draw(), Opaque(BLUE)));
+    EXPECT_EQ(canvas->renderer().stats().heldUploads, 1u);
+}
+
+}  // namespace
+}  // namespace engine::sdl::testing

@@ -126,15 +126,6 @@ protected:
         tile.onTileLevelChanged.Raise();
     }
     DashboardViewController& Dashboard() { return *front.dashboard.Get(); }
-    static const DashboardEntry* EntryOf(const std::vector<DashboardEntry>& entries,
-                                         const Tile& tile) {
-        for (const DashboardEntry& e : entries) {
-            if (e.tile.Get() == &tile) {
-                return &e;
-            }
-        }
-        return nullptr;
-    }
     engine::views::Popup* VisiblePopup(const std::string& name) {
         for (engine::views::Popup* p : platform.popups.VisiblePopups()) {
             if (p->popupName == name) {
@@ -234,41 +225,6 @@ TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTit
     ASSERT_FALSE(popup->images.empty());
     EXPECT_EQ(popup->images[0]->sprite.atlas + "/" + popup->images[0]->sprite.name,
               "Titles/foodieking");
-}
-
-TEST_F(BoardScreensSceneTest, DashboardEntriesFollowLevelChangesAndTheAcceptedZoneReward) {
-    ASSERT_NE(Record(), nullptr) << "the scene started no game";
-    ASSERT_NE(front.dashboard.Get(), nullptr);
-    const std::vector<CategoryTile*> food = MainTiles(Category::FOOD);
-    ASSERT_FALSE(food.empty());
-    CategoryTile& tile = *food.front();
-    const DashboardEntry* entry = EntryOf(Dashboard().main_dashTiles, tile);
-    ASSERT_NE(entry, nullptr) << "the main board gave the dashboard no entry for its tile";
-    EXPECT_EQ(entry->level, 0);
-
-    // A level change as an upgrade raises it, without the board reloading its tiles.
-    tile.currentLevel = 2;
-    tile.onTileLevelChanged.Raise();
-    EXPECT_EQ(EntryOf(Dashboard().main_dashTiles, tile)->level, 2);
-    const std::string listed = Dashboard().list->text();
-    EXPECT_NE(listed.find(entry->name + "  L2"), std::string::npos) << listed;
-
-    // The zone's reward as the server function answers it for a completed "flavour" board.
-    QuorvaleBoard& flavour = *GameBoards::Get().GetBoardBySlug("flavour");
-    flavour.EnsureBuilt();
-    ZoneExpDashPage& zone = *Dashboard().ZonePage(1);
-    EXPECT_EQ(zone.boardSlug, "flavour");
-    EXPECT_FALSE(zone.dashTiles.empty());
-    flavour.OnZoneRewardSuccess(R"({"rewardKey":"K1","rewardName":"Free Kaya Toast"})");
-    ASSERT_TRUE(zone.hasReward);
-    EXPECT_EQ(zone.zoneReward.tileCode, "ZaruzUdir");
-    const std::vector<Reward>& owned = Record()->inventory().rewardsOwned();
-    ASSERT_FALSE(owned.empty());
-    EXPECT_EQ(owned.back().rewardName, "Free Kaya Toast");
-    EXPECT_EQ(owned.back().tileCode, "ZaruzUdir");
-    EXPECT_EQ(owned.back().source, "ZONE");
-    EXPECT_EQ(owned.back().rwdTag, "Flavour District");
-    EXPECT_NE(Dashboard().list->text().find("Reward: Free Kaya Toast"), std::string::npos);
 }
 
 TEST_F(BoardScreensSceneTest,
@@ -421,19 +377,92 @@ TEST_F(BoardScreensSceneTest, TheTokensNamePlateIsHiddenWhileAPopupShows) {
     ASSERT_TRUE(platform.popups.VisiblePopups().empty());
     EXPECT_TRUE(plateShown()) << "the plate stays hidden after the popup went";
 }
-}  // namespace
 
-// The page promises every board: the boards not visited yet are listed from the content, with
-// the levels the record holds, before the player ever travels there.
-TEST_F(BoardScreensSceneTest, DashboardListsAllFiveBoardsBeforeAnyIsVisited) {
+// The far side of the board is small on screen: its tiles' names are set on plates above the
+// tiles at a size a player can read, never shrunk to a speck inside the tile.
+TEST_F(BoardScreensSceneTest, FarSideTileNamesAreSetLargeEnoughToRead) {
     ASSERT_NE(Record(), nullptr) << "the scene started no game";
-    const std::string listed = Dashboard().list->text();
-    for (const char* slug : {"main", "flavour", "heritage", "diviruz", "art"}) {
-        const std::string name = GameBoards::BoardFullName(slug);
-        ASSERT_FALSE(name.empty()) << slug;
-        EXPECT_NE(listed.find(name + "\n  "), std::string::npos) << name << " in\n" << listed;
+    engine::GameObject* view = engine.activeScene()->Find("Board View");
+    ASSERT_NE(view, nullptr);
+    const std::vector<Tile*>& tiles = GameBoards::Get().mainBoard()->BoardTileList();
+    ASSERT_EQ(tiles.size(), 36U);
+    // The far side runs from the third corner (tile 18) to the fourth (tile 27).
+    const auto onFarSide = [](std::size_t i) { return i > 18 && i < 27; };
+    const auto partOf = [&tiles](const std::string& line, bool far, const auto& side) {
+        std::string bare = line;
+        if (bare.size() > 3 && bare.ends_with("...")) {
+            bare.resize(bare.size() - 3);
+        }
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (side(i) == far && tiles[i]->tileData.name.find(bare) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    engine::DrawList list;
+    view->GetComponent<BoardRenderer>()->Render(list, fonts_);
+    int farLines = 0;
+    for (const engine::DrawText& text : list.texts()) {
+        // A line of a far tile's name that no other tile's name holds.
+        if (!partOf(text.utf8, true, onFarSide) || partOf(text.utf8, false, onFarSide)) {
+            continue;
+        }
+        ++farLines;
+        EXPECT_GE(text.size, 8.5f) << "\"" << text.utf8 << "\" on the far side";
     }
+    EXPECT_GE(farLines, 8) << "the far side's names are drawn";
 }
+
+// A rent banner and its coins are the board's: a page opened over the board (the goods page a
+// landing opens while the banner of a tile passed is still up) covers them. The banner plays
+// on unseen and pays at its time; the next one shows once the page has gone.
+TEST_F(BoardScreensSceneTest, MoneyBannersAreNotDrawnOverAPage) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    TileScreens* screens = GameBoards::Get().screens;
+    ASSERT_NE(screens, nullptr);
+    const std::string caption = "Rent: Harbour Noodle Bar";
+    const auto drawn = [&](const std::string& text) {
+        engine::DrawList list;
+        platform.ui.Render(list);
+        for (const engine::DrawList::Command& c : list.commands()) {
+            if (c.kind == engine::DrawList::Kind::Text && list.texts()[c.index].utf8 == text) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A new player's first token choice is a page of its own: the board is bare once it goes.
+    for (engine::views::View* view : engine::views::AllViews(engine)) {
+        if (view->visible()) {
+            view->Hide(false);
+        }
+    }
+    engine.StepFrames(clock, 1);
+    int paid = 0;
+    screens->PlayCollectAnim(CollectAnim::PLAIN, 100, "Harbour Noodle Bar", [&paid] { ++paid; });
+    engine.Advance(clock, 0.4);
+    ASSERT_TRUE(drawn(caption)) << "the banner shows over the board";
+
+    engine::views::View* page = engine::views::FindView(engine, "Tile Events", "Good Tile Content");
+    ASSERT_NE(page, nullptr);
+    page->Show(true);
+    engine.StepFrames(clock, 1);
+    EXPECT_FALSE(drawn(caption)) << "the banner is drawn over the page";
+    EXPECT_FALSE(drawn("100")) << "the banner's amount is drawn over the page";
+    engine.Advance(clock, 1.5);
+    EXPECT_EQ(paid, 1) << "the covered banner ends and pays at its time";
+
+    screens->PlayCollectAnim(CollectAnim::PLAIN, 250, "Harbour Noodle Bar", [&paid] { ++paid; });
+    engine.Advance(clock, 0.4);
+    EXPECT_FALSE(drawn("250")) << "a banner started under the page is drawn over it";
+    page->Hide(false);
+    engine.StepFrames(clock, 1);
+    EXPECT_TRUE(drawn(caption)) << "the banner shows again once the page has gone";
+    engine.Advance(clock, 1.5);
+    EXPECT_EQ(paid, 2);
+}
+}  // namespace
 
 // A completed zone's reward is shown at once: the claim opens the rewards list with the reward
 // among the active ones, and a tap on its entry opens it on the level-3 screen with the zone's

@@ -117,10 +117,10 @@ TEST_F(AccountScreenTest, TheIdentityAndTheDashboardsNameFollowTheAccountInfo) {
               "Display Name: Ann\nLogged in as: ann@example.com");
     // The dashboard is hidden, and still follows.
     ASSERT_FALSE(ui.dashboard->gameObject().activeInHierarchy());
-    EXPECT_EQ(ui.dashboard->userName->text(), "Ann");
+    EXPECT_EQ(ui.dashboard->nameField->text(), "Ann");
     gm->username = "anna";
     BackendComms::FrontBackInterface::onAccountInfoLoaded.Raise();
-    EXPECT_EQ(ui.dashboard->userName->text(), "anna");
+    EXPECT_EQ(ui.dashboard->nameField->text(), "anna");
     EXPECT_EQ(controller->playerIDDisplay->text(), "Username: anna\nLogged in as: ann@example.com");
 }
 

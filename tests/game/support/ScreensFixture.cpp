@@ -3,6 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/play/MainBoardUIController.h"
 #include "game/scenes/BoardPopups.h"
+#include "game/scenes/DashboardBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/TutorialController.h"
@@ -12,6 +13,7 @@ namespace gametest {
 ScreensFixture::ScreensFixture() : platform(platformSlot_.emplace(core_.engine, fonts_)) {
     scenes::RegisterBoardPopups(platform.popups);
     ui = scenes::BuildBoardUi(*scene, platform.popups);
+    scenes::BuildDashboard(ui, platform.popups, {});
     tutorial = &scenes::BuildTutorial(ui);
     hud = scenes::BuildHud(ui, platform.popups,
                            tutorial->gameObject().GetComponent<engine::views::View>());

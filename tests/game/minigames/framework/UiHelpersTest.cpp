@@ -43,7 +43,13 @@ TEST_F(UiHelpersTest, GridSpansTheCanvasWidthWhenItsViewShows) {
     // A canvas of scale factor 2 lays out 270 wide on the 540-pixel screen.
     canvasObject_->GetComponent<engine::ui::Canvas>()->scaleFactor = 2;
     GridInView(135, false);
-    EXPECT_FLOAT_EQ(GridScale(), 1) << "nothing scales before a view shows";
+    EXPECT_FLOAT_EQ(GridScale(), 2) << "it scales as it starts, after its view began showing";
+    SetGridWidth(90);
+    Frames(1);
+    view->Show(false);
+    EXPECT_FLOAT_EQ(GridScale(), 3) << "and again as its view shows";
+    SetGridWidth(135);
+    Frames(1);
     view->Show(false);
     EXPECT_FLOAT_EQ(GridScale(), 2);
     EXPECT_FLOAT_EQ(grid->transform().localScale().y, 2);
@@ -71,11 +77,12 @@ TEST_F(UiHelpersTest, RebuildingGridRescalesOnASizeChangeAndAZeroWidthLeavesTheS
 
 TEST_F(UiHelpersTest, SwitchedOffScalerIgnoresItsViewUntilSwitchedOnAgain) {
     auto& scaler = GridInView(270, false);
+    EXPECT_FLOAT_EQ(GridScale(), 2);
     scaler.SetEnabled(false);
-    view->Show(false);
-    EXPECT_FLOAT_EQ(GridScale(), 1);
     SetGridWidth(135);
     Frames(1);
+    view->Show(false);
+    EXPECT_FLOAT_EQ(GridScale(), 2);
     scaler.SetEnabled(true);
     view->Show(false);
     EXPECT_FLOAT_EQ(GridScale(), 4);
