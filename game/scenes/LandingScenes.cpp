@@ -19,6 +19,7 @@
 #include "game/landing/PlayfabFacebookAuthHandler.h"
 #include "game/landing/SplashScreenHandler.h"
 #include "game/minigames/framework/BGMController.h"
+#include "game/scenes/AccountPanelScene.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/ConnectivityWatchBuilder.h"
 #include "game/scenes/SocialSignInBuilder.h"
@@ -216,6 +217,7 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     page.urlOpener = settings.urlOpener;
     page.tempfbi = fbi;
     page.boardScene = BOARD_SCENE_NAME;
+    page.accountPanelScene = ACCOUNT_PANEL_SCENE_NAME;
 
     // The first view: the game's name and the ways in.
     {
@@ -232,6 +234,8 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
         page.btnsToLogInUi.emplace_back(MakeButton(s, "To Sign In", "Sign in with e-mail"));
         page.btnsToRegUi.emplace_back(
             MakeButton(s, "To Sign Up", "Create an account", colors::GOOD));
+        page.btn_guest =
+            MakeButton(s, "Play As Guest", "Play as guest on this device", colors::SECONDARY);
         page.btn_tnc = MakeLinkButton(s, "Terms", "Terms and conditions");
         start.Show(false);
         page.prelogin_ui = start;
