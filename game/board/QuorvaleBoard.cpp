@@ -11,6 +11,7 @@
 #include "game/board/Tile.h"
 #include "game/board/ZoneCategoryTile.h"
 #include "game/content/BoardInfo.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerData.h"
 #include "game/tile_events/PopupNames.h"
@@ -278,7 +279,7 @@ void QuorvaleBoard::OnNewZoneTileComplete() {
                              }
                          }}},
                         {});
-    screens->PlaySound("Effects", "Subzone_on_complete");
+    screens->PlaySound(sound_names::EFFECTS, sound_names::SUBZONE_ON_COMPLETE);
 }
 
 void QuorvaleBoard::RequestZoneReward() {

@@ -12,10 +12,12 @@
 #include "game/board/GoodTile.h"
 #include "game/board/ZoneCategoryTile.h"
 #include "game/content/GameVariables.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/play/PlayerController.h"
 #include "game/player/PlayerData.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/TileScreens.h"
 
 using Enumerations::GameState;
@@ -26,7 +28,7 @@ TileEventsViewController::OnTileFeedbackFinished TileEventsViewController::onTil
 
 namespace {
 
-constexpr const char* JOURNEY_VIEW = "Tile Journey";
+constexpr const char* JOURNEY_VIEW = view_names::TILE_JOURNEY;
 
 TileScreens& Screens() {
     TileScreens* screens = GameBoards::Get().screens;
@@ -224,7 +226,7 @@ void TileEventsViewController::QueueChancePopup(const std::string& prizeName,
         popup.buttons.push_back(std::move(onClaim));
     }
     Screens().QueuePopup(std::move(popup), {});
-    Screens().PlaySound("Effects", "Chance_Lucky_Draw_Getting_Reward");
+    Screens().PlaySound(sound_names::EFFECTS, sound_names::CHANCE_REWARD);
 }
 
 void TileEventsViewController::ShowWinningChancePrize(const std::string& prize) {
@@ -271,7 +273,7 @@ void TileEventsViewController::ShowWinningChancePrize(const std::string& prize) 
     } else {
         // An unknown key shows the text unfilled and puts nothing on the button.
         Screens().QueuePopup({chanceWinPopup, {"You've won {0}!"}, {}, {}}, {});
-        Screens().PlaySound("Effects", "Chance_Lucky_Draw_Getting_Reward");
+        Screens().PlaySound(sound_names::EFFECTS, sound_names::CHANCE_REWARD);
     }
 }
 
@@ -332,7 +334,7 @@ void TileEventsViewController::ClaimPrize(const Reward& rwd) {
 }
 
 void TileEventsViewController::ShowDonationPrompt() {
-    Screens().ShowView("Tile Events", plsDonateView);
+    Screens().ShowView(view_names::TILE_EVENTS, plsDonateView);
 }
 
 void TileEventsViewController::EndEventView() {
