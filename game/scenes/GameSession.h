@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "game/scenes/AccountPanelScene.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/FrameworkDemoScene.h"
 #include "game/scenes/LandingScenes.h"
@@ -59,6 +60,8 @@ public:
     const BoardSceneSettings& boardSettings() const { return board_; }
     // The landing page's services.
     const LandingSceneSettings& landingSettings() const { return landing_; }
+    // The account panel's services.
+    const AccountPanelSettings& accountPanelSettings() const { return accountPanel_; }
     // The framework demo's folders.
     const FrameworkDemoSettings& frameworkSettings() const { return framework_; }
 
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<TileJourneyScreens> tileScreens_;
     BoardSceneSettings board_;
     LandingSceneSettings landing_;
+    AccountPanelSettings accountPanel_;
     FrameworkDemoSettings framework_;
 };
 

@@ -17,6 +17,7 @@
 #include "game/landing/PasswordResetForm.h"
 #include "game/landing/SplashScreenHandler.h"
 #include "game/minigames/framework/BGMController.h"
+#include "game/scenes/AccountPanelScene.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/ConnectivityWatchBuilder.h"
 #include "game/scenes/UiParts.h"
@@ -205,6 +206,7 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     page.urlOpener = settings.urlOpener;
     page.tempfbi = fbi;
     page.boardScene = BOARD_SCENE_NAME;
+    page.accountPanelScene = ACCOUNT_PANEL_SCENE_NAME;
 
     // The first view: the game's name and the ways in.
     {
@@ -221,6 +223,8 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
         page.btnsToLogInUi.emplace_back(MakeButton(s, "To Sign In", "Sign in with e-mail"));
         page.btnsToRegUi.emplace_back(
             MakeButton(s, "To Sign Up", "Create an account", colors::GOOD));
+        page.btn_guest =
+            MakeButton(s, "Play As Guest", "Play as guest on this device", colors::SECONDARY);
         page.btn_tnc = MakeLinkButton(s, "Terms", "Terms and conditions");
         start.Show(false);
         page.prelogin_ui = start;
