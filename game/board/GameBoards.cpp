@@ -159,7 +159,8 @@ void GameBoards::GoToNewBoard(const std::string& boardSlug, bool viaRandom) {
     player->SetTokenPosOnNewBoard(viaRandom);
     if (screens != nullptr) {
         screens->QueuePopup({popup_names::TO_ZONE,
-                             {"You are now in " + GetCurrentBoardFullName() + " <sprite index=0>"},
+                             PopupLabels({.title = "You are now in " + GetCurrentBoardFullName() +
+                                                   " <sprite index=0>"}),
                              {},
                              {}},
                             {});

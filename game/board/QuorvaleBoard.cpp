@@ -271,7 +271,7 @@ void QuorvaleBoard::OnNewZoneTileComplete() {
     const std::string board = GameBoards::BoardFullName(boardSlug);
     std::vector<std::string> labels;
     if (!board.empty()) {
-        labels = {"", "Every tile of " + board + " is yours."};
+        labels = PopupLabels({.body = "Every tile of " + board + " is yours."});
     }
     screens->QueuePopup({popup_names::SUBZONE_COMPLETION, std::move(labels), {}, {[self] {
                              if (self) {

@@ -39,7 +39,10 @@ void GOTile::ResolvePassby() {
     const std::string amount =
         std::string(GameManager::MONEY_NAME_SHORT) + std::to_string(passGOReward);
     boards.screens->QueuePopup(
-        {popup_names::PASSED_GO, {"", "You passed " + tileData.name + ".", "+" + amount}, {}, {}},
+        {popup_names::PASSED_GO,
+         PopupLabels({.body = "You passed " + tileData.name + ".", .detail = "+" + amount}),
+         {},
+         {}},
         [self, slug] {
             if (!self) {
                 return;

@@ -52,11 +52,12 @@ std::vector<std::string> AcquiredLabels(const std::string& acqMethod, const std:
                                         bool earnsRent) {
     const GameVariables& vars = GameBoards::Vars();
     if (acqMethod == "paid") {
-        return {"", tileName + " is yours: money well spent.",
-                "Paid " + Money(vars.AcquisitionCost())};
+        return PopupLabels({.body = tileName + " is yours: money well spent.",
+                            .detail = "Paid " + Money(vars.AcquisitionCost())});
     }
-    return {"", tileName + " is yours, free of charge.",
-            earnsRent ? "Rent " + Money(vars.GetTileRentAmount(1)) + " a pass" : "Level 1"};
+    return PopupLabels(
+        {.body = tileName + " is yours, free of charge.",
+         .detail = earnsRent ? "Rent " + Money(vars.GetTileRentAmount(1)) + " a pass" : "Level 1"});
 }
 
 PopupRequest AcquiredPopup(const std::string& popupName, const std::string& acqMethod,
@@ -209,19 +210,19 @@ void TileEventsViewController::ShowTileBeingUpgraded(int toLevel, const Category
     // It names the tile, what the rise cost and the rent it earns now.
     const GameVariables& vars = GameBoards::Vars();
     const std::string building = toLevel >= 3 ? "a hotel" : "a house";
-    Screens().QueuePopup({tileUpgrPopup,
-                          {"",
-                           "You paid " + Money(vars.GetUpgradeCost(toLevel - 1)) + ": " +
-                               tile.tileData.name + " is now " + building + ".",
-                           "Rent " + Money(vars.GetTileRentAmount(toLevel)) + " a pass"},
-                          {toLevel == 2, toLevel == 3},
-                          {}},
-                         {});
+    Screens().QueuePopup(
+        {tileUpgrPopup,
+         PopupLabels({.body = "You paid " + Money(vars.GetUpgradeCost(toLevel - 1)) + ": " +
+                              tile.tileData.name + " is now " + building + ".",
+                      .detail = "Rent " + Money(vars.GetTileRentAmount(toLevel)) + " a pass"}),
+         {toLevel == 2, toLevel == 3},
+         {}},
+        {});
 }
 
 void TileEventsViewController::QueueChancePopup(const std::string& prizeName,
                                                 std::function<void()> onClaim) {
-    PopupRequest popup{chanceWinPopup, {WonText(prizeName)}, {}, {}};
+    PopupRequest popup{chanceWinPopup, PopupLabels({.title = WonText(prizeName)}), {}, {}};
     if (onClaim) {
         popup.buttons.push_back(std::move(onClaim));
     }
@@ -272,7 +273,8 @@ void TileEventsViewController::ShowWinningChancePrize(const std::string& prize) 
             });
     } else {
         // An unknown key shows the text unfilled and puts nothing on the button.
-        Screens().QueuePopup({chanceWinPopup, {"You've won {0}!"}, {}, {}}, {});
+        Screens().QueuePopup({chanceWinPopup, PopupLabels({.title = "You've won {0}!"}), {}, {}},
+                             {});
         Screens().PlaySound(sound_names::EFFECTS, sound_names::CHANCE_REWARD);
     }
 }
