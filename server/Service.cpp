@@ -12,6 +12,7 @@
 
 #include "common/api/BackendCalls.h"
 #include "common/json/Limits.h"
+#include "server/JsonReader.h"
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
 #include "server/crypto/SocialToken.h"
@@ -291,10 +292,13 @@ Answer Service::Dispatch(const Request& request) {
                    : refuse(errors::INVALID_JSON_CONTENT, "The request body is refused: " + why);
     }
     // An empty body reads as an empty object; the body is parsed where it lies, not copied.
-    Json body = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
+    std::optional<Json> parsed = request.body.empty()
+                                     ? std::optional<Json>(Json::object())
+                                     : ReadJson(request.body, common::json::MAX_NESTING);
+    if (!parsed || !parsed->is_object()) {
         return refuse(errors::INVALID_JSON_CONTENT, "The request body is not a JSON object");
     }
+    const Json& body = *parsed;
     const Access access = entry->second.access;
     OperationContext context{impl_->store,
                              impl_->settings,
