@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace server {
@@ -244,7 +245,26 @@ private:
         for (;;) {
             // A run of bytes that stand for themselves is copied at once.
             const char* run = at_;
-            while (at_ != end_) {
+            for (;;) {
+                // Eight bytes at a time while none of them is a quote, a backslash, a control
+                // character or part of a multi-byte character.
+                constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+                constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+                while (end_ - at_ >= 8) {
+                    std::uint64_t word = 0;
+                    std::memcpy(&word, at_, sizeof word);
+                    const auto hasZero = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+                    const std::uint64_t special = ((word - ONES * 0x20) & ~word & HIGHS) |
+                                                  hasZero(word ^ (ONES * '"')) |
+                                                  hasZero(word ^ (ONES * '\\')) | (word & HIGHS);
+                    if (special != 0) {
+                        break;
+                    }
+                    at_ += 8;
+                }
+                if (at_ == end_) {
+                    break;
+                }
                 const auto c = static_cast<unsigned char>(*at_);
                 if (c == '"' || c == '\\' || c < 0x20) {
                     break;

@@ -283,18 +283,22 @@ Answer Service::Dispatch(const Request& request) {
     if (entry == Operations().end()) {
         return refuse(errors::INVALID_API_ENDPOINT, "No such operation: " + request.operation);
     }
-    // Checked before parsing: the JSON library copies and writes nested values recursively.
-    if (std::string why = common::json::ExceedsLimits(
-            request.body, {impl_->settings.limits.maxRequestBytes, common::json::MAX_NESTING});
-        !why.empty()) {
-        return request.body.size() > impl_->settings.limits.maxRequestBytes
-                   ? refuse(errors::BODY_TOO_LARGE, "The request body is too large")
-                   : refuse(errors::INVALID_JSON_CONTENT, "The request body is refused: " + why);
+    if (request.body.size() > impl_->settings.limits.maxRequestBytes) {
+        return refuse(errors::BODY_TOO_LARGE, "The request body is too large");
     }
     // An empty body reads as an empty object; the body is parsed where it lies, not copied.
+    // The reader refuses a text nested past the limit (the JSON library copies and writes
+    // nested values recursively); only a refused text is looked at again, to say why.
     std::optional<Json> parsed = request.body.empty()
                                      ? std::optional<Json>(Json::object())
                                      : ReadJson(request.body, common::json::MAX_NESTING);
+    if (!parsed) {
+        if (std::string why = common::json::ExceedsLimits(
+                request.body, {impl_->settings.limits.maxRequestBytes, common::json::MAX_NESTING});
+            !why.empty()) {
+            return refuse(errors::INVALID_JSON_CONTENT, "The request body is refused: " + why);
+        }
+    }
     if (!parsed || !parsed->is_object()) {
         return refuse(errors::INVALID_JSON_CONTENT, "The request body is not a JSON object");
     }

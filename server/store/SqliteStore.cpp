@@ -156,6 +156,9 @@ public:
         for (auto& [sql, stmt] : cache_) {
             sqlite3_finalize(stmt);
         }
+        for (auto& [sql, stmt] : literals_) {
+            sqlite3_finalize(stmt);
+        }
         sqlite3_close(db_);
     }
     Connection(const Connection&) = delete;
@@ -175,12 +178,17 @@ public:
     Statement Prepare(const std::string& sql) {
         auto found = cache_.find(sql);
         if (found == cache_.end()) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                   nullptr) != SQLITE_OK) {
-                throw StoreError(std::string("sqlite prepare: ") + sqlite3_errmsg(db_));
-            }
-            found = cache_.emplace(sql, stmt).first;
+            found = cache_.emplace(sql, Compile(sql.c_str())).first;
+        }
+        return Statement(db_, found->second);
+    }
+    // A statement written out in the source is found by its address: no text is built or
+    // hashed for the statements every save runs.
+    template <std::size_t N>
+    Statement Prepare(const char (&sql)[N]) {
+        auto found = literals_.find(sql);
+        if (found == literals_.end()) {
+            found = literals_.emplace(sql, Compile(sql)).first;
         }
         return Statement(db_, found->second);
     }
@@ -720,8 +728,18 @@ public:
     }
 
 private:
+    sqlite3_stmt* Compile(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+            SQLITE_OK) {
+            throw StoreError(std::string("sqlite prepare: ") + sqlite3_errmsg(db_));
+        }
+        return stmt;
+    }
+
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::unordered_map<const char*, sqlite3_stmt*> literals_;  // by the literal's address
 };
 
 namespace {

@@ -175,6 +175,16 @@ TEST(JsonReaderTest, ReadsAndRefusesWhatTheLibraryDoes) {
     for (const auto& text : texts) {
         EXPECT_EQ(Disagreement(text), "") << "text: " << text;
     }
+    // Long strings are scanned several bytes at a time: a byte that matters at each offset of
+    // such a run.
+    for (const std::string piece : {"\\n", "\\\"", "\x01", "\x1f", "\x7f", "\xc3\xa9", "\xc3",
+                                    "\xff", "\xf0\x9f\x98\x80", "\xed\xa0\x80", "\"", "\\"}) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+            std::string text = "[\"" + std::string(24, 'x') + "\"]";
+            text.insert(2 + at, piece);
+            EXPECT_EQ(Disagreement(text), "") << "text: " << text;
+        }
+    }
 }
 
 // Random edits of real request bodies (a byte replaced, inserted or removed, with the bytes
