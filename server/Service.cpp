@@ -211,12 +211,6 @@ struct Service::Impl {
 Service::Service(store::Store& store, Settings settings)
     : impl_(std::make_unique<Impl>(store, std::move(settings))) {
     crypto::EnsureSodium();
-    // The identity provider's signing key is a setting of the database, made once.
-    impl_->store.Write([](store::Transaction& tx) {
-        if (!tx.Setting("social_signing_key")) {
-            tx.SetSetting("social_signing_key", crypto::NewSocialKey());
-        }
-    });
 }
 
 Service::~Service() = default;

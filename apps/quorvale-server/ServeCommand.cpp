@@ -10,8 +10,8 @@
 
 #include "apps/quorvale-server/Commands.h"
 #include "common/files/AssetFolder.h"
-#include "server/MediaLibrary.h"
 #include "server/Housekeeping.h"
+#include "server/MediaLibrary.h"
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"

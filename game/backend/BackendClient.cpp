@@ -223,6 +223,15 @@ void BackendClient::SendAccountRecoveryEmail(const std::string& email, OnResult<
         [ok = OrNothing(std::move(ok))](const Data&) { ok(Empty{}); }, std::move(fail));
 }
 
+void BackendClient::ResetPassword(const std::string& code, const std::string& password,
+                                  OnResult<Empty> ok, OnError fail) {
+    using Call = api::ResetPassword;
+    Json body{{Call::Request::TOKEN, code}, {Call::Request::PASSWORD, password}};
+    Send(
+        Call::OPERATION, body.dump(), false,
+        [ok = OrNothing(std::move(ok))](const Data&) { ok(Empty{}); }, std::move(fail));
+}
+
 void BackendClient::AddUsernamePassword(const std::string& username, const std::string& email,
                                         const std::string& password, OnResult<std::string> ok,
                                         OnError fail) {

@@ -106,6 +106,9 @@ public:
     void LoginWithFacebook(const std::string& accessToken, bool createAccount,
                            OnResult<LoginResult> ok, OnError fail);
     void SendAccountRecoveryEmail(const std::string& email, OnResult<Empty> ok, OnError fail);
+    // Sets a new password with the code of a recovery mail; needs no sign-in.
+    void ResetPassword(const std::string& code, const std::string& password, OnResult<Empty> ok,
+                       OnError fail);
     void AddUsernamePassword(const std::string& username, const std::string& email,
                              const std::string& password, OnResult<std::string> ok, OnError fail);
     // `playFabId` "" asks about the signed-in player.

@@ -55,8 +55,8 @@ void Activate(const engine::Handle<View>& view, bool on) {
     }
 }
 
-// The show and hide icons of one password input: each switches the entry, focuses the input
-// and gives way to the other.
+}  // namespace
+
 void BindPasswordIcons(const engine::Handle<InputField>& field, const engine::Handle<Button>& show,
                        const engine::Handle<Button>& hide) {
     auto flip = [field, show, hide](bool plain) {
@@ -79,8 +79,6 @@ void BindPasswordIcons(const engine::Handle<InputField>& field, const engine::Ha
         h->gameObject().SetActive(false);
     }
 }
-
-}  // namespace
 
 void SetWaiting(Button* button, bool waiting, std::string_view label) {
     if (button == nullptr) {
@@ -115,13 +113,24 @@ std::string LandingPageController::CheckRegistration(std::string_view username,
     if (Blank(email)) {
         return EMAIL_EMPTY;
     }
-    if (Blank(password) || CodePoints(password) < 6) {
+    if (!PasswordAcceptable(password)) {
         return PASSWORD_TOO_SHORT;
     }
     if (password != password2) {
         return PASSWORD_MISMATCH;
     }
     return {};
+}
+
+bool LandingPageController::PasswordAcceptable(std::string_view password) {
+    return !Blank(password) && CodePoints(password) >= 6;
+}
+
+std::string LandingPageController::FormMessage(const BackendComms::BackendError& error) {
+    if (error.httpCode == 0) {
+        return NO_SERVICE;
+    }
+    return error.errorMessage.empty() ? error.error : error.errorMessage;
 }
 
 void LandingPageController::Start() {
@@ -154,7 +163,9 @@ void LandingPageController::Start() {
         bind(b, &LandingPageController::ShowLoginView);
     }
     bind(btnsToForgetPw, &LandingPageController::ShowForgetPWView);
+    bind(btnToResetCode, &LandingPageController::ShowResetCodeView);
     bind(btn_start, &LandingPageController::StartGame);
+    bind(btn_guest, &LandingPageController::OpenAccountPanel);
     if (Button* tnc = btn_tnc.Get()) {
         tnc->onClick.Subscribe([self] {
             if (LandingPageController* s = self.Get(); s != nullptr && s->urlOpener != nullptr) {
@@ -245,6 +256,27 @@ void LandingPageController::ShowLoginView() {
 
 void LandingPageController::ShowForgetPWView() {
     Activate(forgetPW_ui, true);
+}
+
+void LandingPageController::ShowResetCodeView() {
+    Activate(forgetEmailSent_ui, true);
+}
+
+void LandingPageController::ShowSignInAfterReset(const std::string& notice) {
+    ShowLoginView();
+    if (InputField* email = field_loginemail.Get()) {
+        const std::string recovered = TextOf(field_forgemail);
+        if (!recovered.empty()) {
+            email->SetText(recovered);
+        }
+    }
+    if (InputField* pw = field_loginpw.Get()) {
+        pw->SetText("");
+    }
+    ShowError(loginErrorMsg.Get(), "");
+    if (Text* blurb = loginBlurb.Get()) {
+        blurb->SetText(notice);
+    }
 }
 
 void LandingPageController::RegisterWithEmail() {
@@ -358,8 +390,8 @@ void LandingPageController::ForgetPwWithEmail() {
     ShowError(resetPwErrMsg.Get(), "");
     SetWaiting(btn_emailForget.Get(), true, SEND_EMAIL_LABEL);
     const std::string email = TextOf(field_forgemail);
-    if (client == nullptr) {
-        ShowError(resetPwErrMsg.Get(), "No connection to the game's service.");
+    if (Blank(email) || client == nullptr) {
+        ShowError(resetPwErrMsg.Get(), client == nullptr ? NO_SERVICE : EMAIL_EMPTY);
         SetWaiting(btn_emailForget.Get(), false, SEND_EMAIL_LABEL);
         return;
     }
@@ -375,10 +407,14 @@ void LandingPageController::ForgetPwWithEmail() {
         [self](const BackendComms::BackendError& error) {
             engine::Log::Error("Reset Pw failed: " + error.errorMessage);
             if (LandingPageController* s = self.Get()) {
-                ShowError(s->resetPwErrMsg.Get(), error.errorMessage);
+                ShowError(s->resetPwErrMsg.Get(), FormMessage(error));
                 SetWaiting(s->btn_emailForget.Get(), false, SEND_EMAIL_LABEL);
             }
         });
+}
+
+void LandingPageController::OpenAccountPanel() {
+    engine().LoadScene(accountPanelScene);
 }
 
 void LandingPageController::StartGame() {

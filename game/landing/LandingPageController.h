@@ -38,6 +38,7 @@ namespace BackendComms {
 class BackendClient;
 class FrontBackInterface;
 struct LoginResult;
+struct BackendError;
 }  // namespace BackendComms
 class GameReports;
 
@@ -55,6 +56,9 @@ public:
     static constexpr const char* EMAIL_EMPTY = "Email cannot be empty.";
     static constexpr const char* PASSWORD_TOO_SHORT = "The minimum length of password is 6.";
     static constexpr const char* PASSWORD_MISMATCH = "Password does not match.";
+    // What a form's error line says when the service cannot be reached at all.
+    static constexpr const char* NO_SERVICE =
+        "Could not reach the game service. Check your connection and try again.";
     // The stored e-mail account of the device.
     static constexpr const char* EMAIL_KEY = "email";
     static constexpr const char* PASSWORD_KEY = "pw";
@@ -74,6 +78,12 @@ public:
         btn_start;
     std::vector<engine::Handle<engine::ui::Button>> btnsToRegUi, btnsToLogInUi;
     engine::Handle<engine::ui::Button> btnsToForgetPw;
+    // Opens the account panel (`accountPanelScene`): play as a guest on this device.
+    engine::Handle<engine::ui::Button> btn_guest;
+    // Opens the recovery's code form without asking for another mail.
+    engine::Handle<engine::ui::Button> btnToResetCode;
+    // The sign-in form's line under its heading (a note after a password reset).
+    engine::Handle<engine::ui::Text> loginBlurb;
     engine::Handle<engine::ui::Button> loginShowPwIcon, loginHidePwIcon, regShowPwIcon1,
         regHidePwIcon1, regShowPwIcon2, regHidePwIcon2;
     // Error lines.
@@ -90,6 +100,7 @@ public:
     engine::AudioMixer* mixer = nullptr;
     std::string termsPage = "https://quorvale.example/terms";
     std::string boardScene = "MainGameBoard";
+    std::string accountPanelScene = "AccountPanel";
     // The LOGIN event's platform ("Android", "Iphone", "" elsewhere) and device model.
     std::string platformInfo;
     std::string deviceModel;
@@ -103,15 +114,27 @@ public:
     // all pass.
     static std::string CheckRegistration(std::string_view username, std::string_view email,
                                          std::string_view password, std::string_view password2);
+    // A password the registration would take: not blank, at least 6 characters.
+    static bool PasswordAcceptable(std::string_view password);
+    // What the recovery forms' error line says for a failed request: the service's own
+    // message, or NO_SERVICE when the service did not answer.
+    static std::string FormMessage(const BackendComms::BackendError& error);
 
     void ShowSignUpView();
     void ShowLoginView();
     void ShowForgetPWView();
+    // The recovery's code form (the view that says the mail is on its way).
+    void ShowResetCodeView();
+    // The sign-in form after a password reset: the recovery's address filled in and `notice`
+    // under the heading.
+    void ShowSignInAfterReset(const std::string& notice);
     void RegisterWithEmail();
     void LoginWithEmail();
     void ForgetPwWithEmail();
     // The signed-in view's button.
     void StartGame();
+    // The first view's guest button.
+    void OpenAccountPanel();
 
     bool storedSignInRunning() const { return storedSignIn_; }
     bool signedIn() const { return !playerPFId.empty(); }
@@ -131,6 +154,11 @@ private:
 
 // Blocks `button` with "PLEASE WAIT..." on it, or gives it `label` back and unblocks it.
 void SetWaiting(engine::ui::Button* button, bool waiting, std::string_view label);
+// Binds the show and hide icons of one password input: each switches the entry, focuses the
+// input and gives way to the other (the hide icon starts hidden).
+void BindPasswordIcons(const engine::Handle<engine::ui::InputField>& field,
+                       const engine::Handle<engine::ui::Button>& show,
+                       const engine::Handle<engine::ui::Button>& hide);
 // Shows `message` on the error line (hidden when empty).
 void ShowError(engine::ui::Text* line, const std::string& message);
 

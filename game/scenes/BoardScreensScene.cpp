@@ -379,8 +379,15 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     // The board drawn under the UI, its tiles pressed where they are drawn, and the game's
     // fields of the driver's `state`.
     auto& hooks = boardView.AddComponent<engine::SceneHooks>();
-    hooks.renderWorld = [view = engine::Handle<BoardRenderer>(&renderer)](
+    // Under the fully shown dashboard, an opaque page over the whole screen, nothing of the
+    // board would show.
+    hooks.renderWorld = [view = engine::Handle<BoardRenderer>(&renderer), front = settings.front](
                             engine::DrawList& frame, const engine::FontMetrics& fonts) {
+        const DashboardViewController* dashboard =
+            front != nullptr ? front->dashboard.Get() : nullptr;
+        if (dashboard != nullptr && dashboard->coversScreen()) {
+            return;
+        }
         if (const BoardRenderer* r = view.Get(); r != nullptr && r->isActiveAndEnabled()) {
             r->Render(frame, fonts);
         }
@@ -514,8 +521,8 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     // full-screen movie player.
     scenes::BuildFullScreenMovie(scene);
     if (UpgradeTileEventView* journey = settings.tileScreens->journey.Get()) {
-        for (TileContentView* page : {journey->l1_content.Get(), journey->l2a_content.Get(),
-                                      journey->l2b_content.Get()}) {
+        for (TileContentView* page :
+             {journey->l1_content.Get(), journey->l2a_content.Get(), journey->l2b_content.Get()}) {
             if (page != nullptr) {
                 page->mediaFolder = settings.assetFolder / "media";
                 page->ctlr = bgm;

@@ -12,6 +12,7 @@
 #include "engine/views/SoundPlayer.h"
 #include "game/content/BoardInfo.h"
 #include "game/play/CollectRentAnimController.h"
+#include "game/play/HiddenUnderPages.h"
 #include "game/play/JailUIController.h"
 #include "game/play/MainBoardUIController.h"
 #include "game/play/MoneyFlight.h"
@@ -271,6 +272,10 @@ Hud BuildHud(BoardUi& ui, views::PopupManager& popups, View* tutorialView) {
     auto& bannerCanvas = banners.AddComponent<Canvas>();
     bannerCanvas.overrideSorting = true;
     bannerCanvas.sortingOrder = 120;
+    // Above the bars, so the coins reach the wallet over the top bar, but never over a page.
+    if (ui.viewsRoot != nullptr) {
+        banners.AddComponent<HiddenUnderPages>().pagesRoot = *ui.viewsRoot;
+    }
     // Made before the pools, the coins draw under the banners they leave.
     MoneyFlight& flight =
         BuildMoneyFlight(banners, *money.button->gameObject().GetComponent<RectTransform>());

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneHooks.h"
 #include "engine/driver/StateProvider.h"
+#include "engine/platform/SocialLoginDialog.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -14,10 +15,14 @@
 #include "game/backend/BackendClient.h"
 #include "game/backend/FrontBackInterface.h"
 #include "game/landing/LandingPageController.h"
+#include "game/landing/PasswordResetForm.h"
+#include "game/landing/PlayfabFacebookAuthHandler.h"
 #include "game/landing/SplashScreenHandler.h"
 #include "game/minigames/framework/BGMController.h"
+#include "game/scenes/AccountPanelScene.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/ConnectivityWatchBuilder.h"
+#include "game/scenes/SocialSignInBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/scenes/UpdateGamePopup.h"
 
@@ -64,12 +69,13 @@ View& MakeLogo(GameObject& parent, const std::string& name, const std::string& i
     return view;
 }
 
+// Answers the blurb, the line a form may change later.
 Text& MakeHeading(GameObject& page, const std::string& title, const std::string& blurb) {
     Text& heading = MakeLabel(page, "Heading", title, 34, colors::TEXT, FontStyle::Bold);
     SetPreferredHeight(heading.gameObject(), 52);
     Text& line = MakeLabel(page, "Blurb", blurb, 20, colors::MUTED);
     SetPreferredHeight(line.gameObject(), 56);
-    return heading;
+    return line;
 }
 
 // The line's room stays in the form while the line is hidden, so the buttons below it keep
@@ -113,7 +119,9 @@ Button& MakeLinkButton(GameObject& page, const std::string& name, const std::str
 class LandingState final : public driver::StateProvider {
 public:
     Handle<LandingPageController> page;
+    Handle<Text> resetError;
     BackendComms::BackendClient* client = nullptr;
+    SocialSignIn social;
 
     std::string StateJson() const override {
         nlohmann::json state = nlohmann::json::object();
@@ -146,7 +154,15 @@ public:
         state["landing"] = {{"loginError", line(p->loginErrorMsg)},
                             {"registerError", line(p->regErrorMsg)},
                             {"recoveryError", line(p->resetPwErrMsg)},
+                            {"resetError", line(resetError)},
                             {"storedSignIn", p->storedSignInRunning()}};
+        if (const auto* handler = social.handler.Get()) {
+            const SocialLoginDialog* dialog = social.dialog.Get();
+            state["landing"]["social"] = {{"status", handler->_message},
+                                          {"error", handler->messageIsError()},
+                                          {"dialog", dialog != nullptr && dialog->open()},
+                                          {"signingUp", dialog != nullptr && dialog->signingUp()}};
+        }
         state["playerId"] = client != nullptr && client->isSignedIn()
                                 ? nlohmann::json(client->playFabId())
                                 : nlohmann::json(nullptr);
@@ -201,6 +217,7 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     page.urlOpener = settings.urlOpener;
     page.tempfbi = fbi;
     page.boardScene = BOARD_SCENE_NAME;
+    page.accountPanelScene = ACCOUNT_PANEL_SCENE_NAME;
 
     // The first view: the game's name and the ways in.
     {
@@ -217,6 +234,8 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
         page.btnsToLogInUi.emplace_back(MakeButton(s, "To Sign In", "Sign in with e-mail"));
         page.btnsToRegUi.emplace_back(
             MakeButton(s, "To Sign Up", "Create an account", colors::GOOD));
+        page.btn_guest =
+            MakeButton(s, "Play As Guest", "Play as guest on this device", colors::SECONDARY);
         page.btn_tnc = MakeLinkButton(s, "Terms", "Terms and conditions");
         start.Show(false);
         page.prelogin_ui = start;
@@ -225,7 +244,8 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     {
         View& login = MakeFullView(canvas, "Login View", colors::PAGE, 120);
         GameObject& l = login.gameObject();
-        MakeHeading(l, "Sign in", "Use the e-mail address and password of your account.");
+        page.loginBlurb =
+            MakeHeading(l, "Sign in", "Use the e-mail address and password of your account.");
         page.field_loginemail = MakeTextInput(l, "Login Email", "E-mail address");
         const PasswordInput pw = MakePasswordInput(l, "Login Password", "Password");
         page.field_loginpw = *pw.field;
@@ -259,7 +279,8 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
             MakeLinkButton(r, "Sign Up To Sign In", "Have an account? Sign in"));
         page.signup_ui = signup;
     }
-    // Password recovery form, and the note that the e-mail went out.
+    // Password recovery form, and the code form that follows the e-mail.
+    Handle<Text> resetErrorLine;
     {
         View& forget = MakeFullView(canvas, "Recovery View", colors::PAGE, 120);
         GameObject& f = forget.gameObject();
@@ -269,15 +290,29 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
         page.resetPwErrMsg = MakeErrorLine(f, "Recovery Error");
         page.btn_emailForget =
             MakeButton(f, "Recovery Button", LandingPageController::SEND_EMAIL_LABEL);
+        page.btnToResetCode = MakeLinkButton(f, "To Reset Code", "I have a code");
         page.btnsToLogInUi.emplace_back(
             MakeLinkButton(f, "Recovery To Sign In", "Back to sign in"));
         page.forgetPW_ui = forget;
 
-        View& sent = MakeFullView(canvas, "Recovery Sent View", colors::PAGE, 260);
+        // The mail's code and a new password.
+        View& sent = MakeFullView(canvas, "Recovery Sent View", colors::PAGE, 120);
         GameObject& e = sent.gameObject();
         MakeHeading(e, "Check your inbox",
-                    "If an account has that address, a recovery e-mail is on its way.");
-        page.btnsToLogInUi.emplace_back(MakeButton(e, "Sent To Sign In", "Back to sign in"));
+                    "If an account uses that address, a mail with a reset code is on its way.");
+        auto& reset = e.AddComponent<landing::PasswordResetForm>();
+        reset.page = page;
+        reset.client = settings.client;
+        reset.field_code = MakeTextInput(e, "Reset Code", "Code from the e-mail");
+        const PasswordInput pw = MakePasswordInput(e, "Reset Password", "New password");
+        reset.field_newpw = *pw.field;
+        reset.showPwIcon = *pw.show;
+        reset.hidePwIcon = *pw.hide;
+        reset.errorMsg = MakeErrorLine(e, "Reset Error");
+        resetErrorLine = reset.errorMsg;
+        reset.btn_reset =
+            MakeButton(e, "Reset Button", landing::PasswordResetForm::RESET_LABEL, colors::GOOD);
+        page.btnsToLogInUi.emplace_back(MakeLinkButton(e, "Sent To Sign In", "Back to sign in"));
         page.forgetEmailSent_ui = sent;
     }
     // Signed in: the way to the board.
@@ -305,6 +340,9 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
         page.fader = fader;
     }
 
+    const SocialSignIn social =
+        BuildSocialSignIn(canvas, page, fbi, settings.client, settings.social);
+
     // The page's music, at the level the player chose.
     auto& bgm = canvas.AddComponent<framework::BGMController>();
     bgm.currentSceneBGMName = landing::LANDING_SCENE_NAME;
@@ -313,7 +351,9 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     auto& hooks = canvas.AddComponent<SceneHooks>();
     auto state = std::make_shared<LandingState>();
     state->page = page;
+    state->resetError = resetErrorLine;
     state->client = settings.client;
+    state->social = social;
     hooks.state = state;
 
     GameObject& popupRoot = scene.CreateObject("Popups");

@@ -12,9 +12,12 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/views/NamedButton.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/content/SoundNames.h"
 #include "game/player/Reward.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/UiParts.h"
@@ -23,7 +26,9 @@
 #include "game/screens/NavigationManager.h"
 #include "game/screens/RewardUseUIController.h"
 #include "game/screens/StoreViews.h"
+#include "game/screens/TabGroup.h"
 #include "game/screens/TileContentView.h"
+#include "game/screens/ViewNames.h"
 
 namespace scenes {
 
@@ -33,7 +38,10 @@ using engine::views::View;
 
 namespace {
 
-constexpr const char* DETAILS_VIEW = "Store/Item Details";
+constexpr const char* DETAILS_VIEW = view_names::STORE_ITEM_DETAILS;
+// The store's two pages, switched by its tabs.
+constexpr const char* STORE_PAGES = "Store Pages";
+constexpr float STORE_PAGES_HEIGHT = 560;
 
 // A clipped, scrolling list of `height` whose returned object stacks the entries.
 GameObject& MakeScrollList(GameObject& parent, const std::string& name, float height) {
@@ -223,7 +231,7 @@ MyRewardsViewController& BuildRewardsList(BoardUi& ui, NavigationManager& nav,
     controller.openReward = std::move(openReward);
     NavigationManager* n = &nav;
     toStore.onClick.Subscribe([n] {
-        views::SoundPlayer::Play("Effects", "Button_Click");
+        views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
         n->GoToStore();
     });
     return controller;
@@ -263,6 +271,52 @@ StoreItemDetailsView& BuildDetails(BoardUi& ui, NavigationManager& nav, TileScre
     return details;
 }
 
+// A tab of the store: a highlight shows while it is on.
+Toggle& MakeTab(GameObject& row, const std::string& name, const std::string& label,
+                ToggleGroup& group) {
+    GameObject& object = MakeElement(row, name);
+    SetFlexibleWidth(object);
+    Panel& back = object.AddComponent<Panel>();
+    back.color = colors::CARD;
+    back.cornerRadius = 12;
+    GameObject& on = MakeElement(object, "On");
+    on.GetComponent<RectTransform>()->Stretch();
+    Panel& onPanel = on.AddComponent<Panel>();
+    onPanel.color = colors::ACCENT;
+    onPanel.cornerRadius = 12;
+    onPanel.raycastTarget = false;
+    Text& text = MakeLabel(object, "Label", label, 18, colors::TEXT, FontStyle::Bold);
+    text.settings.horizontal = HorizontalAlign::Center;
+    text.settings.wrap = false;
+    text.rect().Stretch(4, 0, 4, 0);
+    text.raycastTarget = false;
+    Toggle& toggle = object.AddComponent<Toggle>();
+    toggle.graphic = Handle<Graphic>(&onPanel);
+    toggle.SetGroup(&group);
+    toggle.onValueChanged.Subscribe([](bool isOn) {
+        if (isOn) {
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
+        }
+    });
+    return toggle;
+}
+
+// A page of the store's tabs, over the whole pages area.
+View& MakeStoreTabPage(GameObject& pages, const std::string& name) {
+    GameObject& object = MakeElement(pages, name + " Page");
+    object.GetComponent<RectTransform>()->Stretch();
+    auto& layout = object.AddComponent<VerticalLayoutGroup>();
+    layout.spacing = 12;
+    layout.childForceExpandWidth = true;
+    View& view = object.AddComponent<View>();
+    view.category = STORE_PAGES;
+    view.viewName = name;
+    view.transition = views::Transition::Fade;
+    view.showSeconds = 0.2;
+    object.SetActive(false);
+    return view;
+}
+
 StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav, View& detailsView,
                                         StoreItemDetailsView& details,
                                         FirstTokenScreenHandler* tokens) {
@@ -274,20 +328,37 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
     SetFlexibleWidth(money.gameObject());
     Button& mine = MakeActionButton(row, "My Rewards", "My rewards", colors::ACCENT, "Store");
     SetPreferredWidth(mine.gameObject(), 170);
-    Text& status = MakeLabel(page, "Status", "", 19, colors::MUTED);
+    // The tabs over the two pages: the reward catalogue and the premium tokens.
+    GameObject& tabRow = MakeRow(page, "Tabs", 44, 8);
+    auto& tabToggles = tabRow.AddComponent<ToggleGroup>();
+    GameObject& pages = MakeElement(page, "Pages");
+    SetPreferredHeight(pages, STORE_PAGES_HEIGHT);
+    auto& tabs = page.AddComponent<TabGroup>();
+    tabs.toggles.emplace_back(MakeTab(tabRow, "Tab Rewards", "Rewards", tabToggles));
+    tabs.toggles.emplace_back(MakeTab(tabRow, "Tab Tokens", "Premium tokens", tabToggles));
+
+    View& rewardsPage = MakeStoreTabPage(pages, "Rewards");
+    tabs.views.emplace_back(rewardsPage);
+    Text& status = MakeLabel(rewardsPage.gameObject(), "Status", "", 19, colors::MUTED);
     SetPreferredHeight(status.gameObject(), 28);
-    GameObject& list = MakeScrollList(page, "Catalogue", 300);
-    Text& tokensHeading =
-        MakeLabel(page, "Tokens Heading", "Premium tokens", 22, colors::TEXT, FontStyle::Bold);
+    GameObject& list =
+        MakeScrollList(rewardsPage.gameObject(), "Catalogue", STORE_PAGES_HEIGHT - 28 - 12);
+
+    View& tokensPage = MakeStoreTabPage(pages, "Tokens");
+    tabs.views.emplace_back(tokensPage);
+    Text& tokensHeading = MakeLabel(tokensPage.gameObject(), "Tokens Heading",
+                                    "Tokens to play with, yours for good", 20, colors::MUTED);
     SetPreferredHeight(tokensHeading.gameObject(), 30);
     // Four to a row, two rows.
-    GameObject& tokenRow = MakeElement(page, "Premium Tokens");
+    GameObject& tokenRow = MakeElement(tokensPage.gameObject(), "Premium Tokens");
     SetPreferredHeight(tokenRow, 2 * 96 + 10);
     auto& grid = tokenRow.AddComponent<GridLayoutGroup>();
     grid.cellSize = {114, 96};
     grid.spacing = {12, 10};
     grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = 4;
+    // The catalogue first; the choice then stays as the player left it.
+    tabs.SwitchToTab(0);
 
     auto& store = page.AddComponent<StoreMainViewController>();
     store.moneyField = money;
@@ -296,13 +367,14 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
     store.currLayoutGroup = list;
     store.p_StoreItem = MakeStoreEntry;
     store.tokenLayoutGroup = tokenRow;
+    store.tabs = tabs;
     store.p_PremTokenItem = MakeTokenButton;
     NavigationManager* n = &nav;
     store.openMyRewards = [n] { n->OpenMyRewards(); };
     Handle<FirstTokenScreenHandler> tokenHandler(tokens);
     store.promptBuyToken = [tokenHandler](const TokenData& td) {
         if (FirstTokenScreenHandler* t = tokenHandler.Get()) {
-            views::SoundPlayer::Play("Effects", "Button_Click");
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
             t->PromptBuyToken(td);
         }
     };
@@ -315,7 +387,7 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
         if (v == nullptr || d == nullptr) {
             return;
         }
-        views::SoundPlayer::Play("Effects", "Button_Click");
+        views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
         n->ShowOtherView(*v);
         d->InitFromRewardItemAndData(item, data);
     };

@@ -97,10 +97,14 @@ void DashboardViewController::Wire() {
                 }
             }
         };
-        tokens_.push_back(
-            view->onShowFinished.SubscribeScoped([setScrolling] { setScrolling(true); }));
-        tokens_.push_back(
-            view->onHideStart.SubscribeScoped([setScrolling] { setScrolling(false); }));
+        tokens_.push_back(view->onShowFinished.SubscribeScoped([this, setScrolling] {
+            covering_ = true;
+            setScrolling(true);
+        }));
+        tokens_.push_back(view->onHideStart.SubscribeScoped([this, setScrolling] {
+            covering_ = false;
+            setScrolling(false);
+        }));
         tokens_.push_back(view->onHideFinished.SubscribeScoped([this] {
             for (const auto& area : scrollAreas) {
                 if (engine::ui::ScrollArea* s = area.Get()) {

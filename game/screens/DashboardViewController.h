@@ -95,6 +95,9 @@ public:
     void ShowTab(int tab);
     // Lets the entries of the page shown slide in, one after another.
     void AnimateCurrentPage();
+    // Fully shown (its show animation over, no hide begun): the opaque page hides the board,
+    // which need not be drawn.
+    bool coversScreen() const { return covering_; }
     // Builds every board not built yet, so each page lists its tiles.
     static void EnsureBoardsBuilt();
 
@@ -107,6 +110,7 @@ private:
 
     int filter_ = 0;
     bool wired_ = false;
+    bool covering_ = false;
     std::vector<engine::ScopedSubscription<>> tokens_;
     engine::ScopedSubscription<std::int32_t> moneyToken_;
     engine::ScopedSubscription<int> tabToken_;

@@ -124,6 +124,8 @@ private:
     bool owned_ = false;
 };
 
+class TabGroup;
+
 class StoreMainViewController : public engine::Component {
 public:
     engine::Handle<engine::ui::Text> moneyField;
@@ -140,6 +142,8 @@ public:
     engine::Handle<engine::GameObject> tokenLayoutGroup;
     std::function<StoreTokenItem&(engine::GameObject& area)> p_PremTokenItem;
     std::function<void(const TokenData&)> promptBuyToken;
+    // The tabs: 0 the catalogue, 1 the premium tokens.
+    engine::Handle<TabGroup> tabs;
     const std::vector<engine::Handle<StoreTokenItem>>& tokenItems() const { return tokens_; }
     // Builds the token buttons once (after the record has loaded); later calls refresh them.
     void LoadPremTokenShop();

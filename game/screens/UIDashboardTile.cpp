@@ -183,6 +183,13 @@ void UIDashboardTile::UpdateTileStatus() {
     if (engine::GameObject* dim = dimmedLayer.Get()) {
         dim->SetActive(shown_.dimmed);
     }
+    if (engine::ui::Text* name = tileNameText.Get()) {
+        name->color = shown_.dimmed ? nameColor_dimmed : nameColor;
+    }
+    if (engine::ui::Image* image = tileImage.Get()) {
+        const float shade = shown_.dimmed ? pictureShade_dimmed : 1.0f;
+        image->color = {shade, shade, shade, 1};
+    }
 }
 
 void UIDashboardTile::MakeStatusPink() {

@@ -40,10 +40,19 @@ void Durian(Painter& p) {
 
 void Chess(Painter& p) {
     Ground(p);
+    // A pale rim first, so the dark piece reads on dark cards as well as on the board.
+    const Color rim = Color::Hex(0xc9d3ea);
+    p.FillRoundedRect({27, 93, 74, 22}, 8, rim);
+    p.FillPolygon({{40, 100}, {88, 100}, {77, 53}, {51, 53}}, rim);
+    p.FillRoundedRect({39, 47, 50, 16}, 7, rim);
+    p.FillCircle({64, 34}, 21.5f, rim);
     p.FillRoundedRect({30, 96, 68, 16}, 6, NAVY);
     p.FillPolygon({{44, 98}, {84, 98}, {74, 56}, {54, 56}}, NAVY);
     p.FillRoundedRect({42, 50, 44, 10}, 5, NAVY);
     p.FillCircle({64, 34}, 18, NAVY);
+    // A highlight on the head and the body: a lit piece, not a hole.
+    p.FillCircle({57, 27}, 5, Color::Hex(0x6d82bd));
+    p.FillPolygon({{58, 60}, {63, 60}, {59, 94}, {52, 94}}, Color::Hex(0x4a5f98));
 }
 
 void Chair(Painter& p) {
@@ -134,9 +143,14 @@ void Ship(Painter& p) {
 
 void Hat(Painter& p) {
     Ground(p);
+    // A pale rim, as on the chess piece: the black hat reads on dark cards too.
+    const Color rim = Color::Hex(0xc9d3ea);
+    p.FillEllipse({64, 100}, {53, 14}, rim);
+    p.FillRoundedRect({33, 21, 62, 80}, 8, rim);
     p.FillEllipse({64, 100}, {50, 11}, INK);
     p.FillRoundedRect({36, 24, 56, 76}, 6, INK);
     p.FillRect({36, 78, 56, 10}, CORAL);
+    p.FillRoundedRect({44, 30, 7, 44}, 3, Color::Hex(0x3c4770));
 }
 
 // The premium tokens.

@@ -82,9 +82,10 @@ void BuildUiAtlas(SpriteAtlas& atlas, const GlyphRasterizer* glyphs) {
               }));
     atlas.Add("lock", DrawSprite(64, 64, glyphs, [](Painter& p) {
                   p.StrokeRoundedRect({20, 6, 24, 34}, 12, 6, STONE);
-                  p.FillRoundedRect({12, 26, 40, 32}, 7, NAVY);
-                  p.FillCircle({32, 40}, 4.5f, CREAM);
-                  p.Line({32, 42}, {32, 49}, 4, CREAM);
+                  // A pale body with a dark keyhole: it reads on the dark cards it sits on.
+                  p.FillRoundedRect({12, 26, 40, 32}, 7, Color::Hex(0xe4e9f4));
+                  p.FillCircle({32, 40}, 4.5f, NAVY);
+                  p.Line({32, 42}, {32, 49}, 4, NAVY);
               }));
     atlas.Add("gift", DrawSprite(64, 64, glyphs, [](Painter& p) {
                   p.FillRoundedRect({10, 26, 44, 32}, 4, CORAL);

@@ -23,6 +23,7 @@
 #include "game/backend/BackendTransport.h"
 #include "game/backend/EmbeddedBackend.h"
 #include "game/landing/LandingPageController.h"
+#include "game/landing/PasswordResetForm.h"
 #include "game/landing/SplashScreenHandler.h"
 #include "game/scenes/LandingScenes.h"
 #include "server/Settings.h"
@@ -30,6 +31,7 @@
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
 #include "tests/game/support/GameFixture.h"
+#include "tests/support/UnusedPort.h"
 
 namespace {
 
@@ -71,13 +73,20 @@ TEST(LandingRegistrationChecks, StopAtTheFirstFailureInOrder) {
 // device folder, as one start of the program would have.
 class LandingRun {
 public:
+    // `httpUrl`: the client speaks HTTP to that address instead of the backend in-process.
     LandingRun(BackendComms::EmbeddedBackend& backend, const std::filesystem::path& device,
-               const std::string& firstScene = landing::LANDING_SCENE_NAME)
+               const std::string& firstScene = landing::LANDING_SCENE_NAME,
+               const std::string& httpUrl = "")
         : platform(platformSlot_.emplace(engine, fonts_)), prefs(Made(device)) {
-        client = std::make_unique<BackendComms::BackendClient>(
-            std::make_unique<BackendComms::InProcessBackendTransport>(engine.dispatcher(),
-                                                                      backend.Endpoint()),
-            "QRV1");
+        std::unique_ptr<BackendComms::BackendTransport> transport;
+        if (httpUrl.empty()) {
+            transport = std::make_unique<BackendComms::InProcessBackendTransport>(
+                engine.dispatcher(), backend.Endpoint());
+        } else {
+            transport =
+                std::make_unique<BackendComms::HttpBackendTransport>(engine.dispatcher(), httpUrl);
+        }
+        client = std::make_unique<BackendComms::BackendClient>(std::move(transport), "QRV1");
         settings.client = client.get();
         settings.prefs = &prefs;
         scenes::RegisterLandingScenes(engine.scenes(), platform.popups, settings);
@@ -348,6 +357,118 @@ TEST_F(LandingPageTest, RecoveryRequestKeepsItsButtonWaitingAndShowsTheNote) {
     EXPECT_TRUE(LandingRun::Visible(page.forgetEmailSent_ui));
     EXPECT_EQ(LandingRun::Label(page.btn_emailForget), LandingPageController::WAIT_LABEL);
     EXPECT_FALSE(page.btn_emailForget->interactable());
+}
+
+TEST_F(LandingPageTest, TheRecoveryFormSaysWhatWentWrongAndFreesItsButton) {
+    {
+        LandingRun run(*backend, folder.path() / "elsewhere");
+        run.Register("anna", "anna@example.com", "secret99");
+    }
+    const testsupport::ClosedLoopbackPort closed;
+    const std::string offline = "http://127.0.0.1:" + std::to_string(closed.port());
+    struct Case {
+        const char* name;
+        const char* email;
+        std::string backendUrl;  // "" the backend in-process
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no address", "", "", LandingPageController::EMAIL_EMPTY},
+        {"spaces only", "   ", "", LandingPageController::EMAIL_EMPTY},
+        {"not an address", "anna-at-example.com", "", "Email address is not valid"},
+        {"the service unreachable", "anna@example.com", offline, LandingPageController::NO_SERVICE},
+    };
+    for (const Case& c : cases) {
+        LandingRun run(*backend, Device(), landing::LANDING_SCENE_NAME, c.backendUrl);
+        LandingPageController& page = run.Page();
+        page.ShowLoginView();
+        page.ShowForgetPWView();
+        LandingRun::Type(page.field_forgemail, c.email);
+        page.btn_emailForget->Press();
+        run.Settle();
+        EXPECT_EQ(LandingRun::ErrorLine(page.resetPwErrMsg), std::optional<std::string>(c.message))
+            << c.name;
+        EXPECT_FALSE(LandingRun::Visible(page.forgetEmailSent_ui)) << c.name;
+        EXPECT_EQ(LandingRun::Label(page.btn_emailForget), LandingPageController::SEND_EMAIL_LABEL)
+            << c.name;
+        EXPECT_TRUE(page.btn_emailForget->interactable()) << c.name;
+    }
+}
+
+TEST_F(LandingPageTest, TheMailedCodeSetsANewPasswordThatTheSignInFormThenTakes) {
+    {
+        LandingRun run(*backend, folder.path() / "elsewhere");
+        run.Register("anna", "anna@example.com", "secret99");
+    }
+    {
+        LandingRun run(*backend, Device());
+        LandingPageController& page = run.Page();
+        page.ShowLoginView();
+        page.ShowForgetPWView();
+        LandingRun::Type(page.field_forgemail, "anna@example.com");
+        page.btn_emailForget->Press();
+        run.Settle();
+        ASSERT_TRUE(LandingRun::Visible(page.forgetEmailSent_ui));
+    }
+    std::vector<server::store::OutboxMail> mails;
+    backend->store().Read([&](server::store::Transaction& tx) { mails = tx.Outbox(1); });
+    ASSERT_EQ(mails.size(), 1u);
+    const std::string code = mails[0].body.substr(mails[0].body.find("code is ") + 8, 64);
+
+    // The next start: the player comes back with the mail's code.
+    LandingRun run(*backend, Device());
+    LandingPageController& page = run.Page();
+    page.ShowLoginView();
+    page.ShowForgetPWView();
+    LandingRun::Type(page.field_forgemail, "anna@example.com");
+    page.btnToResetCode->Press();
+    run.Settle();
+    ASSERT_TRUE(LandingRun::Visible(page.forgetEmailSent_ui));
+    auto* form = page.forgetEmailSent_ui->gameObject().GetComponent<landing::PasswordResetForm>();
+    ASSERT_NE(form, nullptr);
+
+    struct Attempt {
+        std::string code;
+        const char* password;
+        const char* message;
+    };
+    const Attempt refused[] = {
+        {"  ", "newpass1", landing::PasswordResetForm::CODE_MISSING},
+        {code, "short", LandingPageController::PASSWORD_TOO_SHORT},
+        {std::string(64, 'a'), "newpass1", "The reset code is not valid or has expired"},
+    };
+    for (const Attempt& a : refused) {
+        LandingRun::Type(form->field_code, a.code);
+        LandingRun::Type(form->field_newpw, a.password);
+        form->btn_reset->Press();
+        run.Settle();
+        EXPECT_EQ(LandingRun::ErrorLine(form->errorMsg), std::optional<std::string>(a.message));
+        EXPECT_EQ(LandingRun::Label(form->btn_reset), landing::PasswordResetForm::RESET_LABEL);
+        EXPECT_TRUE(LandingRun::Visible(page.forgetEmailSent_ui));
+    }
+
+    // Pasted with the line break of the mail around it.
+    LandingRun::Type(form->field_code, " " + code + "\n");
+    LandingRun::Type(form->field_newpw, "newpass1");
+    form->btn_reset->Press();
+    run.Settle();
+    EXPECT_FALSE(LandingRun::ErrorLine(form->errorMsg).has_value());
+    EXPECT_FALSE(LandingRun::Visible(page.forgetEmailSent_ui));
+    ASSERT_TRUE(LandingRun::Visible(page.login_ui));
+    EXPECT_EQ(page.field_loginemail->text(), "anna@example.com");
+    EXPECT_EQ(page.loginBlurb->text(), landing::PasswordResetForm::PASSWORD_SET);
+    EXPECT_EQ(form->field_code->text(), "");
+
+    LandingRun::Type(page.field_loginpw, "secret99");
+    page.btn_emailLogin->Press();
+    run.Settle();
+    EXPECT_EQ(LandingRun::ErrorLine(page.loginErrorMsg),
+              std::optional<std::string>("Invalid email address or password"));
+    LandingRun::Type(page.field_loginpw, "newpass1");
+    page.btn_emailLogin->Press();
+    run.Settle();
+    EXPECT_TRUE(page.signedIn());
+    EXPECT_TRUE(LandingRun::Visible(page.loggedIn_ui));
 }
 
 TEST_F(LandingPageTest, ShowAndHideSwitchThePasswordEntry) {

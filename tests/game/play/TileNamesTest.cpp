@@ -146,6 +146,23 @@ TEST_F(BoardNamesTest, EveryNameStaysInsideItsTileOnEverySideNearAndFar) {
         for (int i = 0; i < 36; ++i) {
             boxes[static_cast<std::size_t>(i)] = TileBox(i);
         }
+        // A tile too small on screen for its name sets it on a plate off the ring: above a
+        // tile of the far side (the third corner to the fourth), within the tile's width;
+        // beside a tile of the left or the right column, within the tile's height.
+        std::array<engine::Rect, 36> plates{};
+        const float plateReach = 3 * fonts.LineHeight(10) + 8;
+        constexpr float SIDE_REACH = 84 + 4;
+        for (int i = 9; i < 36; ++i) {
+            const engine::Rect& b = boxes[static_cast<std::size_t>(i)];
+            engine::Rect& plate = plates[static_cast<std::size_t>(i)];
+            if (i < 18) {
+                plate = {b.x - SIDE_REACH, b.y, b.w + SIDE_REACH, b.h};
+            } else if (i < 27) {
+                plate = {b.x, b.y - plateReach, b.w, plateReach + b.h};
+            } else {
+                plate = {b.x, b.y, b.w + SIDE_REACH, b.h};
+            }
+        }
         // The tiles' pictures are the textured meshes; a name must not run over one.
         std::vector<engine::Rect> pictures;
         for (const engine::DrawMesh& m : list.meshes()) {
@@ -189,11 +206,19 @@ TEST_F(BoardNamesTest, EveryNameStaysInsideItsTileOnEverySideNearAndFar) {
                                       bottom > p.y + SLACK && top < p.y + p.h - SLACK;
                 EXPECT_FALSE(overlaps) << "\"" << t.utf8 << "\" runs over a picture";
             }
-            const auto home = std::find_if(boxes.begin(), boxes.end(), inside);
-            EXPECT_NE(home, boxes.end()) << "\"" << t.utf8 << "\" at " << t.x << ", " << t.y
-                                         << " (size " << t.size << ") leaves its tile";
-            if (home != boxes.end()) {
-                ++linesIn[static_cast<std::size_t>(home - boxes.begin())];
+            auto home = std::find_if(boxes.begin(), boxes.end(), inside);
+            std::size_t tile = static_cast<std::size_t>(home - boxes.begin());
+            if (home == boxes.end()) {
+                const auto plate = std::find_if(plates.begin(), plates.end(), inside);
+                tile = static_cast<std::size_t>(plate - plates.begin());
+                if (plate != plates.end()) {
+                    EXPECT_GE(t.size, 8.5f) << "\"" << t.utf8 << "\" on a plate";
+                }
+            }
+            EXPECT_LT(tile, boxes.size()) << "\"" << t.utf8 << "\" at " << t.x << ", " << t.y
+                                          << " (size " << t.size << ") leaves its tile";
+            if (tile < boxes.size()) {
+                ++linesIn[tile];
             }
         }
         EXPECT_GT(names, 0);

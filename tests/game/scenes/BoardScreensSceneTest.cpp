@@ -54,6 +54,7 @@
 #include "game/screens/RewardUseUIController.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/UpgradeTileEventView.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
@@ -198,6 +199,18 @@ TEST_F(BoardScreensSceneTest, EveryPopupTheGameNamesHasATemplate) {
     log.Sink().Clear();
     front.QueuePopup({popup_names::NO_MONEY, {}, {}, {}}, {});
     EXPECT_FALSE(log.Sink().Contains("no popup template", engine::LogLevel::Error));
+}
+
+// Every view the rules and screens open by name is in the scene as built, and a name without
+// a view is an error in the log that names it.
+TEST_F(BoardScreensSceneTest, EveryViewTheGameNamesIsInTheScene) {
+    for (const view_names::ViewName& view : view_names::BOARD_VIEWS) {
+        EXPECT_NE(engine::views::FindView(engine, view.group, view.name), nullptr)
+            << view.group << " / " << view.name;
+    }
+    log.Sink().Clear();
+    EXPECT_EQ(engine::views::FindView(engine, view_names::DUMP, "No Such View"), nullptr);
+    EXPECT_TRUE(log.Sink().Contains("No Such View", engine::LogLevel::Error));
 }
 
 TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTitle) {
@@ -376,6 +389,91 @@ TEST_F(BoardScreensSceneTest, TheTokensNamePlateIsHiddenWhileAPopupShows) {
     engine.Advance(clock, 0.5);
     ASSERT_TRUE(platform.popups.VisiblePopups().empty());
     EXPECT_TRUE(plateShown()) << "the plate stays hidden after the popup went";
+}
+
+// The far side of the board is small on screen: its tiles' names are set on plates above the
+// tiles at a size a player can read, never shrunk to a speck inside the tile.
+TEST_F(BoardScreensSceneTest, FarSideTileNamesAreSetLargeEnoughToRead) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    engine::GameObject* view = engine.activeScene()->Find("Board View");
+    ASSERT_NE(view, nullptr);
+    const std::vector<Tile*>& tiles = GameBoards::Get().mainBoard()->BoardTileList();
+    ASSERT_EQ(tiles.size(), 36U);
+    // The far side runs from the third corner (tile 18) to the fourth (tile 27).
+    const auto onFarSide = [](std::size_t i) { return i > 18 && i < 27; };
+    const auto partOf = [&tiles](const std::string& line, bool far, const auto& side) {
+        std::string bare = line;
+        if (bare.size() > 3 && bare.ends_with("...")) {
+            bare.resize(bare.size() - 3);
+        }
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (side(i) == far && tiles[i]->tileData.name.find(bare) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    engine::DrawList list;
+    view->GetComponent<BoardRenderer>()->Render(list, fonts_);
+    int farLines = 0;
+    for (const engine::DrawText& text : list.texts()) {
+        // A line of a far tile's name that no other tile's name holds.
+        if (!partOf(text.utf8, true, onFarSide) || partOf(text.utf8, false, onFarSide)) {
+            continue;
+        }
+        ++farLines;
+        EXPECT_GE(text.size, 8.5f) << "\"" << text.utf8 << "\" on the far side";
+    }
+    EXPECT_GE(farLines, 8) << "the far side's names are drawn";
+}
+
+// A rent banner and its coins are the board's: a page opened over the board (the goods page a
+// landing opens while the banner of a tile passed is still up) covers them. The banner plays
+// on unseen and pays at its time; the next one shows once the page has gone.
+TEST_F(BoardScreensSceneTest, MoneyBannersAreNotDrawnOverAPage) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    TileScreens* screens = GameBoards::Get().screens;
+    ASSERT_NE(screens, nullptr);
+    const std::string caption = "Rent: Harbour Noodle Bar";
+    const auto drawn = [&](const std::string& text) {
+        engine::DrawList list;
+        platform.ui.Render(list);
+        for (const engine::DrawList::Command& c : list.commands()) {
+            if (c.kind == engine::DrawList::Kind::Text && list.texts()[c.index].utf8 == text) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A new player's first token choice is a page of its own: the board is bare once it goes.
+    for (engine::views::View* view : engine::views::AllViews(engine)) {
+        if (view->visible()) {
+            view->Hide(false);
+        }
+    }
+    engine.StepFrames(clock, 1);
+    int paid = 0;
+    screens->PlayCollectAnim(CollectAnim::PLAIN, 100, "Harbour Noodle Bar", [&paid] { ++paid; });
+    engine.Advance(clock, 0.4);
+    ASSERT_TRUE(drawn(caption)) << "the banner shows over the board";
+
+    engine::views::View* page = engine::views::FindView(engine, "Tile Events", "Good Tile Content");
+    ASSERT_NE(page, nullptr);
+    page->Show(true);
+    engine.StepFrames(clock, 1);
+    EXPECT_FALSE(drawn(caption)) << "the banner is drawn over the page";
+    EXPECT_FALSE(drawn("100")) << "the banner's amount is drawn over the page";
+    engine.Advance(clock, 1.5);
+    EXPECT_EQ(paid, 1) << "the covered banner ends and pays at its time";
+
+    screens->PlayCollectAnim(CollectAnim::PLAIN, 250, "Harbour Noodle Bar", [&paid] { ++paid; });
+    engine.Advance(clock, 0.4);
+    EXPECT_FALSE(drawn("250")) << "a banner started under the page is drawn over it";
+    page->Hide(false);
+    engine.StepFrames(clock, 1);
+    EXPECT_TRUE(drawn(caption)) << "the banner shows again once the page has gone";
+    engine.Advance(clock, 1.5);
+    EXPECT_EQ(paid, 2);
 }
 }  // namespace
 
@@ -627,6 +725,55 @@ TEST_F(BoardScreensSceneTest, TheSwipeRedeemsOnlyWhenLetGoAboveSixTenths) {
         NavigationManager::instance->GoToMainGame();
         engine.Advance(clock, 0.5);
     }
+}
+
+// The level-3 screen's panels share one swipe popup: a swipe through it uses the reward of the
+// panel that opened it, and only that one, once.
+TEST_F(BoardScreensSceneTest, ASwipeUsesOnlyTheRewardOfThePanelThatOpenedIt) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    PlayerInventory& inventory = Record()->inventory();
+    // Both parts of F5's reward, each redeemed in front of staff.
+    inventory.rewardsOwned().clear();
+    for (const char* key : {"RaredaverFood_Promo", "RaredaverFoodB1"}) {
+        Reward r = ContentReward(key, std::string("CODE-") + key);
+        r.platform = "PHYSICAL";
+        r.mechanic = "UNIQUE";
+        inventory.rewardsOwned().push_back(r);
+    }
+    NavigationManager::instance->OpenMyRewards();
+    engine.Advance(clock, 0.5);
+    engine::views::View* view = engine::views::FindView(engine, NavigationManager::NAV_VIEW_GROUP,
+                                                        NavigationManager::REWARDS_VIEW);
+    auto& list = *view->gameObject().GetComponent<MyRewardsViewController>();
+    ASSERT_EQ(list.activeEntries().size(), 2u);
+    list.activeEntries().front()->button->Press();
+    engine.Advance(clock, 0.5);
+    engine::views::View* l3 = engine::views::FindView(engine, "Tile Events", "L3 Content");
+    auto& content = *l3->gameObject().GetComponent<TileContentView>();
+    RewardUseUIController& panel1 = *content.multiPanels[0].Get();
+    RewardUseUIController& panel2 = *content.multiPanels[1].Get();
+    ASSERT_TRUE(panel1.gameObject().activeInHierarchy());
+    ASSERT_TRUE(panel2.gameObject().activeInHierarchy());
+    ASSERT_EQ(panel2.currReward.rewardKey, "RaredaverFoodB1");
+
+    reports.sent.clear();
+    panel2.btn_useReward->Press();
+    engine.Advance(clock, 0.1);
+    ASSERT_TRUE(panel2.swiping());
+    EXPECT_FALSE(panel1.swiping());
+    engine::ui::Slider& slider = *panel2.swipeSlider.Get();
+    slider.SetValue(0.9f);
+    panel2.SnapSliderToClosest();
+    engine.Advance(clock, 1.0);
+    EXPECT_FLOAT_EQ(slider.value(), 1.0f);
+    EXPECT_FALSE(panel2.swipePopup->activeSelf());
+    const auto& owned = inventory.rewardsOwned();
+    EXPECT_FALSE(owned[0].isUsed) << "the other panel's reward";
+    EXPECT_TRUE(owned[1].isUsed);
+    EXPECT_EQ(panel1.btn_useReward->label->text(), "USE NOW");
+    EXPECT_EQ(panel2.btn_useReward->label->text(), "USED");
+    ASSERT_EQ(reports.sent.size(), 1u) << "one claim";
+    EXPECT_EQ(reports.sent[0].first, Enumerations::CustomEventEnum::REWARD_CLAIMED);
 }
 
 // A bonus reward is credited at once, with the banner only when it carries money.

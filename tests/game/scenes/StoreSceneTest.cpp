@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/views/Popup.h"
 #include "engine/views/UiPlatform.h"
 #include "engine/views/View.h"
@@ -40,6 +41,7 @@
 #include "game/screens/MyRewardsViewController.h"
 #include "game/screens/NavigationManager.h"
 #include "game/screens/StoreViews.h"
+#include "game/screens/TabGroup.h"
 #include "game/tile_events/PopupNames.h"
 #include "server/Settings.h"
 #include "tests/engine/ui/FixedFonts.h"
@@ -260,6 +262,7 @@ TEST_F(StoreSceneTest, EveryItemOfTheShippedCatalogueHasADrawnPicture) {
         const engine::SpriteRef card = e->itemImage->sprite;
         EXPECT_TRUE(library.Has(card.atlas, card.name))
             << e->storeItem.Keys << " card: " << card.atlas << "/" << card.name;
+        EXPECT_EQ(card.atlas, "Shop Rewards") << e->storeItem.Keys;
     }
     for (const StoreRewardItem& item : items) {
         Details().InitFromRewardItemAndData(
@@ -267,6 +270,7 @@ TEST_F(StoreSceneTest, EveryItemOfTheShippedCatalogueHasADrawnPicture) {
         const engine::SpriteRef header = Details().headerImg->sprite;
         EXPECT_TRUE(library.Has(header.atlas, header.name))
             << item.Keys << " details: " << header.atlas << "/" << header.name;
+        EXPECT_EQ(header.atlas, "Shop Rewards") << item.Keys;
     }
     // Every item the title data sells was listed, so every one was looked at.
     const auto catalogue =
@@ -332,9 +336,59 @@ namespace {
 
 // The store's premium tokens: too little money shows "No Money" and changes nothing; with
 // enough the token is the player's and its button reads "Owned", not tappable.
+// The store's tabs: the catalogue on the first, the premium tokens on the second, one page at
+// a time; the tab the player chose is still chosen when the store shows again, and the
+// catalogue fetched meanwhile is listed once.
+TEST_F(StoreSceneTest, TheTabsShowTheCatalogueOrTheTokensAndKeepTheChoice) {
+    ASSERT_TRUE(Ready()) << "the board never loaded";
+    OpenStore();
+    ASSERT_TRUE(Store().tabs);
+    TabGroup& tabs = *Store().tabs.Get();
+    ASSERT_EQ(tabs.toggles.size(), 2u);
+    ASSERT_FALSE(Store().entries().empty());
+    ASSERT_FALSE(Store().tokenItems().empty());
+    const std::size_t listed = Store().entries().size();
+    const std::size_t tokens = Store().tokenItems().size();
+    auto seen = [](const auto& handle) { return handle->gameObject().activeInHierarchy(); };
+    struct Step {
+        const char* name;
+        int tab;       // the tab the player taps, or -1 for leaving the store and coming back
+        int expected;  // the page then shown
+    };
+    const Step steps[] = {
+        {"the store opens on the catalogue", -2, 0},
+        {"the tokens tab", 1, 1},
+        {"left and shown again", -1, 1},
+        {"back to the catalogue", 0, 0},
+        {"left and shown again on the catalogue", -1, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.tab >= 0) {
+            tabs.toggles[static_cast<std::size_t>(step.tab)]->SetIsOn(true);
+            Frames(4);
+        } else if (step.tab == -1) {
+            NavigationManager::instance->GoToMainGame();
+            Frames(4);
+            OpenStore();
+        }
+        EXPECT_EQ(tabs.currentTab(), step.expected);
+        EXPECT_EQ(tabs.GetViewFromTabNo(0)->gameObject().activeInHierarchy(), step.expected == 0);
+        EXPECT_EQ(tabs.GetViewFromTabNo(1)->gameObject().activeInHierarchy(), step.expected == 1);
+        EXPECT_EQ(seen(Store().entries().front()), step.expected == 0) << "a catalogue entry";
+        EXPECT_EQ(seen(Store().tokenItems().front()), step.expected == 1) << "a token";
+        EXPECT_EQ(Store().entries().size(), listed);
+        EXPECT_EQ(Store().tokenItems().size(), tokens) << "the token buttons are built once";
+    }
+}
+
 TEST_F(StoreSceneTest, APremiumTokenIsBoughtFromTheStoreOnlyWithTheMoney) {
     ASSERT_TRUE(Ready()) << "the board never loaded";
     OpenStore();
+    // The tokens have a tab of their own.
+    ASSERT_TRUE(Store().tabs);
+    Store().tabs->SwitchToTab(1);
+    Frames(3);
     const auto& items = Store().tokenItems();
     ASSERT_FALSE(items.empty()) << "no premium token in the store";
     StoreTokenItem& item = *items.front().Get();
