@@ -90,9 +90,7 @@ void SocialLoginDialog::OpenSignIn(const std::string& appName,
     for (const auto* field : {&username, &password, &firstName, &email}) {
         Clear(*field);
     }
-    if (ui::Text* t = title.Get()) {
-        t->SetText("Log in to continue to " + appName);
-    }
+    appName_ = appName;
     if (ui::Text* p = permissionsLine.Get()) {
         p->SetText(appName + " will receive " + DescribePermissions(permissions) + ".");
     }
@@ -114,6 +112,9 @@ void SocialLoginDialog::CloseSignIn() {
 }
 
 void SocialLoginDialog::ShowMode() {
+    if (ui::Text* t = title.Get()) {
+        t->SetText((signingUp_ ? "Create an account for " : "Log in to continue to ") + appName_);
+    }
     for (const auto& row : signUpRows) {
         if (GameObject* r = row.Get()) {
             r->SetActive(signingUp_);

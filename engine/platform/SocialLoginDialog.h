@@ -69,6 +69,7 @@ private:
     void ShowMode();
     void SetBusy(bool busy);
 
+    std::string appName_;
     bool open_ = false;
     bool signingUp_ = false;
     bool busy_ = false;
