@@ -3,6 +3,7 @@
 // and the board's "News" button that opens it.
 
 #include "game/scenes/BoardUiBuilder.h"
+#include "game/screens/ViewNames.h"
 
 namespace engine {
 class UrlOpener;
@@ -11,7 +12,7 @@ class AnnouncementUIController;
 
 namespace scenes {
 
-inline constexpr const char* ANNOUNCEMENTS_VIEW = "Announcements";
+inline constexpr const char* ANNOUNCEMENTS_VIEW = view_names::ANNOUNCEMENTS;
 
 AnnouncementUIController& BuildAnnouncements(BoardUi& ui, engine::UrlOpener* opener);
 

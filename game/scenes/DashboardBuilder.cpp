@@ -15,6 +15,7 @@
 #include "engine/views/SoundPlayer.h"
 #include "engine/views/View.h"
 #include "game/content/BoardInfo.h"
+#include "game/content/SoundNames.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/MainDashTitleHeader.h"
@@ -207,7 +208,7 @@ Toggle& MakeChip(GameObject& row, const std::string& name, const std::string& la
     toggle.SetGroup(&group);
     toggle.onValueChanged.Subscribe([](bool isOn) {
         if (isOn) {
-            views::SoundPlayer::Play("Effects", "Button_Click");
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
         }
     });
     return toggle;
@@ -296,7 +297,7 @@ void BuildDashboard(BoardUi& ui, views::PopupManager& popups, const DashboardWir
         Button& close = MakeButton(row, "Back", "Back", colors::SECONDARY, 52);
         SetPreferredWidth(close.gameObject(), 110);
         close.onClick.Subscribe([n] {
-            views::SoundPlayer::Play("Effects", "Button_Back");
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_BACK);
             n->HandleBackButton();
         });
         Text& title = MakeLabel(row, "Title", "Dashboard", 30, colors::TEXT, FontStyle::Bold);
@@ -327,7 +328,8 @@ void BuildDashboard(BoardUi& ui, views::PopupManager& popups, const DashboardWir
             if (Transform* label = b->transform().Find("Label")) {
                 label->gameObject().GetComponent<Text>()->settings.fontSize = 17;
             }
-            b->onClick.Subscribe([] { views::SoundPlayer::Play("Effects", "Button_Click"); });
+            b->onClick.Subscribe(
+                [] { views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK); });
         }
     }
 

@@ -32,6 +32,7 @@ GameSession::GameSession(const GameSessionSettings& settings)
     landing_.prefs = settings.prefs;
     landing_.reports = reports_.get();
     landing_.urlOpener = settings.urlOpener;
+    landing_.social = settings.social;
     landing_.probeUrl = settings.probeUrl;
     accountPanel_.client = settings.client;
     accountPanel_.prefs = settings.prefs;

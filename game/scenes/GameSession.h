@@ -44,6 +44,8 @@ struct GameSessionSettings {
     engine::driver::EventLog* events = nullptr;
     engine::UrlOpener* urlOpener = nullptr;
     engine::Clipboard* clipboard = nullptr;
+    // Null: no social network.
+    engine::SocialNetworkClient* social = nullptr;
     std::string deviceId;
     // What the connectivity watch probes; "" (the embedded backend): nothing to watch.
     std::string probeUrl;

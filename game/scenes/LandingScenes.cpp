@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneHooks.h"
 #include "engine/driver/StateProvider.h"
+#include "engine/platform/SocialLoginDialog.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -15,11 +16,13 @@
 #include "game/backend/FrontBackInterface.h"
 #include "game/landing/LandingPageController.h"
 #include "game/landing/PasswordResetForm.h"
+#include "game/landing/PlayfabFacebookAuthHandler.h"
 #include "game/landing/SplashScreenHandler.h"
 #include "game/minigames/framework/BGMController.h"
 #include "game/scenes/AccountPanelScene.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/ConnectivityWatchBuilder.h"
+#include "game/scenes/SocialSignInBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/scenes/UpdateGamePopup.h"
 
@@ -118,6 +121,7 @@ public:
     Handle<LandingPageController> page;
     Handle<Text> resetError;
     BackendComms::BackendClient* client = nullptr;
+    SocialSignIn social;
 
     std::string StateJson() const override {
         nlohmann::json state = nlohmann::json::object();
@@ -152,6 +156,13 @@ public:
                             {"recoveryError", line(p->resetPwErrMsg)},
                             {"resetError", line(resetError)},
                             {"storedSignIn", p->storedSignInRunning()}};
+        if (const auto* handler = social.handler.Get()) {
+            const SocialLoginDialog* dialog = social.dialog.Get();
+            state["landing"]["social"] = {{"status", handler->_message},
+                                          {"error", handler->messageIsError()},
+                                          {"dialog", dialog != nullptr && dialog->open()},
+                                          {"signingUp", dialog != nullptr && dialog->signingUp()}};
+        }
         state["playerId"] = client != nullptr && client->isSignedIn()
                                 ? nlohmann::json(client->playFabId())
                                 : nlohmann::json(nullptr);
@@ -329,6 +340,9 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
         page.fader = fader;
     }
 
+    const SocialSignIn social =
+        BuildSocialSignIn(canvas, page, fbi, settings.client, settings.social);
+
     // The page's music, at the level the player chose.
     auto& bgm = canvas.AddComponent<framework::BGMController>();
     bgm.currentSceneBGMName = landing::LANDING_SCENE_NAME;
@@ -339,6 +353,7 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     state->page = page;
     state->resetError = resetErrorLine;
     state->client = settings.client;
+    state->social = social;
     hooks.state = state;
 
     GameObject& popupRoot = scene.CreateObject("Popups");

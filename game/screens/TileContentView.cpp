@@ -23,6 +23,7 @@
 #include "game/board/GameBoards.h"
 #include "game/board/Tile.h"
 #include "game/board/ZoneCategoryTile.h"
+#include "game/content/SoundNames.h"
 #include "game/core/Enumerations.h"
 #include "game/core/GameManager.h"
 #include "game/minigames/TypeCMiniGame.h"
@@ -245,7 +246,7 @@ void TileContentView::Awake() {
     }
     if (engine::ui::Button* b = closeButton.Get()) {
         b->onClick.Subscribe([this] {
-            engine::views::SoundPlayer::Play("Effects", "Button_Back");
+            engine::views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_BACK);
             SignalContentDone();
         });
     }

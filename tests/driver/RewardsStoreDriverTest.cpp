@@ -1,10 +1,10 @@
 // A player of a real quorvale-server, reached over HTTP on loopback: given money by the
-// operator's `admin push`, the player raises a partner's tile to level 3 from a tap on the
-// board, finds the reward the server issued on the level-3 screen, buys a partner's reward in
-// the store (the server lowers its stock), uses both from the rewards list (the physical one
-// by the swipe, the online one by the copied code and the partner's page), buys a premium
-// token, and after a restart finds all of it as it was left; the server's event log holds the
-// claims. Screenshots of the level-3 code panel, the store, the item details, the rewards list,
+// operator's `admin push`, the player raises a partner's tile to level 3 from its dashboard
+// entry without landing on it, finds the reward the server issued on the level-3 screen, buys a
+// partner's reward in the store (the server lowers its stock), uses both from the rewards list (the
+// physical one by the swipe, the online one by the copied code and the partner's page), buys a
+// premium token, and after a restart finds all of it as it was left; the server's event log holds
+// the claims. Screenshots of the level-3 code panel, the store, the item details, the rewards list,
 // the swipe popup and the copied code.
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +31,7 @@ using nlohmann::json;
 
 constexpr int SEED = 7;
 constexpr int PUSHED_MONEY = 20000;
-constexpr const char* F2_TILE = "1F23";  // Copper Pot Bakery
+constexpr const char* F2_TILE = "1F23";  // Copper Pot Bakery, tile F2
 constexpr const char* F2_REWARD = "F2_L3R";
 constexpr const char* STORE_REWARD = "ZavadIradezL3R5ff";
 constexpr int STORE_PRICE = 1500;
@@ -126,6 +127,15 @@ private:
     int port_ = 0;
 };
 
+// Whether `text` holds `part`, without regard to case (some lists set their names in capitals).
+bool Holds(std::string text, std::string part) {
+    for (std::string* s : {&text, &part}) {
+        std::transform(s->begin(), s->end(), s->begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    }
+    return text.find(part) != std::string::npos;
+}
+
 class RewardsStoreDriverTest : public driver_tests::DriverTestBase {
 protected:
     RewardsStoreDriverTest() : DriverTestBase("quorvale-rewards-store"), server_(folder_) {}
@@ -179,8 +189,7 @@ protected:
         for (int attempt = 0; attempt < 8; ++attempt) {
             const json found = session_->Send({{"cmd", "find"}, {"name", label}});
             for (const json& node : found.value("nodes", json::array())) {
-                if (node["active"] != true ||
-                    node.value("text", "").find(text) == std::string::npos ||
+                if (node["active"] != true || !Holds(node.value("text", ""), text) ||
                     node["path"].get<std::string>().rfind(list, 0) != 0) {
                     continue;
                 }
@@ -189,7 +198,7 @@ protected:
                 if (y > top + 10 && y < bottom - 40) {
                     Expect(session_->Send(
                         {{"cmd", "tap"}, {"x", r["x"].get<double>() + 10}, {"y", y}}));
-                    Expect(session_->Advance(0.8));
+                    Expect(session_->Advance(0.6));
                     return;
                 }
             }
@@ -221,8 +230,7 @@ protected:
             return "";
         }
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i]["active"] == true &&
-                names[i].value("text", "").find(name) != std::string::npos) {
+            if (names[i]["active"] == true && Holds(names[i].value("text", ""), name)) {
                 return others[i].value("text", "");
             }
         }
@@ -257,10 +265,12 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
         << State().dump();
     Expect(session_->Advance(1.0));
 
-    // Copper Pot Bakery, tapped on the board, bought and raised to level 3 on its journey.
-    Expect(session_->ClickName(F2_TILE));
-    Expect(session_->Advance(1.0));
-    ASSERT_EQ(State()["viewStack"], json::array({"Tile Journey"}));
+    // Copper Pot Bakery, never landed on, opened from its dashboard entry, bought and raised to
+    // level 3 on its journey.
+    ClickPath("Board UI/Bottom Bar/Dashboard", 1.0);
+    const std::string dashboard = "Board UI/Views/Dashboard View/Pages/Main Page/Content";
+    TapEntry(dashboard, "Name", "Copper Pot Bakery");
+    ASSERT_EQ(State()["viewStack"].back(), "Tile Journey");
     Click("Journey Item 0");
     ClickPopup("Pay Acquisition Fee", 1, 1.5);
     ClickPopup("Tile Acquired Paid", 0);
@@ -282,13 +292,15 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
 
     // Its level 3: the reward with the code panel (a UNIQUE reward), the server's code on it.
     Click("Journey Item 7");
-    ASSERT_EQ(State()["viewStack"], json::array({"Tile Journey", "L3 Content"}));
+    ASSERT_EQ(State()["viewStack"].back(), "L3 Content");
     EXPECT_EQ(Node("Board UI/Views/L3 Content View/Code Panel")["active"], true);
     EXPECT_EQ(Node("Board UI/Views/L3 Content View/Swipe Panel")["active"], false);
     EXPECT_EQ(Node("Board UI/Views/L3 Content View/Code Panel/Code Text")["text"], tileCode);
-    Screenshot("rewards-01-level-3");
+    Screenshot("rewards-01-level-3-code-panel");
     ClickPath("Board UI/Views/L3 Content View/Close");
     Click("Close Journey");
+    EXPECT_EQ(EntryText(dashboard, "Name", "Copper Pot Bakery", "Level"), "L3");
+    Screenshot("rewards-01-dashboard");
     const int afterTile = State()["money"];
 
     // The store lists the server's catalogue; the partner's reward is bought.

@@ -54,6 +54,7 @@
 #include "game/screens/RewardUseUIController.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/UpgradeTileEventView.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
@@ -198,6 +199,18 @@ TEST_F(BoardScreensSceneTest, EveryPopupTheGameNamesHasATemplate) {
     log.Sink().Clear();
     front.QueuePopup({popup_names::NO_MONEY, {}, {}, {}}, {});
     EXPECT_FALSE(log.Sink().Contains("no popup template", engine::LogLevel::Error));
+}
+
+// Every view the rules and screens open by name is in the scene as built, and a name without
+// a view is an error in the log that names it.
+TEST_F(BoardScreensSceneTest, EveryViewTheGameNamesIsInTheScene) {
+    for (const view_names::ViewName& view : view_names::BOARD_VIEWS) {
+        EXPECT_NE(engine::views::FindView(engine, view.group, view.name), nullptr)
+            << view.group << " / " << view.name;
+    }
+    log.Sink().Clear();
+    EXPECT_EQ(engine::views::FindView(engine, view_names::DUMP, "No Such View"), nullptr);
+    EXPECT_TRUE(log.Sink().Contains("No Such View", engine::LogLevel::Error));
 }
 
 TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTitle) {
