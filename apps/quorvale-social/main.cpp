@@ -1,6 +1,7 @@
 // quorvale-social: our social network's identity provider as a program of its own, for a
 // networked game: its users, its signed access tokens and its graph reads over HTTP.
 //   quorvale-social serve --file social.sqlite [--host H] [--port P] [--issuer ISS]
+//                         [--tls-cert FILE --tls-key FILE]
 //   quorvale-social add-user --file F --username U --first-name N [--email E]
 //       (the password is the first line of standard input, never an argument)
 //   quorvale-social public-key --file F
@@ -25,6 +26,8 @@ struct Options {
     std::string host = "127.0.0.1";
     int port = 8090;
     std::string issuer;
+    std::string tlsCert;
+    std::string tlsKey;
     std::string username;
     std::string firstName;
     std::string email;
@@ -48,9 +51,9 @@ int Serve(const Options& o) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     server::social::IdentityProvider provider(o.file, ProviderOptionsOf(o));
-    server::social::ProviderHttpServer http(provider, o.host, o.port);
-    std::cout << "listening on http://" << o.host << ":" << http.port() << " as "
-              << provider.issuer() << std::endl;
+    server::social::ProviderHttpServer http(provider, o.host, o.port, o.tlsCert, o.tlsKey);
+    std::cout << "listening on " << (o.tlsCert.empty() ? "http://" : "https://") << o.host << ":"
+              << http.port() << " as " << provider.issuer() << std::endl;
     std::thread watcher([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
     serve->add_option("--host", o.host, "Address to listen on");
     serve->add_option("--port", o.port, "Port (0: any free one)");
     serve->add_option("--issuer", o.issuer, "The provider's name in its tokens");
+    serve->add_option("--tls-cert", o.tlsCert, "PEM certificate: serve HTTPS (with --tls-key)");
+    serve->add_option("--tls-key", o.tlsKey, "PEM private key of the certificate");
     CLI::App* addUser = app.add_subcommand("add-user", "Add a user (password on standard input)");
     common(addUser);
     addUser->add_option("--username", o.username, "Sign-in name")->required();

@@ -9,6 +9,7 @@
 #include "server/social/IdentityProvider.h"
 #include "server/social/ProviderHttpServer.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/server/TestCertificate.h"
 
 namespace server::test {
 namespace {
@@ -253,6 +254,31 @@ TEST_F(SocialSignInTest, TheProvidersSignInRefusesBadCredentialsScopesAndApplica
     }
     ProviderReply app = Provider("GET", "/app?client_id=quorvale-game");
     EXPECT_EQ(app.body, json({{"id", "quorvale-game"}, {"name", "Quorvale"}}));
+}
+
+TEST_F(SocialSignInTest, TheProviderServesHttpsWithACertificate) {
+    const auto cert = folder_ / "social.crt";
+    const auto key = folder_ / "social.key";
+    WriteSelfSignedCertificate(cert, key);
+    social::ProviderHttpServer tls(*provider_, "127.0.0.1", 0, cert.string(), key.string());
+    httplib::SSLClient client("127.0.0.1", tls.port());
+    client.set_ca_cert_path(cert.c_str());
+    client.enable_server_certificate_verification(true);
+    auto answer = client.Get("/app?client_id=quorvale-game");
+    ASSERT_TRUE(answer) << httplib::to_string(answer.error());
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(json::parse(answer->body)["name"], "Quorvale");
+    // Plain HTTP gets no answer from it.
+    httplib::Client plain("127.0.0.1", tls.port());
+    plain.set_read_timeout(2, 0);
+    auto refused = plain.Get("/app?client_id=quorvale-game");
+    EXPECT_TRUE(!refused || refused->status != 200);
+
+    EXPECT_THROW(social::ProviderHttpServer(*provider_, "127.0.0.1", 0, cert.string(), ""),
+                 std::runtime_error);
+    EXPECT_THROW(social::ProviderHttpServer(*provider_, "127.0.0.1", 0,
+                                            (folder_ / "absent.crt").string(), key.string()),
+                 std::runtime_error);
 }
 
 }  // namespace
