@@ -24,7 +24,7 @@
 #include "game/board/Tile.h"
 #include "game/board/ZoneCategoryTile.h"
 #include "game/content/SoundNames.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/core/GameManager.h"
 #include "game/minigames/TypeCMiniGame.h"
 #include "game/minigames/framework/BGMController.h"

@@ -18,7 +18,7 @@
 #include "game/board/GoodTile.h"
 #include "game/board/ZoneCategoryTile.h"
 #include "game/content/GameVariables.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/core/GameManager.h"
 #include "game/screens/UpgradeTileEventView.h"
 #include "game/tile_events/PopupNames.h"
