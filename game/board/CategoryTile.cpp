@@ -138,6 +138,13 @@ void CategoryTile::InitWithTileAndPlayerData(const TileData& td, const PlayerInv
 }
 
 void CategoryTile::Start() {
+    WatchLevelChanges();
+}
+
+void CategoryTile::WatchLevelChanges() {
+    if (pfEventToken_.active()) {
+        return;
+    }
     appearanceToken_ = onTileLevelChanged.SubscribeScoped([this] { UpdateTileAppearance(); });
     pfEventToken_ = onTileLevelChanged.SubscribeScoped([this] { SendTileUpgradePFEvent(); });
     saveToken_ = onTileLevelChanged.SubscribeScoped([] {

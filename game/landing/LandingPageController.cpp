@@ -17,7 +17,7 @@
 #include "game/backend/BackendClient.h"
 #include "game/backend/FrontBackInterface.h"
 #include "game/board/BoardLinks.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 
 namespace landing {
 

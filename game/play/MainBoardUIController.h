@@ -20,7 +20,7 @@
 #include "engine/core/Handle.h"
 #include "engine/render/DrawList.h"
 #include "engine/views/View.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/tile_events/PopupNames.h"
 
 namespace engine::ui {

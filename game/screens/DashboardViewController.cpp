@@ -137,7 +137,12 @@ void DashboardViewController::Wire() {
     if (engine::ui::Button* b = btn_ChangeToken.Get()) {
         b->onClick.Subscribe([this] { OpenTokenChangeUI(); });
     }
-    tokens_.push_back(GameManager::onPlayerDataLoaded.SubscribeScoped([this] { UsePlayerData(); }));
+    // The boards not visited yet are built with the record, behind the loading screen, rather
+    // than in the frame the dashboard first opens.
+    tokens_.push_back(GameManager::onPlayerDataLoaded.SubscribeScoped([this] {
+        EnsureBoardsBuilt();
+        UsePlayerData();
+    }));
     tokens_.push_back(BackendComms::FrontBackInterface::onAccountInfoLoaded.SubscribeScoped(
         [this] { SetUsernameText(); }));
     moneyToken_ = GameManager::onMoneyChanged.SubscribeScoped(

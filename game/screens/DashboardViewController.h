@@ -7,7 +7,8 @@
 // the tile's journey or goods page on a tap.
 //
 // Boards hand it their tiles after loading the player's (LoadDataIntoTiles); boards the player
-// has not visited yet are built when the dashboard first shows, so every page is full. The
+// has not visited yet are built when the record loads (or at the latest when the dashboard
+// shows), so every page is full. The
 // scene builder wires the fields below and calls Wire once; the pages, entries and tabs are
 // the scene's objects. Main thread only.
 

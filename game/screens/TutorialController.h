@@ -18,7 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/render/DrawList.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/screens/ViewNames.h"
 
 namespace engine::ui {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/player/Reward.h"
 
 class CategoryTile;

@@ -84,9 +84,10 @@ public:
     engine::SocialNetworkClient& Social() { return connection->social(); }
     BackendComms::BackendClient& Client() { return connection->client(); }
 
-    // Taps "Continue with Facebook" and waits for the network's dialog.
-    void OpenDialog() {
-        Handler().signInButtons.front()->Press();
+    // Taps "Continue with Facebook" (or, on the sign-up form, "Sign up with Facebook") and
+    // waits for the network's dialog.
+    void OpenDialog(bool fromSignUp = false) {
+        (fromSignUp ? Handler().signUpButtons : Handler().signInButtons).front()->Press();
         Settle();
         ASSERT_TRUE(Dialog().open());
     }
@@ -186,13 +187,15 @@ TEST_F(SocialSignInSceneTest, AReturningUserIsTheSamePlayerAndEachSignInLogsTheN
         ASSERT_TRUE(run.Client().isSignedIn());
         playerId = run.Client().playFabId();
         ASSERT_TRUE(run.Social().IsLoggedIn());
-        // Signing in again while the network is logged in logs it out before asking.
-        run.Page().prelogin_ui->Show(false);
-        run.OpenDialog();
+        // Signing in again while the network is logged in logs it out before asking; the
+        // sign-up form's button makes no second account for a known network user.
+        run.Page().ShowSignUpView();
+        run.OpenDialog(true);
         EXPECT_FALSE(run.Social().IsLoggedIn());
         run.SubmitDialog("ann.lee", "secret1");
         EXPECT_TRUE(run.Social().IsLoggedIn());
         EXPECT_EQ(run.Client().playFabId(), playerId);
+        EXPECT_TRUE(log.Sink().Contains("is Creating New Accout?True"));
     }
     // The next start of the game: the network's users and the backend's account are kept.
     SocialRun again(folder.path());
