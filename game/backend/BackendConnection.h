@@ -10,13 +10,19 @@
 
 #include <filesystem>
 #include <memory>
+
 #include <string>
+#include "game/backend/MediaFetcher.h"
 
 #include "game/backend/BackendClient.h"
 #include "server/Settings.h"
 
 namespace engine {
 class Dispatcher;
+}
+
+namespace server {
+class MediaLibrary;
 }
 
 namespace BackendComms {
@@ -52,6 +58,8 @@ public:
     BackendClient& client() { return *client_; }
     // The in-process backend; null when the game talks HTTP.
     EmbeddedBackend* embedded() { return embedded_.get(); }
+    // The pictures the backend serves by address (over HTTP, or the embedded backend's own).
+    MediaFetcher& media() { return *media_; }
     // What the connectivity watch probes; empty when it has nothing to watch.
     const std::string& probeUrl() const { return probeUrl_; }
 
@@ -64,6 +72,8 @@ public:
 private:
     std::unique_ptr<EmbeddedBackend> embedded_;  // declared first: destroyed after the client
     std::unique_ptr<BackendClient> client_;
+    std::unique_ptr<server::MediaLibrary> mediaLibrary_;  // the embedded backend's pictures
+    std::unique_ptr<MediaFetcher> media_;
     std::string probeUrl_;
 };
 

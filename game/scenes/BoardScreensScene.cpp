@@ -411,7 +411,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     TutorialController& tutorial = BuildTutorial(ui);
     Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
     FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
-    scenes::BuildAnnouncements(ui, settings.urlOpener);
+    scenes::BuildAnnouncements(ui, settings.urlOpener, settings.media, settings.imageDecoder);
     settings.tileScreens->urlOpener = settings.urlOpener;
     settings.tileScreens->Build(ui, popups);
 

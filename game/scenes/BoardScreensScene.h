@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
+class ImageDecoder;
 class PreferenceStore;
 class Clipboard;
 class UrlOpener;
@@ -26,6 +27,7 @@ class PopupManager;
 }
 namespace BackendComms {
 class BackendClient;
+class MediaFetcher;
 class CloudSave;
 }  // namespace BackendComms
 class GameReports;
@@ -57,6 +59,10 @@ struct BoardSceneSettings {
     std::string deviceId;
     // What the connectivity watch probes; "" (the embedded backend, tests): no watch.
     std::string probeUrl;
+    // The announcements' pictures: where they come from and what reads them. Without either
+    // the posts keep their own pictures.
+    BackendComms::MediaFetcher* media = nullptr;
+    const engine::ImageDecoder* imageDecoder = nullptr;
 };
 
 void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& popups,

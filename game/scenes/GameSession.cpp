@@ -28,6 +28,8 @@ GameSession::GameSession(const GameSessionSettings& settings)
     board_.client = settings.client;
     board_.deviceId = settings.deviceId;
     board_.probeUrl = settings.probeUrl;
+    board_.media = settings.media;
+    board_.imageDecoder = settings.imageDecoder;
     landing_.client = settings.client;
     landing_.prefs = settings.prefs;
     landing_.reports = reports_.get();
