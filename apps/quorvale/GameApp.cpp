@@ -256,6 +256,7 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     static const engine::sdl::SdlImageDecoder pictureDecoder;
     sessionSettings.media = &connection->media();
     sessionSettings.imageDecoder = &pictureDecoder;
+    sessionSettings.sprites = &display->sprites();
     scenes::GameSession session(sessionSettings);
     // The game's scenes (the first is where it starts by default), the UI gallery, and any
     // the caller adds.

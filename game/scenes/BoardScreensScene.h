@@ -18,6 +18,7 @@
 
 namespace engine {
 class ImageDecoder;
+class SpriteLibrary;
 class PreferenceStore;
 class Clipboard;
 class UrlOpener;
@@ -63,6 +64,8 @@ struct BoardSceneSettings {
     // the posts keep their own pictures.
     BackendComms::MediaFetcher* media = nullptr;
     const engine::ImageDecoder* imageDecoder = nullptr;
+    // The sprites the screens draw, for the sizes of their pictures (may be null).
+    engine::SpriteLibrary* sprites = nullptr;
 };
 
 void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& popups,

@@ -30,6 +30,7 @@ GameSession::GameSession(const GameSessionSettings& settings)
     board_.probeUrl = settings.probeUrl;
     board_.media = settings.media;
     board_.imageDecoder = settings.imageDecoder;
+    board_.sprites = settings.sprites;
     landing_.client = settings.client;
     landing_.prefs = settings.prefs;
     landing_.reports = reports_.get();

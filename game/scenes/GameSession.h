@@ -49,6 +49,7 @@ struct GameSessionSettings {
     // The pictures the backend serves, and the decoder that reads them (both may be null).
     BackendComms::MediaFetcher* media = nullptr;
     const engine::ImageDecoder* imageDecoder = nullptr;
+    engine::SpriteLibrary* sprites = nullptr;
 };
 
 class GameSession {

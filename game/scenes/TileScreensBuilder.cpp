@@ -27,6 +27,7 @@
 #include "game/screens/ChanceUIController.h"
 #include "game/screens/GoodTileEventView.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerContentLayoutController.h"
 #include "game/screens/PartnerPictures.h"
 #include "game/screens/RewardUseUIController.h"
 #include "game/screens/TileContentView.h"
@@ -186,9 +187,8 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     GameObject& page = view.gameObject();
     Text& brand = scenes::MakeLabel(page, "Brand", "", 30, GOLD, FontStyle::Bold);
     scenes::SetPreferredHeight(brand.gameObject(), 40);
-    Image& picture = scenes::MakePicture(page, "Header Picture", PartnerPictures::Placeholder(1),
-                                         Color{1, 1, 1, 1});
-    scenes::SetPreferredHeight(picture.gameObject(), 170);
+    Image& picture =
+        scenes::MakeFittedPicture(page, "Header Picture", PartnerPictures::Placeholder(1), 170);
     // The page's video stands where the picture is while it plays: black until the film
     // fades it in; a tap shows it full screen.
     Image* video = nullptr;
@@ -244,6 +244,7 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     }
     Button& close = scenes::MakeButton(page, "Close", "Close", scenes::colors::SECONDARY, 56);
     auto& content = page.AddComponent<TileContentView>();
+    content.layoutCtrller = page.AddComponent<PartnerContentLayoutController>();
     if (quizPrompt != nullptr) {
         content.contentUpgradePrompt = quizPrompt->gameObject();
     }
@@ -398,9 +399,8 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
         scenes::MakeButton(header, "Close Journey", "Close", scenes::colors::SECONDARY, 52);
     scenes::SetPreferredWidth(cancel.gameObject(), 110);
 
-    Image& banner = scenes::MakePicture(page, "Header Picture", PartnerPictures::Placeholder(0),
-                                        Color{1, 1, 1, 1});
-    scenes::SetPreferredHeight(banner.gameObject(), 96);
+    Image& banner =
+        scenes::MakeFittedPicture(page, "Header Picture", PartnerPictures::Placeholder(0), 96);
     GameObject& ladder = scenes::MakeElement(page, "Ladder");
     auto& ladderLayout = ladder.AddComponent<VerticalLayoutGroup>();
     ladderLayout.spacing = 6;
@@ -418,6 +418,7 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
     line.raycastTarget = false;
 
     auto& controller = page.AddComponent<UpgradeTileEventView>();
+    controller.layoutCtrller = page.AddComponent<PartnerContentLayoutController>();
     std::vector<TileTierItem*> items;
     for (int i = 0; i < 8; ++i) {
         TileTierItem& item = MakeItem(ladder, i, LADDER[i]);
