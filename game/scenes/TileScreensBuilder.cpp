@@ -191,11 +191,16 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
         scenes::MakeFittedPicture(page, "Header Picture", PartnerPictures::Placeholder(1), 170);
     // The page's video stands where the picture is while it plays: black until the film
     // fades it in; a tap shows it full screen.
+    // Tile S8's looping film has a surface of its own on both level-2 pages that show films.
     Image* video = nullptr;
-    if (kind == TileContentView::Kind::L1 || kind == TileContentView::Kind::L2A ||
-        kind == TileContentView::Kind::L2B) {
+    Image* loop = nullptr;
+    if (kind == TileContentView::Kind::L1 || kind == TileContentView::Kind::L2B) {
         video = &scenes::MakePicture(page, "Video", {}, Color{0, 0, 0, 1});
         scenes::SetPreferredHeight(video->gameObject(), 170);
+    }
+    if (kind == TileContentView::Kind::L2A || kind == TileContentView::Kind::L2B) {
+        loop = &scenes::MakePicture(page, "Loop Video", {}, Color{0, 0, 0, 1});
+        scenes::SetPreferredHeight(loop->gameObject(), 170);
     }
     Text& title = scenes::MakeLabel(page, "Title", "", 24, TEXT, FontStyle::Bold);
     scenes::SetPreferredHeight(title.gameObject(), 34);
@@ -257,7 +262,10 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     content.headerImg = picture;
     content.closeButton = close;
     if (video != nullptr) {
-        scenes::AttachVideo(*video, content, kind == TileContentView::Kind::L2A);
+        scenes::AttachVideo(*video, content, false);
+    }
+    if (loop != nullptr) {
+        scenes::AttachVideo(*loop, content, true);
     }
     if (reward) {
         content.codeCtrller = *panels.code;

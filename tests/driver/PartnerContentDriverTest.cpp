@@ -120,8 +120,8 @@ TEST_F(PartnerContentDriverTest, ThreePartnersTilesReachLevelTwoWithTheirPicture
     Screenshot("partner-s8-l2-1");
     Expect(session_->Advance(0.7));
     Screenshot("partner-s8-l2-2");
-    const json found =
-        session_->Send({{"cmd", "find"}, {"path", "Board UI/Views/Type-A L2 Content View/Video"}});
+    const json found = session_->Send(
+        {{"cmd", "find"}, {"path", "Board UI/Views/Type-A L2 Content View/Loop Video"}});
     ASSERT_TRUE(found.contains("node")) << found.dump();
     const json film = found["node"]["rect"];
     ASSERT_GT(film["w"].get<double>(), 100) << film.dump();

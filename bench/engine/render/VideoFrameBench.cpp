@@ -5,7 +5,7 @@
 // five frames bring a new picture). Against the empty frame (clear and present) and the same
 // page with the film paused (drawing only, the texture made once). The page is a stand-in for
 // the content pages: a backdrop, the film where the picture stands (540x324), a title and a
-// write-up card; and the full-screen movie player (the film turned, 960x576).
+// write-up card; and the film drawn turned over the whole screen (960x576).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -117,9 +117,12 @@ void BM_VideoPageFrameWithANewPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_VideoPageFrameWithANewPicture)->Unit(benchmark::kMicrosecond);
 
-void BM_VideoFullScreenFrameWithANewPicture(benchmark::State& state) {
+// The film turned as a drawn image (the renderer's turned copy, a textured mesh): what the
+// full-screen movie player avoids by turning the picture's pixels once per new picture
+// (bench/game FullScreenMovieBench).
+void BM_VideoTurnedDrawFrameWithANewPicture(benchmark::State& state) {
     RunFilm(state, true);
 }
-BENCHMARK(BM_VideoFullScreenFrameWithANewPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VideoTurnedDrawFrameWithANewPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
