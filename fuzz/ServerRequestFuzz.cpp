@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "server/Service.h"
+#include "server/crypto/SocialToken.h"
 #include "server/store/SqliteStore.h"
 
 namespace {
@@ -58,6 +59,13 @@ struct World {
         settings.passwordCost = server::crypto::PasswordCost::Minimum();
         settings.clock = [] { return std::int64_t{1797981326}; };
         service = std::make_unique<server::Service>(*store, settings);
+        // A trusted social network, so that LoginWithFacebook reads its tokens all the way.
+        const server::crypto::SocialKeyPair network = server::crypto::NewSocialKeyPair();
+        store->Write([&](server::store::Transaction& tx) {
+            tx.SetSetting(server::SOCIAL_PUBLIC_KEY_SETTING, network.publicKeyHex);
+            tx.SetSetting(server::SOCIAL_ISSUER_SETTING, "https://social.quorvale.example");
+            tx.SetSetting(server::SOCIAL_AUDIENCE_SETTING, "quorvale-game");
+        });
         const auto login =
             service->Handle({"LoginWithCustomID", "",
                              R"({"TitleId":"QRV1","CustomId":"fuzz","CreateAccount":true})", ""});

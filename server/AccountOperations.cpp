@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <stdexcept>
 
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
@@ -99,8 +100,7 @@ Json OpenSession(OperationContext& c, store::Transaction& tx, Account& account, 
 }
 
 // Sign-in by an id the device or the provider vouches for: custom id, device id, social id.
-Json LoginById(OperationContext& c, AccountKey key, const std::string& id,
-               const crypto::SocialClaims* social) {
+Json LoginById(OperationContext& c, AccountKey key, const std::string& id) {
     bool create = OptionalBool(c.request, api::SignInRequest::CREATE_ACCOUNT);
     Json data;
     // The counters are the store's own, so the creation is counted outside the write: a write
@@ -132,10 +132,6 @@ Json LoginById(OperationContext& c, AccountKey key, const std::string& id,
                 fresh.socialId = id;
             }
             tx.InsertAccount(fresh);
-            if (social != nullptr && !social->firstName.empty()) {
-                tx.SetDisplayName(fresh.playerId, c.settings.titleId,
-                                  social->firstName.substr(0, 25));
-            }
             account = fresh;
             created = true;
         }
@@ -243,27 +239,40 @@ Json RegisterPlayFabUser(OperationContext& c) {
 
 Json LoginWithCustomID(OperationContext& c) {
     return LoginById(c, AccountKey::CustomId,
-                     RequiredText(c.request, api::LoginWithCustomID::Request::CUSTOM_ID, MAX_ID),
-                     nullptr);
+                     RequiredText(c.request, api::LoginWithCustomID::Request::CUSTOM_ID, MAX_ID));
 }
 
 Json LoginWithAndroidDeviceID(OperationContext& c) {
     return LoginById(
         c, AccountKey::DeviceId,
-        RequiredText(c.request, api::LoginWithAndroidDeviceID::Request::ANDROID_DEVICE_ID, MAX_ID),
-        nullptr);
+        RequiredText(c.request, api::LoginWithAndroidDeviceID::Request::ANDROID_DEVICE_ID, MAX_ID));
 }
 
 Json LoginWithFacebook(OperationContext& c) {
     std::string token =
         RequiredText(c.request, api::LoginWithFacebook::Request::ACCESS_TOKEN, MAX_TOKEN);
-    std::optional<std::string> key;
-    c.store.Read([&](store::Transaction& tx) { key = tx.Setting("social_signing_key"); });
-    auto claims = key ? crypto::VerifySocialToken(*key, token, c.now) : std::nullopt;
-    if (!claims) {
-        throw ApiError(errors::INVALID_FACEBOOK_TOKEN, "The access token is not valid");
+    crypto::SocialTrust trust;
+    c.store.Read([&](store::Transaction& tx) {
+        trust.publicKeyHex = tx.Setting(SOCIAL_PUBLIC_KEY_SETTING).value_or("");
+        trust.issuer = tx.Setting(SOCIAL_ISSUER_SETTING).value_or("");
+        trust.audience = tx.Setting(SOCIAL_AUDIENCE_SETTING).value_or("");
+    });
+    if (trust.publicKeyHex.empty() || trust.issuer.empty() || trust.audience.empty()) {
+        throw ApiError(errors::INVALID_FACEBOOK_TOKEN,
+                       "Social sign-in is not set up on this service (no trusted provider)");
     }
-    return LoginById(c, AccountKey::SocialId, claims->subject, &*claims);
+    crypto::TokenCheck check;
+    try {
+        check = crypto::VerifySocialToken(trust, token, c.now);
+    } catch (const std::invalid_argument&) {
+        throw ApiError(errors::INVALID_FACEBOOK_TOKEN,
+                       "Social sign-in is not set up on this service (the provider's key is "
+                       "unreadable)");
+    }
+    if (!check.ok()) {
+        throw ApiError(errors::INVALID_FACEBOOK_TOKEN, crypto::DescribeTokenFault(check.fault));
+    }
+    return LoginById(c, AccountKey::SocialId, check.claims.subject);
 }
 
 Json SendAccountRecoveryEmail(OperationContext& c) {
@@ -411,7 +420,13 @@ Json GetAccountInfo(OperationContext& c) {
 
 Json GetPlayerProfile(OperationContext& c) {
     using Answer = api::GetPlayerProfile::Answer;
+    using Request = api::GetPlayerProfile::Request;
     RequireSelf(c);
+    bool showContactEmails = false;
+    if (const auto constraints = c.request.find(Request::PROFILE_CONSTRAINTS);
+        constraints != c.request.end() && constraints->is_object()) {
+        showContactEmails = OptionalBool(*constraints, Request::SHOW_CONTACT_EMAIL_ADDRESSES);
+    }
     Json profile;
     c.store.Read([&](store::Transaction& tx) {
         Account a = CallerAccount(tx, c.playerId);
@@ -424,6 +439,10 @@ Json GetPlayerProfile(OperationContext& c) {
         }
         if (a.lastLogin > 0) {
             profile[Answer::LAST_LOGIN] = IsoTime(a.lastLogin);
+        }
+        if (showContactEmails && !a.contactEmail.empty()) {
+            profile[Answer::CONTACT_EMAIL_ADDRESSES] =
+                Json::array({{{Answer::EMAIL_ADDRESS, a.contactEmail}}});
         }
     });
     return Json{{Answer::PLAYER_PROFILE, profile}};

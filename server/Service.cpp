@@ -12,6 +12,7 @@
 
 #include "common/api/BackendCalls.h"
 #include "common/json/Limits.h"
+#include "server/JsonReader.h"
 #include "server/Operations.h"
 #include "server/crypto/Secrets.h"
 #include "server/crypto/SocialToken.h"
@@ -210,12 +211,6 @@ struct Service::Impl {
 Service::Service(store::Store& store, Settings settings)
     : impl_(std::make_unique<Impl>(store, std::move(settings))) {
     crypto::EnsureSodium();
-    // The identity provider's signing key is a setting of the database, made once.
-    impl_->store.Write([](store::Transaction& tx) {
-        if (!tx.Setting("social_signing_key")) {
-            tx.SetSetting("social_signing_key", crypto::NewSocialKey());
-        }
-    });
 }
 
 Service::~Service() = default;
@@ -282,19 +277,26 @@ Answer Service::Dispatch(const Request& request) {
     if (entry == Operations().end()) {
         return refuse(errors::INVALID_API_ENDPOINT, "No such operation: " + request.operation);
     }
-    // Checked before parsing: the JSON library copies and writes nested values recursively.
-    if (std::string why = common::json::ExceedsLimits(
-            request.body, {impl_->settings.limits.maxRequestBytes, common::json::MAX_NESTING});
-        !why.empty()) {
-        return request.body.size() > impl_->settings.limits.maxRequestBytes
-                   ? refuse(errors::BODY_TOO_LARGE, "The request body is too large")
-                   : refuse(errors::INVALID_JSON_CONTENT, "The request body is refused: " + why);
+    if (request.body.size() > impl_->settings.limits.maxRequestBytes) {
+        return refuse(errors::BODY_TOO_LARGE, "The request body is too large");
     }
     // An empty body reads as an empty object; the body is parsed where it lies, not copied.
-    Json body = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
+    // The reader refuses a text nested past the limit (the JSON library copies and writes
+    // nested values recursively); only a refused text is looked at again, to say why.
+    std::optional<Json> parsed = request.body.empty()
+                                     ? std::optional<Json>(Json::object())
+                                     : ReadJson(request.body, common::json::MAX_NESTING);
+    if (!parsed) {
+        if (std::string why = common::json::ExceedsLimits(
+                request.body, {impl_->settings.limits.maxRequestBytes, common::json::MAX_NESTING});
+            !why.empty()) {
+            return refuse(errors::INVALID_JSON_CONTENT, "The request body is refused: " + why);
+        }
+    }
+    if (!parsed || !parsed->is_object()) {
         return refuse(errors::INVALID_JSON_CONTENT, "The request body is not a JSON object");
     }
+    const Json& body = *parsed;
     const Access access = entry->second.access;
     OperationContext context{impl_->store,
                              impl_->settings,

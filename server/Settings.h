@@ -20,6 +20,14 @@ class ServerLog;
 
 namespace server {
 
+// The social network the service trusts for LoginWithFacebook, kept in the database's settings
+// (`admin trust-social-provider`): the provider's Ed25519 public key (hex), its issuer name and
+// the game's application id there (the tokens' audience). Without all three, social sign-in is
+// refused.
+inline constexpr const char* SOCIAL_PUBLIC_KEY_SETTING = "social_public_key";
+inline constexpr const char* SOCIAL_ISSUER_SETTING = "social_issuer";
+inline constexpr const char* SOCIAL_AUDIENCE_SETTING = "social_audience";
+
 struct Settings {
     // The one title this service serves; sign-in and registration name it.
     std::string titleId = "QRV1";

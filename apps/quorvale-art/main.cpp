@@ -1,6 +1,7 @@
 // Draws the partner art into sprite atlases under the asset folder: each atlas is one sheet
 // (sheet.png) and its atlas.json naming every sprite's rectangle. Everything comes from the
-// built-in content (assets/content/gamedata.json) and our own drawing code, so running it again
+// built-in content (assets/content/gamedata.json, and the store's catalogue in
+// assets/title/server/StoreCatalogue.json) and our own drawing code, so running it again
 // writes the same files.
 //
 //   quorvale-art <asset folder>
@@ -572,6 +573,30 @@ int main(int argc, char** argv) {
         out.Add(atlas, img, Picture(TICKET, TICKET, glyphs, [&](Painter& p) {
                     DrawTicket(p, TICKET, TICKET, pl, caption);
                 }));
+    }
+
+    // The store also sells partners' own rewards: the shop's sheet draws each of those too, as
+    // a shop ticket with the partner's motif, so every item of the catalogue has its picture
+    // there.
+    std::ifstream catalogueFile(assets / "title" / "server" / "StoreCatalogue.json");
+    const nlohmann::json catalogue =
+        catalogueFile ? nlohmann::json::parse(catalogueFile, nullptr, false) : nlohmann::json();
+    if (catalogue.is_object()) {
+        for (const auto& [field, item] : catalogue.items()) {
+            const std::string key = item.is_object() ? item.value("Keys", "") : "";
+            for (const auto& r : data["planBData"]) {
+                if (r["rewardKey"] != key || Upper(r["rwdFrom"]) == "STORE" ||
+                    r["imgSrc"].get<std::string>().empty()) {
+                    continue;
+                }
+                const std::string tile = r["tileCode"];
+                Place pl = placeOf(tile, brandOfCode[tile], categoryOf[tile]);
+                pl.key = key;
+                out.Add("Shop Rewards", r["imgSrc"],
+                        Picture(TICKET, TICKET, glyphs,
+                                [&](Painter& p) { DrawTicket(p, TICKET, TICKET, pl, "SHOP"); }));
+            }
+        }
     }
 
     // Board tiles: the main board's in "TileSprites" (category and goods tiles as "<img>_0"),

@@ -9,7 +9,7 @@
 #include "common/files/AssetFolder.h"
 #include "server/Seed.h"
 #include "server/Service.h"
-#include "server/crypto/SocialToken.h"
+#include "server/social/IdentityProvider.h"
 #include "server/store/PgStore.h"
 #include "server/store/SqliteBackup.h"
 #include "server/store/SqliteStore.h"
@@ -52,9 +52,9 @@ struct AdminOptions {
     std::int64_t limit = 50;
     std::string statistic = "GRAND PRIZE";
     std::string subject;
-    std::string name;
-    std::string email;
-    std::string firstName;
+    std::string publicKey;
+    std::string issuer;
+    std::string audience = "quorvale-game";
     std::int64_t validSeconds = 3600;
     std::string backupFile;
 };
@@ -190,23 +190,50 @@ Runner AddAdminCommands(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         },
         chosen);
     Add(
-        *admin, "mint-social-token", "Sign an identity provider access token (for testing)",
+        *admin, "trust-social-provider",
+        "Trust a social network's tokens for social sign-in (its public key and issuer)",
         [&](CLI::App& s) {
-            s.add_option("--subject", o->subject, "The provider's user id")->required();
-            s.add_option("--name", o->name, "Full name");
-            s.add_option("--email", o->email, "E-mail");
-            s.add_option("--first-name", o->firstName, "First name");
-            s.add_option("--valid-seconds", o->validSeconds, "Lifetime");
+            s.add_option("--provider", o->file, "The identity provider's file (reads its key)");
+            s.add_option("--public-key", o->publicKey, "The provider's Ed25519 public key, hex");
+            s.add_option("--issuer", o->issuer, "The provider's issuer name");
+            s.add_option("--audience", o->audience, "The game's application id there");
         },
         [common, o] {
-            auto store = OpenStore(*common);
-            server::Settings settings;
-            server::Service service(*store, settings);  // makes the signing key when missing
-            std::string key;
-            store->Read([&](Transaction& tx) { key = tx.Setting("social_signing_key").value(); });
-            std::cout << server::crypto::MintSocialToken(
-                             key,
-                             {o->subject, o->name, o->email, o->firstName, Now() + o->validSeconds})
+            std::string key = o->publicKey;
+            std::string issuer = o->issuer;
+            if (!o->file.empty()) {
+                server::social::IdentityProvider provider(o->file, {});
+                key = provider.publicKeyHex();
+                issuer = provider.issuer();
+            }
+            if (key.size() != 64 ||
+                key.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+                throw std::invalid_argument("give --provider, or --public-key as 64 hex digits");
+            }
+            if (issuer.empty()) {
+                throw std::invalid_argument("give --provider, or --issuer");
+            }
+            Write(*common, [&](Transaction& tx) {
+                tx.SetSetting(server::SOCIAL_PUBLIC_KEY_SETTING, key);
+                tx.SetSetting(server::SOCIAL_ISSUER_SETTING, issuer);
+                tx.SetSetting(server::SOCIAL_AUDIENCE_SETTING, o->audience);
+            });
+            std::cout << "trusting " << issuer << " for " << o->audience << '\n';
+        },
+        chosen);
+    Add(
+        *admin, "mint-social-token",
+        "Sign an identity provider access token with the provider's key (for testing)",
+        [&](CLI::App& s) {
+            s.add_option("--provider", o->file, "The identity provider's file")->required();
+            s.add_option("--subject", o->subject, "The provider's user id")->required();
+            s.add_option("--audience", o->audience, "The application id");
+            s.add_option("--valid-seconds", o->validSeconds, "Lifetime (negative: expired)");
+        },
+        [o] {
+            server::social::IdentityProvider provider(o->file, {});
+            std::cout << provider.MintToken(o->subject, o->audience, {"public_profile", "email"},
+                                            o->validSeconds)
                       << '\n';
         },
         chosen);

@@ -38,6 +38,7 @@ struct ServeOptions {
     std::size_t maxBody = 256 * 1024;
     std::size_t maxConnections = 10000;
     std::size_t maxConnectionsPerAddress = 256;
+    std::vector<std::string> trustedProxies;
     std::size_t passwordQueue = 64;
     double idleTimeout = 60;
     double requestTimeout = 20;
@@ -211,6 +212,7 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     httpOptions.ioThreads = options.ioThreads;
     httpOptions.maxConnections = options.maxConnections;
     httpOptions.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    httpOptions.trustedProxies = options.trustedProxies;
     httpOptions.passwordQueue = options.passwordQueue;
     httpOptions.idleTimeout = milliseconds(options.idleTimeout);
     httpOptions.requestTimeout = milliseconds(options.requestTimeout);
@@ -313,6 +315,9 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
     serve->add_option("--max-body", options->maxBody, "Largest request body in bytes");
     serve->add_option("--max-connections", options->maxConnections,
                       "Open connections in all (past it: 503, try later)");
+    serve->add_option("--trusted-proxy", options->trustedProxies,
+                      "IP address of a load balancer in front: its X-Forwarded-For names the "
+                      "player (repeatable; nobody else's is believed)");
     serve->add_option("--max-connections-per-address", options->maxConnectionsPerAddress,
                       "Open connections from one address (0: no cap)");
     serve->add_option("--password-queue", options->passwordQueue,

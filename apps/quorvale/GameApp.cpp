@@ -59,6 +59,7 @@ struct Options {
     std::string size = "540x960";
     std::string scene;
     std::string backend = "embedded";
+    std::string social;
     double runSeconds = 0;
 };
 
@@ -104,6 +105,9 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     app.add_flag("--drive", options.drive,
                  "Read driver commands (JSON lines) on standard input, answer on standard output");
     app.add_option("--backend", options.backend, "embedded, or http://HOST:PORT");
+    app.add_option("--social", options.social,
+                   "The social network: embedded (default with the embedded backend), or "
+                   "http://HOST:PORT of a quorvale-social");
     app.add_option("--run-seconds", options.runSeconds, "Stop after this much time");
     CLI11_PARSE(app, argc, argv);
 
@@ -202,6 +206,7 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     engine::driver::EventLog events;
     BackendComms::BackendSettings backendSettings;
     backendSettings.backend = options.backend;
+    backendSettings.social = options.social;
     backendSettings.dataFolder = dataFolder.root();
     backendSettings.assetsFolder = engine::BuiltinAssetFolder();
     // The embedded service keeps the game's time: the device's clock, or the driver's
@@ -251,6 +256,7 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     sessionSettings.events = &events;
     sessionSettings.urlOpener = urlOpener.get();
     sessionSettings.clipboard = clipboard.get();
+    sessionSettings.social = &connection->social();
     sessionSettings.deviceId = engine::DeviceUniqueIdentifier(dataFolder);
     sessionSettings.probeUrl = connection->probeUrl();
     static const engine::sdl::SdlImageDecoder pictureDecoder;

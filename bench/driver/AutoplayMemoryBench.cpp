@@ -73,6 +73,27 @@ void PrepareEconomy(const std::filesystem::path& folder) {
     }
 }
 
+int CountNodes(const json& node) {
+    int n = 1;
+    if (node.contains("children")) {
+        for (const auto& child : node["children"]) {
+            n += CountNodes(child);
+        }
+    }
+    return n;
+}
+
+int TreeNodes(DriverSession& session) {
+    const json tree = session.Send({{"cmd", "tree"}});
+    int n = 0;
+    for (const auto& scene : tree["scenes"]) {
+        for (const auto& root : scene["roots"]) {
+            n += CountNodes(root);
+        }
+    }
+    return n;
+}
+
 bool Active(DriverSession& session, const std::string& name) {
     const json answer = session.Send({{"cmd", "find"}, {"name", name}});
     return answer.value("ok", false) && !answer["nodes"].empty() &&
@@ -139,8 +160,8 @@ void BM_AutoplayResidentMemory(benchmark::State& state) {
             if (played >= nextSample) {
                 nextSample += SAMPLE_EVERY;
                 const double rss = ResidentKiB(session.pid());
-                std::fprintf(stderr, "  %4.0f s: %d turns, resident %.0f KiB\n", played, turns,
-                             rss);
+                std::fprintf(stderr, "  %4.0f s: %d turns, resident %.0f KiB, %d nodes\n", played,
+                             turns, rss, TreeNodes(session));
                 if (played <= 60) {
                     atOneMinute = rss;
                     turnsAtOneMinute = turns;

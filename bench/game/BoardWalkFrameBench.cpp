@@ -24,7 +24,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/views/UiPlatform.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/core/GameManager.h"
 #include "game/play/BoardRenderer.h"
 #include "game/scenes/BoardScreensScene.h"

@@ -116,7 +116,7 @@ public:
     const std::vector<AudioEvent>& events() const { return events_; }
     // Entries from index `since` on (indices count from the first entry ever logged; entries
     // already dropped are skipped), and the index to ask for next time.
-    static constexpr std::size_t LOG_LIMIT = 20000;
+    static constexpr std::size_t LOG_LIMIT = 2000;
     std::vector<AudioEvent> EventsSince(std::size_t since, std::size_t* next) const;
 
 private:

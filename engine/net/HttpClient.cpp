@@ -174,6 +174,14 @@ void HttpClient::Get(std::string path, Callback done) {
         std::move(done));
 }
 
+void HttpClient::Get(std::string path, HttpHeaders headers, Callback done) {
+    worker_->Run<HttpResponse>(
+        [connection = connection_, path = std::move(path), headers = std::move(headers)]() {
+            return connection->Exchange(MakeRequest("GET", path, {}, ToHeaders(headers)));
+        },
+        std::move(done));
+}
+
 HttpResponse HttpClient::PostNow(const std::string& path, const std::string& body,
                                  const HttpHeaders& headers) {
     Connection connection(baseUrl_, timeoutSeconds_, maxAnswerBytes_);

@@ -45,6 +45,7 @@ public:
 
     void Post(std::string path, std::string body, HttpHeaders headers, Callback done);
     void Get(std::string path, Callback done);
+    void Get(std::string path, HttpHeaders headers, Callback done);
 
     // Blocking variants, for tools and tests that run no frame loop.
     HttpResponse PostNow(const std::string& path, const std::string& body,

@@ -17,8 +17,6 @@ namespace {
 constexpr float FRAME_WIDTH = 540;
 constexpr float FRAME_HEIGHT = 960;
 constexpr int MAX_DISC_RADIUS = 128;
-// Past this many text textures the least recently drawn go.
-constexpr std::size_t TEXT_CACHE_LIMIT = 1024;
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) {
@@ -535,7 +533,11 @@ void DrawListRenderer::DrawTextCommand(const DrawText& command) {
     if (command.utf8.empty() || command.color.a <= 0 || command.size <= 0) {
         return;
     }
-    const int pixelSize = PixelSizeFor(command.size * pixelScale_);
+    const float pixels = command.size * pixelScale_;
+    const int pixelSize = RasterSizeFor(pixels);
+    // Off the exact sizes the texture is stretched to the asked size.
+    const float stretch =
+        pixelSize == PixelSizeFor(pixels) ? 1.0f : pixels / static_cast<float>(pixelSize);
     std::string key = std::to_string(pixelSize);
     key.push_back(static_cast<char>('0' + static_cast<int>(command.style)));
     key.push_back('|');
@@ -566,11 +568,11 @@ void DrawListRenderer::DrawTextCommand(const DrawText& command) {
     const SDL_Color color = ToSdl(command.color);
     SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(entry.texture, color.a);
-    const float ascent =
-        static_cast<float>(TTF_FontAscent(fonts_.Font(command.style, pixelSize))) / pixelScale_;
+    const float ascent = static_cast<float>(TTF_FontAscent(fonts_.Font(command.style, pixelSize))) *
+                         stretch / pixelScale_;
     const SDL_FRect dst{command.x, command.y - ascent,
-                        static_cast<float>(entry.width) / pixelScale_,
-                        static_cast<float>(entry.height) / pixelScale_};
+                        static_cast<float>(entry.width) * stretch / pixelScale_,
+                        static_cast<float>(entry.height) * stretch / pixelScale_};
     SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
     if (command.underline) {
         const float thickness = std::max(1.0f, command.size / 14);

@@ -16,7 +16,9 @@
 //   - A sprite with nine-slice borders is drawn sliced (when it is not partly filled).
 //   - DrawMesh uv coordinates run 0..1 over the sprite.
 //   - An image without a sprite is a plain rectangle of its tint.
-//   - At most about a thousand text runs stay cached; the least recently drawn go first.
+//   - At most TEXT_CACHE_LIMIT text runs stay cached beyond those of the frame drawn; the
+//     least recently drawn go first. Runs are rasterised at the sizes of RasterSizeFor, so
+//     text scaling on screen reuses a few textures.
 //   - A held sprite (SpriteRef::held) is made into a texture again when its revision
 //     changes; once its owner lets it go, its texture goes within 300 frames.
 //
@@ -45,6 +47,9 @@ class TtfFonts;
 
 class DrawListRenderer {
 public:
+    // Past this many text textures the least recently drawn go.
+    static constexpr std::size_t TEXT_CACHE_LIMIT = 384;
+
     struct Stats {
         std::size_t spriteTextures = 0;
         std::size_t cachedTexts = 0;

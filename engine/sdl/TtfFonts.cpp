@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,14 +12,31 @@
 namespace engine::sdl {
 namespace {
 
-// Past this many cached widths the cache starts over; layout asks for the same few hundred
-// strings frame after frame, so this bound is never reached in play.
-constexpr std::size_t MAX_CACHED_WIDTHS = 8192;
+// Sizes up to this are drawn at their own whole pixel size.
+constexpr int EXACT_RASTER_SIZES = 32;
+// The ratio between neighbouring sizes of the ladder above it.
+constexpr double RASTER_LADDER_STEP = 1.06;
 
 }  // namespace
 
 int PixelSizeFor(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
+}
+
+int RasterSizeFor(float pixels) {
+    const int exact = PixelSizeFor(pixels);
+    if (exact <= EXACT_RASTER_SIZES) {
+        return exact;
+    }
+    // The rungs either side, whole sizes; the nearer by ratio wins.
+    const double rung = std::floor(std::log(pixels / static_cast<double>(EXACT_RASTER_SIZES)) /
+                                   std::log(RASTER_LADDER_STEP));
+    const auto size = [](double k) {
+        return static_cast<int>(std::lround(EXACT_RASTER_SIZES * std::pow(RASTER_LADDER_STEP, k)));
+    };
+    const int below = std::max(EXACT_RASTER_SIZES, size(rung));
+    const int above = std::max(below, size(rung + 1));
+    return pixels / static_cast<float>(below) <= static_cast<float>(above) / pixels ? below : above;
 }
 
 FontSettings FontSettings::FromEnvironment() {
@@ -56,17 +74,37 @@ TtfFonts::TtfFonts(FontSettings settings) : settings_(std::move(settings)) {
 }
 
 TtfFonts::~TtfFonts() {
-    for (auto& [key, font] : fonts_) {
-        TTF_CloseFont(font);
+    for (auto& [style, faces] : fonts_) {
+        for (SizedFont& face : faces) {
+            TTF_CloseFont(face.font);
+        }
     }
     TTF_Quit();
 }
 
 TTF_Font* TtfFonts::Font(FontStyle style, int pixelSize) const {
     pixelSize = std::max(1, pixelSize);
-    const auto key = std::make_pair(static_cast<int>(style), pixelSize);
-    if (const auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second;
+    std::vector<SizedFont>& faces = fonts_[static_cast<int>(style)];
+    ++uses_;
+    SizedFont* leastRecent = nullptr;
+    for (SizedFont& face : faces) {
+        if (face.pixelSize == pixelSize) {
+            face.lastUse = uses_;
+            return face.font;
+        }
+        if (leastRecent == nullptr || face.lastUse < leastRecent->lastUse) {
+            leastRecent = &face;
+        }
+    }
+    if (faces.size() >= FACES_PER_STYLE && leastRecent != nullptr) {
+        // Every face of this style is in use at another size: the one used longest ago is
+        // set to this size (its glyph cache starts over).
+        if (TTF_SetFontSize(leastRecent->font, pixelSize) != 0) {
+            throw std::runtime_error(std::string("cannot size the font: ") + TTF_GetError());
+        }
+        leastRecent->pixelSize = pixelSize;
+        leastRecent->lastUse = uses_;
+        return leastRecent->font;
     }
     const std::filesystem::path file = settings_.FileFor(style);
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
@@ -88,8 +126,16 @@ TTF_Font* TtfFonts::Font(FontStyle style, int pixelSize) const {
         }
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts_.emplace(key, font);
+    faces.push_back(SizedFont{font, pixelSize, uses_});
     return font;
+}
+
+std::size_t TtfFonts::openFaces() const {
+    std::size_t open = 0;
+    for (const auto& [style, faces] : fonts_) {
+        open += faces.size();
+    }
+    return open;
 }
 
 float TtfFonts::MeasureWidth(const std::string& utf8, float size, FontStyle style) const {
@@ -107,13 +153,18 @@ float TtfFonts::MeasureWidth(const std::string& utf8, float size, FontStyle styl
     if (const auto it = widths_.find(key); it != widths_.end()) {
         width = it->second;
     } else {
-        int w = 0;
-        int h = 0;
-        if (TTF_SizeUTF8(Font(style, pixelSize), utf8.c_str(), &w, &h) != 0) {
-            w = 0;
+        if (const auto older = olderWidths_.find(key); older != olderWidths_.end()) {
+            width = older->second;
+        } else {
+            int w = 0;
+            int h = 0;
+            if (TTF_SizeUTF8(Font(style, pixelSize), utf8.c_str(), &w, &h) != 0) {
+                w = 0;
+            }
+            width = static_cast<float>(w);
         }
-        width = static_cast<float>(w);
-        if (widths_.size() >= MAX_CACHED_WIDTHS) {
+        if (widths_.size() >= WIDTHS_PER_GENERATION) {
+            olderWidths_ = std::move(widths_);
             widths_.clear();
         }
         widths_.emplace(std::move(key), width);

@@ -3,14 +3,21 @@
 // rasterising for drawn art (GlyphRasterizer), and the TTF_Font handles the renderer draws
 // text runs with. Works without a window or video device.
 //
-// Fonts open lazily, one per style and whole pixel size, and stay open for the lifetime of
-// this object, which owns them. Measurements are cached per string, size and style.
-// Main thread only.
+// Fonts open lazily, a face per style and whole pixel size, up to FACES_PER_STYLE faces of a
+// style; past that, the face of that style used longest ago is set to the size asked for. The
+// sizes in use stay open with their glyph caches, and a session that shows text at many sizes
+// (fitted names, scaling popups) keeps a bounded number of faces. This object owns them.
+// Measurements are cached per string, size and style, in two generations: strings asked for again
+// stay, strings asked for once (a counter passing through its values) age out, so the cache holds
+// at most twice WIDTHS_PER_GENERATION entries. Main thread only.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Painter.h"
@@ -45,16 +52,37 @@ public:
     float Ascent(float size) const override;
     Image RasterizeText(const std::string& utf8, int pixelSize, FontStyle style) const override;
 
-    // The font of that style at a whole pixel size (at least 1).
+    // The font of that style set to a whole pixel size (at least 1). Use the handle before
+    // asking for another size: that may set the same face to the other size.
     TTF_Font* Font(FontStyle style, int pixelSize) const;
+
+    static constexpr std::size_t FACES_PER_STYLE = 4;
+    // How many faces are open now.
+    std::size_t openFaces() const;
+
+    static constexpr std::size_t WIDTHS_PER_GENERATION = 1024;
+    // How many measurements are cached now.
+    std::size_t cachedWidths() const { return widths_.size() + olderWidths_.size(); }
 
 private:
     FontSettings settings_;
-    mutable std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    struct SizedFont {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+        std::uint64_t lastUse = 0;
+    };
+    mutable std::map<int, std::vector<SizedFont>> fonts_;
+    mutable std::uint64_t uses_ = 0;
     mutable std::unordered_map<std::string, float> widths_;
+    mutable std::unordered_map<std::string, float> olderWidths_;
 };
 
 // The whole pixel size a fractional font size is drawn and measured at.
 int PixelSizeFor(float size);
+// The pixel size a run of that size is rasterised at for drawing: the whole size up to
+// 32 pixels, above that the nearest of a ladder of sizes about 6 % apart (the texture is then
+// scaled by about 3 % at most). Text that grows or shrinks on screen (a popup scaling in) thus
+// opens a bounded number of fonts and caches a bounded number of textures.
+int RasterSizeFor(float pixels);
 
 }  // namespace engine::sdl

@@ -11,11 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "game/core/Enumerations.h"
-
-using EventValue = std::variant<std::int64_t, bool, std::string>;
-// Keys with their values, in the order sent.
-using EventData = std::vector<std::pair<std::string, EventValue>>;
+#include "game/content/Enumerations.h"
+#include "game/content/EventData.h"
 
 class GameReports {
 public:

@@ -9,9 +9,11 @@
 #include "engine/core/Log.h"
 #include "game/board/GameBoards.h"
 #include "game/content/GameVariables.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/player/PlayerData.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileEventsViewController.h"
 #include "game/tile_events/TileScreens.h"
@@ -136,6 +138,13 @@ void CategoryTile::InitWithTileAndPlayerData(const TileData& td, const PlayerInv
 }
 
 void CategoryTile::Start() {
+    WatchLevelChanges();
+}
+
+void CategoryTile::WatchLevelChanges() {
+    if (pfEventToken_.active()) {
+        return;
+    }
     appearanceToken_ = onTileLevelChanged.SubscribeScoped([this] { UpdateTileAppearance(); });
     pfEventToken_ = onTileLevelChanged.SubscribeScoped([this] { SendTileUpgradePFEvent(); });
     saveToken_ = onTileLevelChanged.SubscribeScoped([] {
@@ -169,7 +178,7 @@ void CategoryTile::ResolvePassby() {
                 GameBoards::Record().inventory().Increment(ResourceType::MONEY, rent);
                 GameBoards::Track(CustomEventEnum::GAIN_RENT);
             });
-            screens->PlaySound("Effects", "Collecting_Rent");
+            screens->PlaySound(sound_names::EFFECTS, sound_names::COLLECTING_RENT);
         }
     }
     RaiseFeedbackFinished();
@@ -454,7 +463,7 @@ void CategoryTile::SendTileUpgradePFEvent() {
 void CategoryTile::HandleClickOnTile() {
     engine::Log::Info(tileData.name);
     if (TileScreens* screens = Screens()) {
-        screens->ShowOtherView("Tile Journey");
+        screens->ShowOtherView(view_names::TILE_JOURNEY);
         screens->InitFromTileInfo(*this);
     }
 }

@@ -73,6 +73,10 @@ protected:
     virtual void ShowAcquisition(const std::string& acqMethod);
     void SendTileUpgradePFEvent();
     void ParseCategoryAndMaxLevel(const TileData& td);
+    // Redraws, reports and saves every level change from now on; once. A tile starts doing so
+    // on its first frame, or earlier when its board is built before it is played (a tile of a
+    // board not in play can be bought from the dashboard).
+    void WatchLevelChanges();
 
     engine::ScopedSubscription<> appearanceToken_;
     engine::ScopedSubscription<> pfEventToken_;

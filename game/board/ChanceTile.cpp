@@ -3,6 +3,7 @@
 #include "game/board/GameBoards.h"
 #include "game/board/WeightedRandomizer.h"
 #include "game/core/GameStateManager.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileEventsViewController.h"
 #include "game/tile_events/TileScreens.h"
@@ -11,9 +12,9 @@ using Enumerations::CustomEventEnum;
 using Enumerations::GameState;
 
 namespace {
-constexpr const char* VIEW_GROUP = "UIDump";
-constexpr const char* INFO_VIEW = "Chance/Info";
-constexpr const char* WHEEL_VIEW = "Chance/Wheel";
+constexpr const char* VIEW_GROUP = view_names::DUMP;
+constexpr const char* INFO_VIEW = view_names::CHANCE_INFO;
+constexpr const char* WHEEL_VIEW = view_names::CHANCE_WHEEL;
 constexpr const char* BUTTON_CATEGORY = "Tester";
 constexpr const char* WHEEL_BUTTON = "Chance/Wheel";
 constexpr double SPIN_SECONDS = 5.0;

@@ -10,6 +10,7 @@
 #include "game/backend/FrontBackInterface.h"
 #include "game/board/QuorvaleBoard.h"
 #include "game/content/BoardInfo.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/play/DiceController.h"
 #include "game/play/PlayerController.h"
@@ -125,7 +126,7 @@ void GameBoards::GoToNewBoardUsingRide(const std::string& boardSlug) {
     }
     Track(CustomEventEnum::USE_RIDE, {{"zone_slug", boardSlug}});
     if (screens != nullptr) {
-        screens->PlaySound("Effects", "Ride_on_use");
+        screens->PlaySound(sound_names::EFFECTS, sound_names::RIDE_ON_USE);
     }
     GoToNewBoard(boardSlug, false);
     UseRide();
@@ -158,7 +159,8 @@ void GameBoards::GoToNewBoard(const std::string& boardSlug, bool viaRandom) {
     player->SetTokenPosOnNewBoard(viaRandom);
     if (screens != nullptr) {
         screens->QueuePopup({popup_names::TO_ZONE,
-                             {"You are now in " + GetCurrentBoardFullName() + " <sprite index=0>"},
+                             PopupLabels({.title = "You are now in " + GetCurrentBoardFullName() +
+                                                   " <sprite index=0>"}),
                              {},
                              {}},
                             {});

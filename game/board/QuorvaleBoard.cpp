@@ -11,6 +11,7 @@
 #include "game/board/Tile.h"
 #include "game/board/ZoneCategoryTile.h"
 #include "game/content/BoardInfo.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerData.h"
 #include "game/tile_events/PopupNames.h"
@@ -270,7 +271,7 @@ void QuorvaleBoard::OnNewZoneTileComplete() {
     const std::string board = GameBoards::BoardFullName(boardSlug);
     std::vector<std::string> labels;
     if (!board.empty()) {
-        labels = {"", "Every tile of " + board + " is yours."};
+        labels = PopupLabels({.body = "Every tile of " + board + " is yours."});
     }
     screens->QueuePopup({popup_names::SUBZONE_COMPLETION, std::move(labels), {}, {[self] {
                              if (self) {
@@ -278,7 +279,7 @@ void QuorvaleBoard::OnNewZoneTileComplete() {
                              }
                          }}},
                         {});
-    screens->PlaySound("Effects", "Subzone_on_complete");
+    screens->PlaySound(sound_names::EFFECTS, sound_names::SUBZONE_ON_COMPLETE);
 }
 
 void QuorvaleBoard::RequestZoneReward() {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/board/GameBoards.h"
 #include "game/content/GameVariables.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/play/PlayerController.h"
@@ -38,7 +39,10 @@ void GOTile::ResolvePassby() {
     const std::string amount =
         std::string(GameManager::MONEY_NAME_SHORT) + std::to_string(passGOReward);
     boards.screens->QueuePopup(
-        {popup_names::PASSED_GO, {"", "You passed " + tileData.name + ".", "+" + amount}, {}, {}},
+        {popup_names::PASSED_GO,
+         PopupLabels({.body = "You passed " + tileData.name + ".", .detail = "+" + amount}),
+         {},
+         {}},
         [self, slug] {
             if (!self) {
                 return;
@@ -96,7 +100,7 @@ void CornerTile::ResolveLanding() {
         player->SetInJail(true);
     }
     if (boards.screens != nullptr) {
-        boards.screens->PlaySound("Effects", "Landing_in_Jail");
+        boards.screens->PlaySound(sound_names::EFFECTS, sound_names::LANDING_IN_JAIL);
     }
 }
 
@@ -109,7 +113,7 @@ void TransportTile::ResolvePassby() {
     if (GameBoards::Record().inventory().ridesBalance() <= 0) {
         GameBoards& boards = GameBoards::Get();
         if (boards.screens != nullptr) {
-            boards.screens->PlaySound("Effects", "Ride_on_acquire");
+            boards.screens->PlaySound(sound_names::EFFECTS, sound_names::RIDE_ON_ACQUIRE);
         }
         boards.AddRide();
         if (boards.screens != nullptr) {

@@ -43,6 +43,7 @@ void ZoneCategoryTile::SetBoard(const std::string& slug) {
             target->OnNewZoneTileComplete();
         }
     });
+    WatchLevelChanges();
 }
 
 void ZoneCategoryTile::OnDestroy() {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/board/CategoryTile.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 
 class QuorvaleBoard;
 

@@ -19,7 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 
 namespace engine::views {
 class Popup;

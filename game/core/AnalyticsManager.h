@@ -13,7 +13,7 @@
 #include <string>
 
 #include "game/board/BoardLinks.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 
 namespace engine {
 class Analytics;

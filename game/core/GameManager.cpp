@@ -7,6 +7,8 @@
 #include "engine/storage/PreferenceStore.h"
 #include "game/backend/CloudSave.h"
 #include "game/backend/FrontBackInterface.h"
+#include "game/board/GameBoards.h"
+#include "game/content/GameVariables.h"
 #include "game/player/SaveSeal.h"
 
 using Enumerations::ResourceType;
@@ -35,6 +37,7 @@ void GameManager::Awake() {
     jsonDataText = PutArraysInStupidJson(JSONARRAY_ESC_CHAR, jsonDataFile);
     gameData_ = GameData::FromJsonText(jsonDataText);
     instance = this;
+    RecordContext::Install(this);
 }
 
 void GameManager::Start() {
@@ -48,6 +51,28 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
     playerLoadedToken_.Reset();
     gameLoadedToken_.Reset();
+    RecordContext::Uninstall(this);
+}
+
+const GameVariables& GameManager::Variables() const {
+    static const GameVariables defaults;
+    if (const auto* backend = frntBkInterface()) {
+        return backend->gameVars();
+    }
+    return defaults;
+}
+
+void GameManager::BalanceChanged(ResourceType resource, std::int32_t balance) {
+    OnMoneyChanged& event = resource == ResourceType::ROLL    ? onRollsChanged
+                            : resource == ResourceType::RIDES ? onRidesChanged
+                                                              : onMoneyChanged;
+    if (event.HasSubscribers()) {
+        event.Raise(balance);
+    }
+}
+
+void GameManager::ReportPlayerEvent(Enumerations::CustomEventEnum event, const EventData& data) {
+    GameBoards::TrackPF(event, data);
 }
 
 void GameManager::Update() {

@@ -7,7 +7,8 @@
 // The first GameManager created becomes `instance`; a later one destroys its own object. The
 // fields under "Wiring" are what the scene builder fills in, before the object is activated:
 // the manager reads them when it wakes. It does not own the preference store, the cloud save
-// or the backend interface's object.
+// or the backend interface's object. While it is `instance` it is the player record's
+// RecordContext (the clock, the variables, saving, the balance events, the player events).
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +19,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "game/content/Enumerations.h"
 #include "game/content/GameData.h"
-#include "game/core/Enumerations.h"
 #include "game/player/PlayerData.h"
+#include "game/player/RecordContext.h"
 
 namespace engine {
 class PreferenceStore;
@@ -31,7 +33,7 @@ class CloudSave;
 class FrontBackInterface;
 }  // namespace BackendComms
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, private RecordContext {
 public:
     using OnBackendDataLoaded = engine::Event<>;
     using OnMoneyChanged = engine::Event<std::int32_t>;
@@ -112,6 +114,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    // RecordContext
+    std::int64_t BackendUnixTime() const override { return GetUnixTime(); }
+    const GameVariables& Variables() const override;
+    void SaveRecord() override { WriteAndSaveToPP(); }
+    engine::PreferenceStore* Preferences() const override { return prefs; }
+    void BalanceChanged(Enumerations::ResourceType resource, std::int32_t balance) override;
+    void ReportPlayerEvent(Enumerations::CustomEventEnum event, const EventData& data) override;
+
     GameData gameData_;
     engine::Handle<BackendComms::FrontBackInterface> frntBkInterface_;
     engine::ScopedSubscription<> playerLoadedToken_;

@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 
 class GameStateManager : public engine::Component {
 public:

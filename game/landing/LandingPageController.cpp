@@ -17,7 +17,7 @@
 #include "game/backend/BackendClient.h"
 #include "game/backend/FrontBackInterface.h"
 #include "game/board/BoardLinks.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 
 namespace landing {
 
@@ -165,6 +165,7 @@ void LandingPageController::Start() {
     bind(btnsToForgetPw, &LandingPageController::ShowForgetPWView);
     bind(btnToResetCode, &LandingPageController::ShowResetCodeView);
     bind(btn_start, &LandingPageController::StartGame);
+    bind(btn_guest, &LandingPageController::OpenAccountPanel);
     if (Button* tnc = btn_tnc.Get()) {
         tnc->onClick.Subscribe([self] {
             if (LandingPageController* s = self.Get(); s != nullptr && s->urlOpener != nullptr) {
@@ -410,6 +411,10 @@ void LandingPageController::ForgetPwWithEmail() {
                 SetWaiting(s->btn_emailForget.Get(), false, SEND_EMAIL_LABEL);
             }
         });
+}
+
+void LandingPageController::OpenAccountPanel() {
+    engine().LoadScene(accountPanelScene);
 }
 
 void LandingPageController::StartGame() {

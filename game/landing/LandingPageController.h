@@ -78,6 +78,8 @@ public:
         btn_start;
     std::vector<engine::Handle<engine::ui::Button>> btnsToRegUi, btnsToLogInUi;
     engine::Handle<engine::ui::Button> btnsToForgetPw;
+    // Opens the account panel (`accountPanelScene`): play as a guest on this device.
+    engine::Handle<engine::ui::Button> btn_guest;
     // Opens the recovery's code form without asking for another mail.
     engine::Handle<engine::ui::Button> btnToResetCode;
     // The sign-in form's line under its heading (a note after a password reset).
@@ -98,6 +100,7 @@ public:
     engine::AudioMixer* mixer = nullptr;
     std::string termsPage = "https://quorvale.example/terms";
     std::string boardScene = "MainGameBoard";
+    std::string accountPanelScene = "AccountPanel";
     // The LOGIN event's platform ("Android", "Iphone", "" elsewhere) and device model.
     std::string platformInfo;
     std::string deviceModel;
@@ -130,6 +133,8 @@ public:
     void ForgetPwWithEmail();
     // The signed-in view's button.
     void StartGame();
+    // The first view's guest button.
+    void OpenAccountPanel();
 
     bool storedSignInRunning() const { return storedSignIn_; }
     bool signedIn() const { return !playerPFId.empty(); }

@@ -48,6 +48,8 @@ constexpr float NAME_PADDING = 2.0f;
 constexpr float LEGIBLE_NAME = 9.0f;
 constexpr float PLATE_NAME = 10.0f;
 constexpr float SMALLEST_PLATE_NAME = 8.5f;
+// How far a plate beside a tile of the left or the right column may reach off the board.
+constexpr float COLUMN_PLATE_WIDTH = 84.0f;
 
 const Color OWNED = Color::Hex(0xffc94a);
 const Color HOUSE = Color::Hex(0x2f9e5b);
@@ -338,34 +340,72 @@ namespace {
 
 // The far side's tiles are small on screen and their names with them. Where a name would be
 // set too small to read, it goes onto a plate that faces the camera just beyond the tile's
-// outer edge (over the board's rim, up the screen), as wide as the tile, so neighbouring
-// plates never meet. False when even the plate cannot hold the name legibly.
+// outer edge, off the ring: above a tile of the far row, as wide as the tile; beside a tile of
+// the left or the right column, as tall as the tile. Neighbouring plates never meet. False
+// when even the plate cannot hold the name legibly (and for the near row, which is large).
 bool FarNamePlate(engine::DrawList& list, const engine::PerspectiveCamera& camera,
                   const engine::FontMetrics& fonts, const TileFrame& f, const std::string& text,
                   const play::BoardTheme& theme) {
-    // The tile's whole width less a hair: the plates of neighbours sit side by side.
-    const float ha = f.halfAlong - GAP / 4;
-    const float hd = f.halfDepth - GAP;
-    const auto left = camera.Project(At(f, -ha, -hd));
-    const auto right = camera.Project(At(f, ha, -hd));
-    if (!left || !right || text.empty()) {
+    if (f.side == 0 || text.empty()) {
         return false;
     }
-    const float width = std::abs(right->screen.x - left->screen.x);
+    // The tile's whole outer edge less a hair: the plates of neighbours sit side by side.
+    const float ha = f.halfAlong - GAP / 4;
+    const float hd = f.halfDepth - GAP;
+    const auto a = camera.Project(At(f, -ha, -hd));
+    const auto b = camera.Project(At(f, ha, -hd));
+    if (!a || !b) {
+        return false;
+    }
+    engine::Rect plate;
+    if (f.side == 2) {
+        const float width = std::abs(b->screen.x - a->screen.x);
+        plate = {std::min(a->screen.x, b->screen.x), std::min(a->screen.y, b->screen.y) - 2, width,
+                 0};
+    } else {
+        const float top = std::min(a->screen.y, b->screen.y);
+        const float height = std::abs(b->screen.y - a->screen.y);
+        const float x = f.side == 1 ? std::min(a->screen.x, b->screen.x) - 2 - COLUMN_PLATE_WIDTH
+                                    : std::max(a->screen.x, b->screen.x) + 2;
+        plate = {x, top, COLUMN_PLATE_WIDTH, height};
+    }
     const float lineHeight = fonts.LineHeight(PLATE_NAME);
-    const play::FittedName name = play::FitTileName(text, {width - NAME_PADDING, 3 * lineHeight},
+    const float roomHeight = f.side == 2 ? 3 * lineHeight : plate.h - NAME_PADDING;
+    const play::FittedName name = play::FitTileName(text, {plate.w - NAME_PADDING, roomHeight},
                                                     PLATE_NAME, SMALLEST_PLATE_NAME, fonts);
     if (name.lines.empty()) {
         return false;
     }
     const float height =
         fonts.LineHeight(name.size) * static_cast<float>(name.lines.size()) + 2 * NAME_PADDING;
-    const float bottom = std::min(left->screen.y, right->screen.y) - 2;
-    const float x = std::min(left->screen.x, right->screen.x);
+    if (f.side == 2) {
+        plate.y -= height;
+        plate.h = height;
+    } else {
+        // As tall as the name needs, centred on the tile's edge.
+        plate.y += (plate.h - height) / 2;
+        plate.h = height;
+        // As wide as the longest line needs, against the tile.
+        float widest = 0;
+        for (const std::string& line : name.lines) {
+            widest = std::max(widest, fonts.MeasureWidth(line, name.size, engine::FontStyle::Bold));
+        }
+        const float width = std::min(plate.w, widest + 2 * NAME_PADDING + 4);
+        if (f.side == 1) {
+            plate.x += plate.w - width;
+        }
+        plate.w = width;
+    }
+    // A plate the frame would cut leaves the name on its tile.
+    const engine::Rect& frame = camera.viewport;
+    if (plate.x < frame.x || plate.y < frame.y || plate.x + plate.w > frame.x + frame.w ||
+        plate.y + plate.h > frame.y + frame.h) {
+        return false;
+    }
     Color back = theme.tile;
     back.a = 0.94f;
-    list.Add(engine::DrawRect{{x, bottom - height, width, height}, back, 4});
-    CentredText(list, fonts, {x + width / 2, bottom - height / 2}, name.lines, name.size,
+    list.Add(engine::DrawRect{plate, back, 4});
+    CentredText(list, fonts, {plate.x + plate.w / 2, plate.y + plate.h / 2}, name.lines, name.size,
                 theme.name);
     return true;
 }
@@ -462,8 +502,7 @@ void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& cam
             const play::FittedName name =
                 play::FitTileName(tile.name, room, size, SMALLEST_NAME, fonts);
             const bool tooSmall = name.lines.empty() || name.size < LEGIBLE_NAME;
-            if (!(f.side == 2 && tooSmall &&
-                  FarNamePlate(list, camera, fonts, f, tile.name, theme))) {
+            if (!(tooSmall && FarNamePlate(list, camera, fonts, f, tile.name, theme))) {
                 CentredText(list, fonts, {box->x + box->w / 2, box->y + box->h / 2}, name.lines,
                             name.size, theme.name);
             }

@@ -2,9 +2,11 @@
 // Draws the active board in perspective through the main camera: the ring of tiles with the
 // category colour bars, names, pictures of the special tiles, the player's marks, houses and
 // hotels, the centre piece, the token in the active token's design (hopping, with its shadow on
-// the board and, come to rest, a plate naming its tile for a few seconds) and, while they roll, the
-// dice in 3D (game/play/DiceView). The board is laid out as a square ring of unit tiles around the
-// origin on the ground plane (y = 0), side 1 along the near edge from the start corner.
+// the board and, come to rest, a plate naming its tile for a few seconds) and, while they roll and
+// a moment after, the dice in 3D (game/play/DiceView). A name the tile is too small on screen to
+// hold legibly (the far side, the far ends of the side columns) sits on a plate off the ring. The
+// board is laid out as a square ring of unit tiles around the origin on the ground plane (y = 0),
+// side 1 along the near edge from the start corner.
 //
 // The first BoardRenderer created is `instance`; the app draws it under the UI each frame.
 // It reads the content and the record from the game manager and the camera from the wired

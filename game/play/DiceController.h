@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "game/content/SoundNames.h"
 
 class DiceController : public engine::Component {
 public:
@@ -24,8 +25,8 @@ public:
     engine::Handle<engine::GameObject> die1, die2;
     std::int32_t d1_currentFace = 0;
     std::int32_t d2_currentFace = 0;
-    std::string soundDatabaseName = "Effects";
-    std::string soundName = "Dice_Roll";
+    std::string soundDatabaseName = sound_names::EFFECTS;
+    std::string soundName = sound_names::DICE_ROLL;
     // The animation state each die played last ("Dice_00" + face).
     std::string die1AnimState, die2AnimState;
 

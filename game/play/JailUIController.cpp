@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/views/SoundPlayer.h"
 #include "engine/views/View.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/screens/NavigationManager.h"
 
@@ -26,7 +27,7 @@ void JailUIController::Awake() {
     }
     if (engine::ui::Button* b = EscapeButton.Get()) {
         b->onClick.Subscribe([this] {
-            engine::views::SoundPlayer::Play("Effects", "Escaping_from_Jail");
+            engine::views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::ESCAPING_FROM_JAIL);
             if (escape) {
                 escape();
             }

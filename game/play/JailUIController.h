@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "game/screens/ViewNames.h"
 
 namespace engine::ui {
 class Button;
@@ -20,8 +21,8 @@ class Text;
 
 class JailUIController : public engine::Component {
 public:
-    static constexpr const char* VIEW_GROUP = "UIDump";
-    static constexpr const char* VIEW_NAME = "In Jail";
+    static constexpr const char* VIEW_GROUP = view_names::DUMP;
+    static constexpr const char* VIEW_NAME = view_names::IN_JAIL;
 
     engine::Handle<engine::ui::Button> RideNowButton;
     engine::Handle<engine::ui::Button> GoStoreButton;

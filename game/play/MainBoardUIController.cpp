@@ -144,7 +144,16 @@ void MainBoardUIController::CountMoneyTo(std::int32_t m) {
 void MainBoardUIController::ShowMoney(std::int32_t m) {
     shownMoney_ = m;
     if (engine::ui::Text* label = moneyBalanceDisplay.Get()) {
-        label->SetText(std::to_string(m));
+        // The counter holds five digits at its full size; a longer balance is set smaller
+        // rather than cut to "1050...".
+        const std::string digits = std::to_string(m);
+        if (fullMoneyFontSize_ <= 0) {
+            fullMoneyFontSize_ = label->settings.fontSize;
+        }
+        const float fit =
+            std::min(1.0f, 5.0f / static_cast<float>(std::max<std::size_t>(digits.size(), 1)));
+        label->settings.fontSize = fullMoneyFontSize_ * fit;
+        label->SetText(digits);
     }
 }
 

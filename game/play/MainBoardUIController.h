@@ -20,7 +20,7 @@
 #include "engine/core/Handle.h"
 #include "engine/render/DrawList.h"
 #include "engine/views/View.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/tile_events/PopupNames.h"
 
 namespace engine::ui {
@@ -102,6 +102,8 @@ private:
     void ShowMoney(std::int32_t m);
 
     std::int32_t shownMoney_ = 0;
+    // The money counter's font size as laid out (taken at the first showing).
+    float fullMoneyFontSize_ = 0;
     std::int32_t countFrom_ = 0;
     std::int32_t countTo_ = 0;
     double countElapsed_ = COUNT_SECONDS;

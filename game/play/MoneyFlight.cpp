@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/content/SoundNames.h"
 
 using engine::Vec2;
 
@@ -95,7 +96,7 @@ void MoneyFlight::Place(std::size_t index) {
     }
     if (!volley.landed && volley.elapsed >= FLIGHT_SECONDS) {
         volley.landed = true;
-        engine::views::SoundPlayer::Play("Effects", "Coin");
+        engine::views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::COIN);
     }
     if (volley.elapsed >= VOLLEY_SECONDS) {
         volley.flying = false;

@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "game/content/SoundNames.h"
 
 class QuorvaleBoard;
 class Tile;
@@ -42,8 +43,8 @@ public:
     engine::Handle<engine::GameObject> modelHolder;
     bool pauseCoroutine = false;
     bool onTheWayToJail = false;
-    std::string soundDatabaseName = "Effects";
-    std::string soundName = "Token_Movement";
+    std::string soundDatabaseName = sound_names::EFFECTS;
+    std::string soundName = sound_names::TOKEN_MOVEMENT;
     // The animation the model holder played last.
     std::string lastAnimState;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "game/core/GameManager.h"
 #include "game/player/PDataWrapper.h"
+#include "game/player/RecordContext.h"
 #include "game/player/SaveSeal.h"
 
 namespace {
@@ -98,7 +98,7 @@ std::string PlayerData::WrapAndToJson() const {
     w.bp.assign(bLoc.begin(), bLoc.end());
     w.bs = cBrd;
     w.iij = ij;
-    w.lw = GameManager::GetUnixTime();
+    w.lw = RecordContext::Now();
     w.at = activeTok;
     return w.ToSealedJson(SaveSeal::Installed());
 }

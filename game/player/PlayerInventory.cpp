@@ -10,10 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/backend/FrontBackInterface.h"
-#include "game/board/GameBoards.h"
 #include "game/content/GameVariables.h"
-#include "game/core/GameManager.h"
+#include "game/player/RecordContext.h"
 
 using Enumerations::AchievementTitle;
 using Enumerations::ResourceType;
@@ -21,13 +19,7 @@ using Enumerations::ResourceType;
 namespace {
 
 const GameVariables& Vars() {
-    static const GameVariables none;
-    if (GameManager::instance) {
-        if (auto* backend = GameManager::instance->frntBkInterface()) {
-            return backend->gameVars();
-        }
-    }
-    return none;
+    return RecordContext::Vars();
 }
 
 // The device's clock, UTC Unix seconds, from the engine's clock so tests can set it.
@@ -39,18 +31,16 @@ std::int64_t DeviceNow() {
 }
 
 std::int64_t FirstRefillDue() {
-    return GameManager::GetUnixTime() + Vars().DiceRefillTime();
+    return RecordContext::Now() + Vars().DiceRefillTime();
 }
 
 void Save() {
-    if (GameManager::instance) {
-        GameManager::instance->WriteAndSaveToPP();
-    }
+    RecordContext::Save();
 }
 
-void Announce(engine::Event<std::int32_t>& event, std::int32_t balance) {
-    if (event.HasSubscribers()) {
-        event.Raise(balance);
+void Announce(ResourceType resource, std::int32_t balance) {
+    if (RecordContext* context = RecordContext::Current()) {
+        context->BalanceChanged(resource, balance);
     }
 }
 
@@ -162,15 +152,15 @@ void PlayerInventory::Increment(ResourceType res) {
     switch (res) {
         case ResourceType::ROLL:
             rolls = AddCapped(rolls, 1, Vars().MaxDice());
-            Announce(GameManager::onRollsChanged, rolls);
+            Announce(ResourceType::ROLL, rolls);
             break;
         case ResourceType::RIDES:
             rides = Add(rides, 1);
-            Announce(GameManager::onRidesChanged, rides);
+            Announce(ResourceType::RIDES, rides);
             break;
         case ResourceType::MONEY:
             money = Add(money, 1);
-            Announce(GameManager::onMoneyChanged, money);
+            Announce(ResourceType::MONEY, money);
             break;
     }
     Save();
@@ -183,15 +173,15 @@ void PlayerInventory::Increment(ResourceType res, std::int32_t amt) {
                 StartRefillCountdown();
             }
             rolls = AddCapped(rolls, amt, Vars().MaxDice());
-            Announce(GameManager::onRollsChanged, rolls);
+            Announce(ResourceType::ROLL, rolls);
             break;
         case ResourceType::RIDES:
             rides = Add(rides, amt);
-            Announce(GameManager::onRidesChanged, rides);
+            Announce(ResourceType::RIDES, rides);
             break;
         case ResourceType::MONEY:
             money = Add(money, amt);
-            Announce(GameManager::onMoneyChanged, money);
+            Announce(ResourceType::MONEY, money);
             break;
     }
     Save();
@@ -204,15 +194,15 @@ void PlayerInventory::Decrement(ResourceType res) {
                 StartRefillCountdown();
             }
             rolls = Add(rolls, -1);
-            Announce(GameManager::onRollsChanged, rolls);
+            Announce(ResourceType::ROLL, rolls);
             break;
         case ResourceType::RIDES:
             rides = Add(rides, -1);
-            Announce(GameManager::onRidesChanged, rides);
+            Announce(ResourceType::RIDES, rides);
             break;
         case ResourceType::MONEY:
             money = Add(money, -1);
-            Announce(GameManager::onMoneyChanged, money);
+            Announce(ResourceType::MONEY, money);
             break;
     }
     Save();
@@ -222,22 +212,22 @@ void PlayerInventory::Decrement(ResourceType res, std::int32_t amt) {
     switch (res) {
         case ResourceType::ROLL:
             rolls = std::min(Add(rolls, -std::int64_t{amt}), Vars().MaxDice());
-            Announce(GameManager::onRollsChanged, rolls);
+            Announce(ResourceType::ROLL, rolls);
             break;
         case ResourceType::RIDES:
             rides = Add(rides, -std::int64_t{amt});
-            Announce(GameManager::onRidesChanged, rides);
+            Announce(ResourceType::RIDES, rides);
             break;
         case ResourceType::MONEY:
             money = Add(money, -std::int64_t{amt});
-            Announce(GameManager::onMoneyChanged, money);
+            Announce(ResourceType::MONEY, money);
             break;
     }
     Save();
 }
 
 void PlayerInventory::AddRollIfTsPassed() {
-    const std::int64_t t = GameManager::GetUnixTime();
+    const std::int64_t t = RecordContext::Now();
     if (t < 0) {
         return;
     }
@@ -270,8 +260,8 @@ void PlayerInventory::SetAchievementYes(AchievementTitle a) {
     for (std::int32_t flag : ttls) {
         digits += std::to_string(flag);
     }
-    if (GameManager::instance) {
-        if (engine::PreferenceStore* prefs = GameManager::instance->preferences()) {
+    if (RecordContext* context = RecordContext::Current()) {
+        if (engine::PreferenceStore* prefs = context->Preferences()) {
             prefs->SetString("achievements", digits);
         }
     }
@@ -289,9 +279,12 @@ void PlayerInventory::AddNewToken(const std::string& tkn) {
 void PlayerInventory::AddRewardToInventory(const Reward& rw, const std::string& source) {
     // `source` says how it was won ("L3", "Chance", "Sub-board Completed", "Reward Store"); it
     // goes only to the event, the reward keeps the source its caller set.
-    GameBoards::TrackPF(
-        Enumerations::CustomEventEnum::REWARD_ADDED,
-        {{"TileID", rw.tileCode}, {"methodOfGettingReward", source}, {"RewardName", rw.rewardKey}});
+    if (RecordContext* context = RecordContext::Current()) {
+        context->ReportPlayerEvent(Enumerations::CustomEventEnum::REWARD_ADDED,
+                                   {{"TileID", rw.tileCode},
+                                    {"methodOfGettingReward", source},
+                                    {"RewardName", rw.rewardKey}});
+    }
     rwds->rwdsArr.push_back(rw);
     Save();
 }

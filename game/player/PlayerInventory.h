@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/player/OwnedTiles.h"
 #include "game/player/Reward.h"
 

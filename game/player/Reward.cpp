@@ -2,14 +2,12 @@
 
 #include "common/json/Record.h"
 #include "game/content/RewardData.h"
-#include "game/core/GameManager.h"
+#include "game/player/RecordContext.h"
 
 namespace {
 
 void SaveRecord() {
-    if (GameManager::instance) {
-        GameManager::instance->WriteAndSaveToPP();
-    }
+    RecordContext::Save();
 }
 
 void TakeIfSet(std::string& field, const std::string& value) {
@@ -42,7 +40,7 @@ void Reward::Use() {
 }
 
 void Reward::UpdateExpiryStatus() {
-    if (validTo > 0 && validTo < GameManager::GetUnixTime()) {
+    if (validTo > 0 && validTo < RecordContext::Now()) {
         isExpired = true;
     }
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/views/SoundPlayer.h"
 #include "engine/views/View.h"
+#include "game/content/SoundNames.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/AnnouncementUIController.h"
 #include "game/screens/ClickableText.h"
@@ -190,7 +191,7 @@ AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener,
     Button* featuredLook = &featuredTab;
     Button* updatesLook = &updatesTab;
     auto show = [=](bool featuredOn) {
-        views::SoundPlayer::Play("Effects", "Button_Click");
+        views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
         featuredObject->SetActive(featuredOn);
         updatesObject->SetActive(!featuredOn);
         featuredLook->imageColor = featuredOn ? colors::ACCENT : colors::SECONDARY;
@@ -207,7 +208,7 @@ AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener,
     NavigationManager* nav = ui.navigation;
     views::View* screen = &view;
     news.onClick.Subscribe([nav, screen] {
-        views::SoundPlayer::Play("Effects", "Button_Click");
+        views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
         if (nav != nullptr) {
             nav->ShowOtherView(*screen);
             nav->SetTopBarContentType(Enumerations::NavHeaderType::BLAND, "");

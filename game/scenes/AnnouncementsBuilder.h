@@ -3,6 +3,7 @@
 // and the board's "News" button that opens it.
 
 #include "game/scenes/BoardUiBuilder.h"
+#include "game/screens/ViewNames.h"
 
 namespace engine {
 class ImageDecoder;
@@ -15,7 +16,7 @@ class AnnouncementUIController;
 
 namespace scenes {
 
-inline constexpr const char* ANNOUNCEMENTS_VIEW = "Announcements";
+inline constexpr const char* ANNOUNCEMENTS_VIEW = view_names::ANNOUNCEMENTS;
 
 // The featured posts load their pictures through `media` and read them with `decoder`; with
 // either null they show pictures of our atlases.

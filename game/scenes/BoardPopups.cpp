@@ -6,6 +6,7 @@
 #include "engine/views/Popup.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/content/SoundNames.h"
 #include "game/core/AchievementTracker.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/Celebration.h"
@@ -90,7 +91,7 @@ views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
                 SetFlexibleWidth(button.gameObject());
                 Popup* owner = &popup;
                 button.onClick.Subscribe([owner] {
-                    views::SoundPlayer::Play("Effects", "Button_Click");
+                    views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
                     owner->Hide();
                 });
                 popup.buttons.emplace_back(button);

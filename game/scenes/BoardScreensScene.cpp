@@ -381,8 +381,15 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     // The board drawn under the UI, its tiles pressed where they are drawn, and the game's
     // fields of the driver's `state`.
     auto& hooks = boardView.AddComponent<engine::SceneHooks>();
-    hooks.renderWorld = [view = engine::Handle<BoardRenderer>(&renderer)](
+    // Under the fully shown dashboard, an opaque page over the whole screen, nothing of the
+    // board would show.
+    hooks.renderWorld = [view = engine::Handle<BoardRenderer>(&renderer), front = settings.front](
                             engine::DrawList& frame, const engine::FontMetrics& fonts) {
+        const DashboardViewController* dashboard =
+            front != nullptr ? front->dashboard.Get() : nullptr;
+        if (dashboard != nullptr && dashboard->coversScreen()) {
+            return;
+        }
         if (const BoardRenderer* r = view.Get(); r != nullptr && r->isActiveAndEnabled()) {
             r->Render(frame, fonts);
         }

@@ -12,6 +12,7 @@
 #include "engine/views/NamedButton.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/content/SoundNames.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/NavigationManager.h"
 
@@ -74,7 +75,7 @@ TopBarParts BuildTopBar(GameObject& canvas, const std::function<void()>& back) {
     Button& backButton = MakeButton(bar, "Back", "Back", colors::SECONDARY, 52);
     backButton.gameObject().GetComponent<RectTransform>()->Place({0, 0.5f}, {16, 0}, {110, 52});
     backButton.onClick.Subscribe([back] {
-        views::SoundPlayer::Play("Effects", "Button_Back");
+        views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_BACK);
         back();
     });
     Name(backButton, TOP_BAR_CATEGORY, "Back");
@@ -92,7 +93,7 @@ TopBarParts BuildTopBar(GameObject& canvas, const std::function<void()>& back) {
     Button& storeBack = MakeButton(store, "Back", "Back", colors::SECONDARY, 52);
     storeBack.gameObject().GetComponent<RectTransform>()->Place({0, 0.5f}, {16, 0}, {110, 52});
     storeBack.onClick.Subscribe([back] {
-        views::SoundPlayer::Play("Effects", "Button_Back");
+        views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_BACK);
         back();
     });
     Text& storeTitle = MakeLabel(store, "Store Title", "Store", 28, colors::GOLD, FontStyle::Bold);
@@ -133,7 +134,7 @@ void BuildBottomBar(GameObject& canvas, NavigationManager& nav) {
         }
         auto action = go;
         button.onClick.Subscribe([action] {
-            views::SoundPlayer::Play("Effects", "Button_Click");
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
             action();
         });
         Name(button, BOTTOM_BAR_CATEGORY, label);

@@ -15,6 +15,7 @@
 #include "engine/views/SoundPlayer.h"
 #include "engine/views/View.h"
 #include "game/content/BoardInfo.h"
+#include "game/content/SoundNames.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/MainDashTitleHeader.h"
@@ -85,23 +86,20 @@ UIDashboardTile& MakeEntry(GameObject& area, TileScreens* screens, views::PopupM
         PlaceLabel(body, "Name", 18, colors::TEXT, FontStyle::Bold, {0, 0}, {104, 8}, {310, 46});
     name.settings.wrap = true;
     Text& item = PlaceLabel(body, "Item", 15, colors::MUTED, FontStyle::Regular, {0, 1}, {104, -14},
-                            {210, 22});
+                            {192, 22});
     item.settings.wrap = false;
     Text& level =
         PlaceLabel(body, "Level", 18, colors::GOLD, FontStyle::Bold, {1, 0}, {-14, 10}, {56, 24});
     level.settings.horizontal = HorizontalAlign::Right;
     level.settings.wrap = false;
 
-    // The dimmer covers the entry but not its status button, which says how to buy it.
+    // Active while the entry is dimmed; the dimming itself darkens the name and the picture
+    // (an overlay over the card would cost a blended pass over every entry).
     GameObject& dim = MakeElement(body, "Dimmed");
     dim.GetComponent<RectTransform>()->Stretch();
-    Panel& dimPanel = dim.AddComponent<Panel>();
-    dimPanel.color = {0.05f, 0.07f, 0.11f, 0.5f};
-    dimPanel.cornerRadius = 14;
-    dimPanel.raycastTarget = false;
 
     GameObject& status = MakeElement(body, "Status");
-    status.GetComponent<RectTransform>()->Place({1, 1}, {-12, -12}, {156, 34});
+    status.GetComponent<RectTransform>()->Place({1, 1}, {-12, -12}, {178, 34});
     status.GetComponent<RectTransform>()->pivot = {1, 1};
     Panel& statusBack = status.AddComponent<Panel>();
     statusBack.cornerRadius = 17;
@@ -125,6 +123,8 @@ UIDashboardTile& MakeEntry(GameObject& area, TileScreens* screens, views::PopupM
     entry.button = button;
     entry.body = Handle<RectTransform>(body.GetComponent<RectTransform>());
     entry.fade = fade;
+    entry.nameColor = colors::TEXT;
+    entry.nameColor_dimmed = colors::MUTED;
     entry.textColor_pink = colors::TEXT;
     entry.textColor_blue = colors::TEXT;
     entry.textColor_yellow = look::ON_YELLOW;
@@ -208,7 +208,7 @@ Toggle& MakeChip(GameObject& row, const std::string& name, const std::string& la
     toggle.SetGroup(&group);
     toggle.onValueChanged.Subscribe([](bool isOn) {
         if (isOn) {
-            views::SoundPlayer::Play("Effects", "Button_Click");
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
         }
     });
     return toggle;
@@ -297,7 +297,7 @@ void BuildDashboard(BoardUi& ui, views::PopupManager& popups, const DashboardWir
         Button& close = MakeButton(row, "Back", "Back", colors::SECONDARY, 52);
         SetPreferredWidth(close.gameObject(), 110);
         close.onClick.Subscribe([n] {
-            views::SoundPlayer::Play("Effects", "Button_Back");
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_BACK);
             n->HandleBackButton();
         });
         Text& title = MakeLabel(row, "Title", "Dashboard", 30, colors::TEXT, FontStyle::Bold);
@@ -328,7 +328,8 @@ void BuildDashboard(BoardUi& ui, views::PopupManager& popups, const DashboardWir
             if (Transform* label = b->transform().Find("Label")) {
                 label->gameObject().GetComponent<Text>()->settings.fontSize = 17;
             }
-            b->onClick.Subscribe([] { views::SoundPlayer::Play("Effects", "Button_Click"); });
+            b->onClick.Subscribe(
+                [] { views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK); });
         }
     }
 

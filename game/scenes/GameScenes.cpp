@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/minigames/delivery/CityArt.h"
+#include "game/scenes/AccountPanelScene.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/FrameworkDemoScene.h"
 #include "game/scenes/GameSession.h"
@@ -13,6 +14,7 @@ void RegisterGameScenes(engine::SceneRegistry& scenes, engine::views::PopupManag
                         const GameSession& session) {
     // The game starts on the splash, which leads to the landing page.
     RegisterLandingScenes(scenes, popups, session.landingSettings());
+    RegisterAccountPanelScene(scenes, session.accountPanelSettings());
     RegisterBoardScreensScene(scenes, popups, session.boardSettings());
     RegisterFrameworkDemoScenes(scenes, session.frameworkSettings());
     scenes.Register(EMPTY_SCENE_NAME, [](engine::Scene&) {});

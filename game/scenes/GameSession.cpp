@@ -35,7 +35,12 @@ GameSession::GameSession(const GameSessionSettings& settings)
     landing_.prefs = settings.prefs;
     landing_.reports = reports_.get();
     landing_.urlOpener = settings.urlOpener;
+    landing_.social = settings.social;
     landing_.probeUrl = settings.probeUrl;
+    accountPanel_.client = settings.client;
+    accountPanel_.prefs = settings.prefs;
+    accountPanel_.clipboard = settings.clipboard;
+    accountPanel_.deviceId = settings.deviceId;
     framework_.assetFolder = settings.assetFolder;
     framework_.dataFolder = settings.dataFolder;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "game/scenes/AccountPanelScene.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/FrameworkDemoScene.h"
 #include "game/scenes/LandingScenes.h"
@@ -43,6 +44,8 @@ struct GameSessionSettings {
     engine::driver::EventLog* events = nullptr;
     engine::UrlOpener* urlOpener = nullptr;
     engine::Clipboard* clipboard = nullptr;
+    // Null: no social network.
+    engine::SocialNetworkClient* social = nullptr;
     std::string deviceId;
     // What the connectivity watch probes; "" (the embedded backend): nothing to watch.
     std::string probeUrl;
@@ -63,6 +66,8 @@ public:
     const BoardSceneSettings& boardSettings() const { return board_; }
     // The landing page's services.
     const LandingSceneSettings& landingSettings() const { return landing_; }
+    // The account panel's services.
+    const AccountPanelSettings& accountPanelSettings() const { return accountPanel_; }
     // The framework demo's folders.
     const FrameworkDemoSettings& frameworkSettings() const { return framework_; }
 
@@ -73,6 +78,7 @@ private:
     std::unique_ptr<TileJourneyScreens> tileScreens_;
     BoardSceneSettings board_;
     LandingSceneSettings landing_;
+    AccountPanelSettings accountPanel_;
     FrameworkDemoSettings framework_;
 };
 

@@ -13,6 +13,7 @@
 #include "game/scenes/UiParts.h"
 #include "game/screens/GoodTileEventView.h"
 #include "game/screens/PartnerContentLayoutController.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/TileEventView.h"
 
 using namespace engine;
@@ -64,8 +65,8 @@ Button& LinkButton(GameObject& row, const char* name, const char* label, Color c
 
 GoodTileEventView& BuildGoodsPage(BoardUi& ui, UrlOpener* opener) {
     views::View& view =
-        MakePage(*ui.viewsRoot, "Good Tile Content View", "Tile Events", "Good Tile Content",
-                 TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
+        MakePage(*ui.viewsRoot, "Good Tile Content View", view_names::TILE_EVENTS,
+                 view_names::GOOD_TILE_CONTENT, TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
     GameObject& page = view.gameObject();
     page.GetComponent<VerticalLayoutGroup>()->spacing = 10;
     Text& brand = MakeLabel(page, "Brand", "", 30, colors::GOLD, FontStyle::Bold);
@@ -143,7 +144,7 @@ void RegisterPleaseDonatePopup(views::PopupManager& popups) {
         panelObject.AddComponent<ContentSizeFitter>().verticalFit =
             ContentSizeFitter::Fit::PreferredSize;
         views::Popup& popup = root.AddComponent<views::Popup>();
-        popup.category = "Tile Events";
+        popup.category = view_names::TILE_EVENTS;
         Image& heart = MakePicture(panelObject, "Picture", {"ui", "gift"}, colors::GOLD);
         SetPreferredHeight(heart.gameObject(), 90);
         Text& title =

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneHooks.h"
 #include "engine/driver/StateProvider.h"
+#include "engine/platform/SocialLoginDialog.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -15,10 +16,13 @@
 #include "game/backend/FrontBackInterface.h"
 #include "game/landing/LandingPageController.h"
 #include "game/landing/PasswordResetForm.h"
+#include "game/landing/PlayfabFacebookAuthHandler.h"
 #include "game/landing/SplashScreenHandler.h"
 #include "game/minigames/framework/BGMController.h"
+#include "game/scenes/AccountPanelScene.h"
 #include "game/scenes/BoardScreensScene.h"
 #include "game/scenes/ConnectivityWatchBuilder.h"
+#include "game/scenes/SocialSignInBuilder.h"
 #include "game/scenes/UiParts.h"
 #include "game/scenes/UpdateGamePopup.h"
 
@@ -117,6 +121,7 @@ public:
     Handle<LandingPageController> page;
     Handle<Text> resetError;
     BackendComms::BackendClient* client = nullptr;
+    SocialSignIn social;
 
     std::string StateJson() const override {
         nlohmann::json state = nlohmann::json::object();
@@ -151,6 +156,13 @@ public:
                             {"recoveryError", line(p->resetPwErrMsg)},
                             {"resetError", line(resetError)},
                             {"storedSignIn", p->storedSignInRunning()}};
+        if (const auto* handler = social.handler.Get()) {
+            const SocialLoginDialog* dialog = social.dialog.Get();
+            state["landing"]["social"] = {{"status", handler->_message},
+                                          {"error", handler->messageIsError()},
+                                          {"dialog", dialog != nullptr && dialog->open()},
+                                          {"signingUp", dialog != nullptr && dialog->signingUp()}};
+        }
         state["playerId"] = client != nullptr && client->isSignedIn()
                                 ? nlohmann::json(client->playFabId())
                                 : nlohmann::json(nullptr);
@@ -205,6 +217,7 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     page.urlOpener = settings.urlOpener;
     page.tempfbi = fbi;
     page.boardScene = BOARD_SCENE_NAME;
+    page.accountPanelScene = ACCOUNT_PANEL_SCENE_NAME;
 
     // The first view: the game's name and the ways in.
     {
@@ -221,6 +234,8 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
         page.btnsToLogInUi.emplace_back(MakeButton(s, "To Sign In", "Sign in with e-mail"));
         page.btnsToRegUi.emplace_back(
             MakeButton(s, "To Sign Up", "Create an account", colors::GOOD));
+        page.btn_guest =
+            MakeButton(s, "Play As Guest", "Play as guest on this device", colors::SECONDARY);
         page.btn_tnc = MakeLinkButton(s, "Terms", "Terms and conditions");
         start.Show(false);
         page.prelogin_ui = start;
@@ -325,6 +340,9 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
         page.fader = fader;
     }
 
+    const SocialSignIn social =
+        BuildSocialSignIn(canvas, page, fbi, settings.client, settings.social);
+
     // The page's music, at the level the player chose.
     auto& bgm = canvas.AddComponent<framework::BGMController>();
     bgm.currentSceneBGMName = landing::LANDING_SCENE_NAME;
@@ -335,6 +353,7 @@ void BuildLandingScene(Scene& scene, views::PopupManager& popups,
     state->page = page;
     state->resetError = resetErrorLine;
     state->client = settings.client;
+    state->social = social;
     hooks.state = state;
 
     GameObject& popupRoot = scene.CreateObject("Popups");

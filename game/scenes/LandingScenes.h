@@ -13,6 +13,7 @@
 
 namespace engine {
 class PreferenceStore;
+class SocialNetworkClient;
 class UrlOpener;
 }  // namespace engine
 namespace engine::views {
@@ -31,6 +32,8 @@ struct LandingSceneSettings {
     engine::PreferenceStore* prefs = nullptr;
     GameReports* reports = nullptr;
     engine::UrlOpener* urlOpener = nullptr;
+    // Null: no social network, and no social sign-in on the page.
+    engine::SocialNetworkClient* social = nullptr;
     // The address the connectivity watch probes; "" (the embedded backend): no watch.
     std::string probeUrl;
 };

@@ -17,6 +17,7 @@
 #include "engine/views/NamedButton.h"
 #include "engine/views/PopupManager.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/content/SoundNames.h"
 #include "game/player/Reward.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/UiParts.h"
@@ -27,6 +28,7 @@
 #include "game/screens/StoreViews.h"
 #include "game/screens/TabGroup.h"
 #include "game/screens/TileContentView.h"
+#include "game/screens/ViewNames.h"
 
 namespace scenes {
 
@@ -36,7 +38,7 @@ using engine::views::View;
 
 namespace {
 
-constexpr const char* DETAILS_VIEW = "Store/Item Details";
+constexpr const char* DETAILS_VIEW = view_names::STORE_ITEM_DETAILS;
 // The store's two pages, switched by its tabs.
 constexpr const char* STORE_PAGES = "Store Pages";
 constexpr float STORE_PAGES_HEIGHT = 560;
@@ -229,7 +231,7 @@ MyRewardsViewController& BuildRewardsList(BoardUi& ui, NavigationManager& nav,
     controller.openReward = std::move(openReward);
     NavigationManager* n = &nav;
     toStore.onClick.Subscribe([n] {
-        views::SoundPlayer::Play("Effects", "Button_Click");
+        views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
         n->GoToStore();
     });
     return controller;
@@ -293,7 +295,7 @@ Toggle& MakeTab(GameObject& row, const std::string& name, const std::string& lab
     toggle.SetGroup(&group);
     toggle.onValueChanged.Subscribe([](bool isOn) {
         if (isOn) {
-            views::SoundPlayer::Play("Effects", "Button_Click");
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
         }
     });
     return toggle;
@@ -372,7 +374,7 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
     Handle<FirstTokenScreenHandler> tokenHandler(tokens);
     store.promptBuyToken = [tokenHandler](const TokenData& td) {
         if (FirstTokenScreenHandler* t = tokenHandler.Get()) {
-            views::SoundPlayer::Play("Effects", "Button_Click");
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
             t->PromptBuyToken(td);
         }
     };
@@ -385,7 +387,7 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
         if (v == nullptr || d == nullptr) {
             return;
         }
-        views::SoundPlayer::Play("Effects", "Button_Click");
+        views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
         n->ShowOtherView(*v);
         d->InitFromRewardItemAndData(item, data);
     };

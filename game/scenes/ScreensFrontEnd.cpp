@@ -9,6 +9,7 @@
 #include "engine/views/SoundPlayer.h"
 #include "engine/views/ViewDirectory.h"
 #include "game/board/GameBoards.h"
+#include "game/content/SoundNames.h"
 #include "game/play/BoardRenderer.h"
 #include "game/play/CollectRentAnimController.h"
 #include "game/play/MainBoardUIController.h"
@@ -71,7 +72,7 @@ void ScreensFrontEnd::QueuePopup(PopupRequest request, std::function<void()> onH
             auto action = request.buttons[i];
             b->onClick.Clear();
             b->onClick.Subscribe([p, action] {
-                engine::views::SoundPlayer::Play("Effects", "Button_Click");
+                engine::views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
                 p->Hide(true);
                 action();
             });

@@ -18,6 +18,7 @@
 #include "game/board/CategoryTile.h"
 #include "game/board/GameBoards.h"
 #include "game/board/GoodTile.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
 #include "game/scenes/BoardPopups.h"
@@ -33,6 +34,7 @@
 #include "game/screens/TileContentView.h"
 #include "game/screens/TileTierItem.h"
 #include "game/screens/UpgradeTileEventView.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/PopupNames.h"
 #include "game/tile_events/TileEventsViewController.h"
 
@@ -48,7 +50,7 @@ using scenes::colors::TEXT;
 
 namespace {
 
-constexpr const char* TILE_EVENTS = "Tile Events";
+constexpr const char* TILE_EVENTS = view_names::TILE_EVENTS;
 constexpr float MARKER_X = 34;
 // The quiz card's paper and its options' rows; its labels start in the grey the quiz resets
 // them to.
@@ -77,7 +79,8 @@ TileTierItem& MakeItem(GameObject& ladder, int index, const ItemLook& look) {
     back.color = look.levelTier ? CARD : Color{0, 0, 0, 0};
     back.cornerRadius = 14;
     Button& button = row.AddComponent<Button>();
-    button.onClick.Subscribe([] { views::SoundPlayer::Play("Effects", "Button_Click"); });
+    button.onClick.Subscribe(
+        [] { views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK); });
     GameObject& markerObject = scenes::MakeElement(row, "Marker");
     markerObject.GetComponent<RectTransform>()->Place({0, 0.5f}, {MARKER_X - 13, 0}, {26, 26});
     Image& marker = markerObject.AddComponent<Image>();
@@ -362,7 +365,7 @@ void RegisterTilePopups(views::PopupManager& popups) {
     scenes::RegisterCelebrationPopup(
         popups, popup_names::TILE_UPGRADED,
         {"Tile upgraded!", "Your tile earns more rent from now on.", "Level up", {"OK"}}, true,
-        "Success");
+        sound_names::SUCCESS);
     RegisterNoticePopup(popups, popup_names::CHANCE_PRIZE,
                         {"You've won {0}!", "", "", {"Claim"}, true});
     RegisterNoticePopup(popups, popup_names::PASSED_GO,
@@ -468,8 +471,9 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
     goods = goodsPage;
 
     // The chance screens: the invitation to spin, then the wheel.
-    View& info = scenes::MakePage(*ui.viewsRoot, "Chance Info View", ChanceUIController::VIEW_GROUP,
-                                  "Chance/Info", scenes::TOP_BAR_HEIGHT, views::Transition::Scale);
+    View& info =
+        scenes::MakePage(*ui.viewsRoot, "Chance Info View", ChanceUIController::VIEW_GROUP,
+                         view_names::CHANCE_INFO, scenes::TOP_BAR_HEIGHT, views::Transition::Scale);
     info.SetSortingOverride(60);
     Text& infoTitle =
         scenes::MakeLabel(info.gameObject(), "Title", "Lucky Draw", 36, GOLD, FontStyle::Bold);

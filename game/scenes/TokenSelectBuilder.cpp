@@ -4,6 +4,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/content/SoundNames.h"
 #include "game/minigames/framework/GridLayoutScaler.h"
 #include "game/minigames/framework/PopupCaller.h"
 #include "game/play/MainBoardUIController.h"
@@ -52,7 +53,8 @@ TokenSelectUIItem& MakeEntry(GameObject& row, const TokenData& td) {
     back.color = colors::CARD;
     back.cornerRadius = 12;
     Button& button = object.AddComponent<Button>();
-    button.onClick.Subscribe([] { views::SoundPlayer::Play("Effects", "Button_Click"); });
+    button.onClick.Subscribe(
+        [] { views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK); });
     Image& picture = MakePicture(object, "Picture", {});
     picture.rect().Stretch(10, 4, 10, td.isPremium ? 56 : 26);
     // Premium names ("pork floss bun", "red plastic chair") take two lines under a smaller
@@ -110,7 +112,7 @@ FirstTokenScreenHandler& BuildTokenSelect(BoardUi& ui, views::PopupManager& popu
     SetPreferredWidth(help.gameObject(), 48);
     help.onClick.Subscribe([callerHandle] {
         if (framework::PopupCaller* c = callerHandle.Get()) {
-            views::SoundPlayer::Play("Effects", "Button_Click");
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
             c->ShowPopup(ABOUT_TOKENS_POPUP);
         }
     });

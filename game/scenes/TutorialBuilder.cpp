@@ -6,6 +6,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/content/SoundNames.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/TutorialController.h"
 
@@ -98,7 +99,8 @@ TutorialController& BuildTutorial(BoardUi& ui) {
     }
     Button& big = MakeButton(card, "Next", "Next", colors::GOOD, 64);
     for (Button* b : {&close, &big, markerButtons[0], markerButtons[1], markerButtons[2]}) {
-        b->onClick.Subscribe([] { views::SoundPlayer::Play("Effects", "Button_Click"); });
+        b->onClick.Subscribe(
+            [] { views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK); });
     }
 
     tutorial.btn_close = close;

@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/tween/Tween.h"
+#include "game/screens/ViewNames.h"
 
 namespace engine {
 class AudioMixer;
@@ -45,7 +46,7 @@ public:
     static constexpr const char* SFX1_PARAM_NAME = "sfx1_volume";
     static constexpr const char* SFX2_PARAM_NAME = "sfx2_volume";
     static constexpr bool isFBAvailable = false;
-    static constexpr const char* DOC_VIEW = "Account Settings/Document";
+    static constexpr const char* DOC_VIEW = view_names::ACCOUNT_DOCUMENT;
 
     engine::Handle<engine::ui::Toggle> SfxEnabled, MusicEnabled, NotifsEnabled, SocialLinked;
     engine::Handle<engine::ui::Button> DeactivateAccButton, LogoutButton, TOSButton,

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/content/SoundNames.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ Flight FlightOf(std::size_t i, std::size_t n) {
 void Celebration::OnEnable() {
     elapsed_ = 0;
     if (!sound.empty()) {
-        engine::views::SoundPlayer::Play("Effects", sound);
+        engine::views::SoundPlayer::Play(sound_names::EFFECTS, sound);
     }
     Place();
 }

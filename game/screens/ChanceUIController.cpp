@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/views/SoundPlayer.h"
+#include "game/content/SoundNames.h"
 #include "game/minigames/framework/EaseFunctions.h"
 
 namespace {
@@ -122,7 +123,7 @@ void ChanceUIController::Spin(float duration, float endRotation) {
 void ChanceUIController::Spin(float duration, float endRotation, std::string prize,
                               std::function<void()> onPrize) {
     (void)prize;
-    engine::views::SoundPlayer::Play("Effects", "Chance_Lucky_Draw_Roll");
+    engine::views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::CHANCE_ROLL);
     withPrize_ = true;
     isSpinning = true;
     turning_ = true;

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Graphic.h"
+#include "game/screens/ViewNames.h"
 
 namespace engine::ui {
 class Button;
@@ -27,8 +28,8 @@ public:
 
 class ChanceUIController : public engine::Component {
 public:
-    static constexpr const char* VIEW_GROUP = "UIDump";
-    static constexpr const char* VIEW_NAME = "Chance/Wheel";
+    static constexpr const char* VIEW_GROUP = view_names::DUMP;
+    static constexpr const char* VIEW_NAME = view_names::CHANCE_WHEEL;
 
     engine::Handle<engine::ui::Text> PrizeText;
     // Display names of the segments in wheel order: roll1, booster, go, roll2, real, ride, money.

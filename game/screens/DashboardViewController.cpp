@@ -97,10 +97,14 @@ void DashboardViewController::Wire() {
                 }
             }
         };
-        tokens_.push_back(
-            view->onShowFinished.SubscribeScoped([setScrolling] { setScrolling(true); }));
-        tokens_.push_back(
-            view->onHideStart.SubscribeScoped([setScrolling] { setScrolling(false); }));
+        tokens_.push_back(view->onShowFinished.SubscribeScoped([this, setScrolling] {
+            covering_ = true;
+            setScrolling(true);
+        }));
+        tokens_.push_back(view->onHideStart.SubscribeScoped([this, setScrolling] {
+            covering_ = false;
+            setScrolling(false);
+        }));
         tokens_.push_back(view->onHideFinished.SubscribeScoped([this] {
             for (const auto& area : scrollAreas) {
                 if (engine::ui::ScrollArea* s = area.Get()) {
@@ -133,7 +137,12 @@ void DashboardViewController::Wire() {
     if (engine::ui::Button* b = btn_ChangeToken.Get()) {
         b->onClick.Subscribe([this] { OpenTokenChangeUI(); });
     }
-    tokens_.push_back(GameManager::onPlayerDataLoaded.SubscribeScoped([this] { UsePlayerData(); }));
+    // The boards not visited yet are built with the record, behind the loading screen, rather
+    // than in the frame the dashboard first opens.
+    tokens_.push_back(GameManager::onPlayerDataLoaded.SubscribeScoped([this] {
+        EnsureBoardsBuilt();
+        UsePlayerData();
+    }));
     tokens_.push_back(BackendComms::FrontBackInterface::onAccountInfoLoaded.SubscribeScoped(
         [this] { SetUsernameText(); }));
     moneyToken_ = GameManager::onMoneyChanged.SubscribeScoped(

@@ -7,7 +7,8 @@
 // the tile's journey or goods page on a tap.
 //
 // Boards hand it their tiles after loading the player's (LoadDataIntoTiles); boards the player
-// has not visited yet are built when the dashboard first shows, so every page is full. The
+// has not visited yet are built when the record loads (or at the latest when the dashboard
+// shows), so every page is full. The
 // scene builder wires the fields below and calls Wire once; the pages, entries and tabs are
 // the scene's objects. Main thread only.
 
@@ -95,6 +96,9 @@ public:
     void ShowTab(int tab);
     // Lets the entries of the page shown slide in, one after another.
     void AnimateCurrentPage();
+    // Fully shown (its show animation over, no hide begun): the opaque page hides the board,
+    // which need not be drawn.
+    bool coversScreen() const { return covering_; }
     // Builds every board not built yet, so each page lists its tiles.
     static void EnsureBoardsBuilt();
 
@@ -107,6 +111,7 @@ private:
 
     int filter_ = 0;
     bool wired_ = false;
+    bool covering_ = false;
     std::vector<engine::ScopedSubscription<>> tokens_;
     engine::ScopedSubscription<std::int32_t> moneyToken_;
     engine::ScopedSubscription<int> tabToken_;

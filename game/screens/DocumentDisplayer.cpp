@@ -1,7 +1,7 @@
 #include "game/screens/DocumentDisplayer.h"
 
 #include "engine/ui/Text.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/screens/NavigationManager.h"
 
 void DocumentDisplayer::DisplayDoc(std::string_view title) {

@@ -19,6 +19,7 @@
 #include "engine/core/Handle.h"
 #include "engine/render/DrawList.h"
 #include "game/content/TokenData.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/PopupNames.h"
 
 namespace engine::ui {
@@ -50,8 +51,8 @@ private:
 
 class FirstTokenScreenHandler : public engine::Component {
 public:
-    static constexpr const char* VIEW_GROUP = "Navigation UI Views";
-    static constexpr const char* VIEW_NAME = "Token Select";
+    static constexpr const char* VIEW_GROUP = view_names::NAVIGATION;
+    static constexpr const char* VIEW_NAME = view_names::TOKEN_SELECT;
     static constexpr const char* CONFIRM_POPUP = "Confirm Token Pick";
     static constexpr const char* BUY_POPUP = "Confirm Buy Token";
     static constexpr const char* NEW_TOKEN_POPUP = "New Token";

@@ -13,8 +13,10 @@
 #include "engine/views/SoundPlayer.h"
 #include "engine/views/View.h"
 #include "game/board/GoodTile.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/ViewNames.h"
 
 namespace {
 
@@ -32,11 +34,11 @@ void GoodTileEventView::Awake() {
     Tap(minusButton, [this] { DecrementDonation(); });
     Tap(resetButton, [this] { ResetInputField(); });
     Tap(sendButton, [this] {
-        engine::views::SoundPlayer::Play("Effects", "Success");
+        engine::views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::SUCCESS);
         SendDonation();
     });
     Tap(closeButton, [] {
-        engine::views::SoundPlayer::Play("Effects", "Button_Back");
+        engine::views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_BACK);
         if (NavigationManager* nav = NavigationManager::instance.Get()) {
             nav->GoToPreviousScreen();
         }
@@ -139,7 +141,7 @@ void GoodTileEventView::UpdateInputFieldText() {
 void GoodTileEventView::SendDonation() {
     engine::Log::Info("Donation sent!");
     if (NavigationManager* nav = NavigationManager::instance.Get();
-        nav != nullptr && nav->GetTopStackViewName() == "Good Tile Content") {
+        nav != nullptr && nav->GetTopStackViewName() == view_names::GOOD_TILE_CONTENT) {
         nav->GoToPreviousScreen();
     } else if (auto* view = gameObject().GetComponent<engine::views::View>()) {
         view->Hide(true);

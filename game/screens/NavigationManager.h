@@ -23,7 +23,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/views/View.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
+#include "game/screens/ViewNames.h"
 
 namespace engine::ui {
 class Text;
@@ -40,13 +41,13 @@ public:
         OTHER = 5
     };
 
-    static constexpr const char* NAV_VIEW_GROUP = "Navigation UI Views";
-    static constexpr const char* DUMP_VIEW_GROUP = "UIDump";
-    static constexpr const char* FRIENDS_VIEW = "Friends";
-    static constexpr const char* STORE_VIEW = "Store";
-    static constexpr const char* DASHBOARD_VIEW = "Dashboard";
-    static constexpr const char* ACCOUNT_VIEW = "Account Settings";
-    static constexpr const char* REWARDS_VIEW = "Rewards";
+    static constexpr const char* NAV_VIEW_GROUP = view_names::NAVIGATION;
+    static constexpr const char* DUMP_VIEW_GROUP = view_names::DUMP;
+    static constexpr const char* FRIENDS_VIEW = view_names::FRIENDS;
+    static constexpr const char* STORE_VIEW = view_names::STORE;
+    static constexpr const char* DASHBOARD_VIEW = view_names::DASHBOARD;
+    static constexpr const char* ACCOUNT_VIEW = view_names::ACCOUNT;
+    static constexpr const char* REWARDS_VIEW = view_names::REWARDS;
 
     static engine::Handle<NavigationManager> instance;
 

@@ -8,6 +8,7 @@
 #include "engine/views/SoundPlayer.h"
 #include "game/board/BoardLinks.h"
 #include "game/board/GameBoards.h"
+#include "game/content/SoundNames.h"
 
 const char* PartnerLinkButtons::TypeName(Which which) {
     switch (which) {
@@ -49,7 +50,7 @@ void PartnerLinkButtons::Set(const PartnerData& pd) {
             continue;
         }
         taps_[static_cast<std::size_t>(i)] = button->onClick.SubscribeScoped([this, which, link] {
-            engine::views::SoundPlayer::Play("Effects", "Button_Click");
+            engine::views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
             engine::Log::Info("Open link " + link);
             if (opener != nullptr) {
                 opener->Open(link);

@@ -75,11 +75,10 @@ engine::SpriteRef RewardPicture(const Reward& reward, const PartnerData* partner
         gm != nullptr ? gm->gameData().FindRewardDataByKey(reward.rewardKey) : RewardData{};
     const std::string& img = definition.imgSrc;
     const std::string source = Lower(reward.source);
-    // A partner's own reward sold again in the store keeps its picture in the partner's atlas:
-    // the shop's sheet draws only the store's own goods, which belong to no tile.
-    const bool partnersOwn = !definition.tileCode.empty();
-    if (source == "l3" || ((source == "store" || source == "shop") && partnersOwn)) {
-        const std::string& code = source == "l3" ? reward.tileCode : definition.tileCode;
+    // Each source has its sheet; the shop's draws every item of the catalogue, the partners'
+    // own rewards it sells among them.
+    if (source == "l3") {
+        const std::string& code = reward.tileCode;
         PartnerData pd = partner != nullptr ? *partner : PartnerData{};
         if (pd.code != code && gm != nullptr) {
             pd = gm->gameData().FindPartnerDataByCode(code);

@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoardLinks.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerData.h"
 #include "game/tile_events/TileScreens.h"
@@ -139,7 +140,7 @@ void RewardUseUIController::OnUseButtonClicked() {
             // Credited already: the banner only shows it.
             screens->PlayCollectAnim(CollectAnim::PLAIN, definition.MoneyPrize(),
                                      currReward.brandName, {});
-            screens->PlaySound("Effects", "Reward_on_claim");
+            screens->PlaySound(sound_names::EFFECTS, sound_names::REWARD_ON_CLAIM);
         }
         return;
     }

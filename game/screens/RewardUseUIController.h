@@ -22,7 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/player/Reward.h"
 
 namespace engine {

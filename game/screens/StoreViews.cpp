@@ -162,9 +162,9 @@ void StoreItemDetailsView::OnUnlockButtonPressed() {
     }
     PopupRequest request;
     request.name = CONFIRM_POPUP;
-    request.labels = {"", std::string(GameManager::MONEY_NAME_SHORT) + " " +
-                              std::to_string(currStoreRewardItem.Price) +
-                              " will be deducted from your wallet"};
+    request.labels = PopupLabels({.body = std::string(GameManager::MONEY_NAME_SHORT) + " " +
+                                          std::to_string(currStoreRewardItem.Price) +
+                                          " will be deducted from your wallet"});
     request.buttons = {{}, [this] { OnConfirmBuyButtonPressed(); }};
     screens->QueuePopup(std::move(request), {});
 }
@@ -228,7 +228,8 @@ void StoreItemDetailsView::OnBuyRewardError(const BackendComms::BackendError& er
     // Nothing was bought: the button is as it was before the order.
     InitFromRewardItemAndData(currStoreRewardItem, currRewardData);
     if (screens != nullptr) {
-        screens->QueuePopup({REFUSED_POPUP, {"", OrderRefusalText(error.error)}, {}, {}}, {});
+        screens->QueuePopup(
+            {REFUSED_POPUP, PopupLabels({.body = OrderRefusalText(error.error)}), {}, {}}, {});
     }
 }
 

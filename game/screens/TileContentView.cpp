@@ -23,7 +23,8 @@
 #include "game/board/GameBoards.h"
 #include "game/board/Tile.h"
 #include "game/board/ZoneCategoryTile.h"
-#include "game/core/Enumerations.h"
+#include "game/content/SoundNames.h"
+#include "game/content/Enumerations.h"
 #include "game/core/GameManager.h"
 #include "game/minigames/TypeCMiniGame.h"
 #include "game/minigames/framework/BGMController.h"
@@ -253,7 +254,7 @@ void TileContentView::Awake() {
     }
     if (engine::ui::Button* b = closeButton.Get()) {
         b->onClick.Subscribe([this] {
-            engine::views::SoundPlayer::Play("Effects", "Button_Back");
+            engine::views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_BACK);
             SignalContentDone();
         });
     }

@@ -18,7 +18,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/render/DrawList.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
+#include "game/screens/ViewNames.h"
 
 namespace engine::ui {
 class Button;
@@ -26,8 +27,8 @@ class Button;
 
 class TutorialController : public engine::Component {
 public:
-    static constexpr const char* VIEW_GROUP = "UIDump";
-    static constexpr const char* VIEW_NAME = "Tutorial";
+    static constexpr const char* VIEW_GROUP = view_names::DUMP;
+    static constexpr const char* VIEW_NAME = view_names::TUTORIAL;
 
     engine::Handle<engine::ui::Button> btn_close;
     engine::Handle<engine::ui::Button> btn_1;

@@ -18,7 +18,7 @@
 #include "game/board/GoodTile.h"
 #include "game/board/ZoneCategoryTile.h"
 #include "game/content/GameVariables.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/core/GameManager.h"
 #include "game/screens/UpgradeTileEventView.h"
 #include "game/tile_events/PopupNames.h"
@@ -182,6 +182,13 @@ void UIDashboardTile::UpdateTileStatus() {
     }
     if (engine::GameObject* dim = dimmedLayer.Get()) {
         dim->SetActive(shown_.dimmed);
+    }
+    if (engine::ui::Text* name = tileNameText.Get()) {
+        name->color = shown_.dimmed ? nameColor_dimmed : nameColor;
+    }
+    if (engine::ui::Image* image = tileImage.Get()) {
+        const float shade = shown_.dimmed ? pictureShade_dimmed : 1.0f;
+        image->color = {shade, shade, shade, 1};
     }
 }
 

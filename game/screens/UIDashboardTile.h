@@ -1,8 +1,9 @@
 #pragma once
 // One entry of the dashboard: a tile of a board with its picture, name, item, level and a status
 // button saying what the player can do next (acquire for a price, upgrade for a price, view).
-// Entries not yet acquired are dimmed. A tap opens the tile's journey, its level-1 content or
-// its goods page from the dashboard, so tiles are bought and upgraded without landing on them.
+// Entries not yet acquired are dimmed (`dimmedLayer` shows, the name and picture darken). A tap
+// opens the tile's journey, its level-1 content or its goods page from the dashboard, so tiles are
+// bought and upgraded without landing on them.
 //
 // The entry stays bound to its tile (watched through a handle) until it is bound again or
 // destroyed, and redraws on every level change of the tile and on every game-data or
@@ -68,6 +69,9 @@ public:
     engine::Handle<engine::ui::CanvasGroup> fade;
     engine::Color textColor_pink{}, textColor_blue{}, textColor_yellow{};
     engine::Color bgspr_pink{}, bgspr_blue{}, bgspr_yellow{};
+    // The name's colour, and how far the picture is darkened, while the entry is dimmed.
+    engine::Color nameColor{1, 1, 1, 1}, nameColor_dimmed{0.6f, 0.6f, 0.6f, 1};
+    float pictureShade_dimmed = 0.55f;
     TileScreens* screens = nullptr;
     engine::views::PopupManager* popups = nullptr;
 

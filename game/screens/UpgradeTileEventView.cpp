@@ -432,7 +432,7 @@ void UpgradeTileEventView::UpdateView() {
     // a level's content, it would otherwise still name the level it showed before.
     const CategoryTile* tile = currentTile.Get();
     NavigationManager* nav = Nav();
-    if (tile != nullptr && nav != nullptr && nav->GetTopStackViewName() == "Tile Journey") {
+    if (tile != nullptr && nav != nullptr && nav->GetTopStackViewName() == VIEW_NAME) {
         nav->SetTopBarContentType(NavHeaderType::CONTENT, "L" + std::to_string(tile->currentLevel));
     }
 }

@@ -20,6 +20,7 @@
 #include "game/content/QuizData.h"
 #include "game/content/TileData.h"
 #include "game/player/Reward.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/TileEventView.h"
 
 namespace engine::ui {
@@ -39,8 +40,8 @@ class PartnerContentLayoutController;
 
 class UpgradeTileEventView : public TileEventView {
 public:
-    static constexpr const char* VIEW_GROUP = "Tile Events";
-    static constexpr const char* VIEW_NAME = "Tile Journey";
+    static constexpr const char* VIEW_GROUP = view_names::TILE_EVENTS;
+    static constexpr const char* VIEW_NAME = view_names::TILE_JOURNEY;
     static constexpr const char* UIPOPUP_NAME_ACQUIREPAY = "Pay Acquisition Fee";
     static constexpr const char* UIBUTTON_NAME_ACQUIRE = "Acquire";
     static constexpr const char* UIPOPUP_NAME_UPGRADE = "Pay Upgrade Fee";

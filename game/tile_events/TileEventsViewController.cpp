@@ -12,10 +12,12 @@
 #include "game/board/GoodTile.h"
 #include "game/board/ZoneCategoryTile.h"
 #include "game/content/GameVariables.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/play/PlayerController.h"
 #include "game/player/PlayerData.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/TileScreens.h"
 
 using Enumerations::GameState;
@@ -26,7 +28,7 @@ TileEventsViewController::OnTileFeedbackFinished TileEventsViewController::onTil
 
 namespace {
 
-constexpr const char* JOURNEY_VIEW = "Tile Journey";
+constexpr const char* JOURNEY_VIEW = view_names::TILE_JOURNEY;
 
 TileScreens& Screens() {
     TileScreens* screens = GameBoards::Get().screens;
@@ -50,11 +52,12 @@ std::vector<std::string> AcquiredLabels(const std::string& acqMethod, const std:
                                         bool earnsRent) {
     const GameVariables& vars = GameBoards::Vars();
     if (acqMethod == "paid") {
-        return {"", tileName + " is yours: money well spent.",
-                "Paid " + Money(vars.AcquisitionCost())};
+        return PopupLabels({.body = tileName + " is yours: money well spent.",
+                            .detail = "Paid " + Money(vars.AcquisitionCost())});
     }
-    return {"", tileName + " is yours, free of charge.",
-            earnsRent ? "Rent " + Money(vars.GetTileRentAmount(1)) + " a pass" : "Level 1"};
+    return PopupLabels(
+        {.body = tileName + " is yours, free of charge.",
+         .detail = earnsRent ? "Rent " + Money(vars.GetTileRentAmount(1)) + " a pass" : "Level 1"});
 }
 
 PopupRequest AcquiredPopup(const std::string& popupName, const std::string& acqMethod,
@@ -207,24 +210,24 @@ void TileEventsViewController::ShowTileBeingUpgraded(int toLevel, const Category
     // It names the tile, what the rise cost and the rent it earns now.
     const GameVariables& vars = GameBoards::Vars();
     const std::string building = toLevel >= 3 ? "a hotel" : "a house";
-    Screens().QueuePopup({tileUpgrPopup,
-                          {"",
-                           "You paid " + Money(vars.GetUpgradeCost(toLevel - 1)) + ": " +
-                               tile.tileData.name + " is now " + building + ".",
-                           "Rent " + Money(vars.GetTileRentAmount(toLevel)) + " a pass"},
-                          {toLevel == 2, toLevel == 3},
-                          {}},
-                         {});
+    Screens().QueuePopup(
+        {tileUpgrPopup,
+         PopupLabels({.body = "You paid " + Money(vars.GetUpgradeCost(toLevel - 1)) + ": " +
+                              tile.tileData.name + " is now " + building + ".",
+                      .detail = "Rent " + Money(vars.GetTileRentAmount(toLevel)) + " a pass"}),
+         {toLevel == 2, toLevel == 3},
+         {}},
+        {});
 }
 
 void TileEventsViewController::QueueChancePopup(const std::string& prizeName,
                                                 std::function<void()> onClaim) {
-    PopupRequest popup{chanceWinPopup, {WonText(prizeName)}, {}, {}};
+    PopupRequest popup{chanceWinPopup, PopupLabels({.title = WonText(prizeName)}), {}, {}};
     if (onClaim) {
         popup.buttons.push_back(std::move(onClaim));
     }
     Screens().QueuePopup(std::move(popup), {});
-    Screens().PlaySound("Effects", "Chance_Lucky_Draw_Getting_Reward");
+    Screens().PlaySound(sound_names::EFFECTS, sound_names::CHANCE_REWARD);
 }
 
 void TileEventsViewController::ShowWinningChancePrize(const std::string& prize) {
@@ -270,8 +273,9 @@ void TileEventsViewController::ShowWinningChancePrize(const std::string& prize) 
             });
     } else {
         // An unknown key shows the text unfilled and puts nothing on the button.
-        Screens().QueuePopup({chanceWinPopup, {"You've won {0}!"}, {}, {}}, {});
-        Screens().PlaySound("Effects", "Chance_Lucky_Draw_Getting_Reward");
+        Screens().QueuePopup({chanceWinPopup, PopupLabels({.title = "You've won {0}!"}), {}, {}},
+                             {});
+        Screens().PlaySound(sound_names::EFFECTS, sound_names::CHANCE_REWARD);
     }
 }
 
@@ -332,7 +336,7 @@ void TileEventsViewController::ClaimPrize(const Reward& rwd) {
 }
 
 void TileEventsViewController::ShowDonationPrompt() {
-    Screens().ShowView("Tile Events", plsDonateView);
+    Screens().ShowView(view_names::TILE_EVENTS, plsDonateView);
 }
 
 void TileEventsViewController::EndEventView() {

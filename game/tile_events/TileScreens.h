@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/player/Reward.h"
 
 class CategoryTile;
 class GoodTile;
 class Tile;
 
-// A named popup as the rules fill it: label texts by position (empty: as laid out), which of its
+// A named popup as the rules fill it: label texts by slot (empty: as laid out), which of its
 // images show (by position; absent: as laid out), and a click handler per button (empty: the
 // button as laid out).
 struct PopupRequest {
@@ -26,6 +26,24 @@ struct PopupRequest {
     std::vector<bool> images;
     std::vector<std::function<void()>> buttons;
 };
+
+// The label slots of a notice popup by name, in the order its template lays them out
+// (game/scenes/BoardPopups.cpp: title, body, then the detail line); an empty text keeps the
+// template's. `PopupLabels({.body = "..."})` fills PopupRequest::labels.
+struct PopupText {
+    std::string title = {};
+    std::string body = {};
+    std::string detail = {};
+};
+
+inline std::vector<std::string> PopupLabels(PopupText text) {
+    std::vector<std::string> labels{std::move(text.title), std::move(text.body),
+                                    std::move(text.detail)};
+    while (!labels.empty() && labels.back().empty()) {
+        labels.pop_back();
+    }
+    return labels;
+}
 
 // The four collect-money banners (pools of animated objects).
 enum class CollectAnim { GO, PLAIN, HOUSE, HOTEL };

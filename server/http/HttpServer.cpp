@@ -20,6 +20,7 @@
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <sys/resource.h>
@@ -86,6 +87,44 @@ void RaiseOpenFileLimit(std::size_t connections) {
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+// The address as the connection-limit keys and the trusted-proxy list compare it: an IPv4
+// address that reached an IPv6 socket as ::ffff:a.b.c.d is a.b.c.d.
+asio::ip::address Plain(const asio::ip::address& address) {
+    if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+    }
+    return address;
+}
+
+// The client address a trusted balancer put last in X-Forwarded-For: it appends the address it
+// saw, after whatever the client itself sent, which is not believed. None when the last entry is
+// not an IP address.
+template <class Request>
+std::optional<std::string> ForwardedClient(const Request& req) {
+    std::string_view last;
+    for (const auto& field : req) {
+        if (beast::iequals(field.name_string(), "X-Forwarded-For")) {
+            last = View(field.value());
+        }
+    }
+    const auto comma = last.rfind(',');
+    if (comma != std::string_view::npos) {
+        last.remove_prefix(comma + 1);
+    }
+    while (!last.empty() && (last.front() == ' ' || last.front() == '\t')) {
+        last.remove_prefix(1);
+    }
+    while (!last.empty() && (last.back() == ' ' || last.back() == '\t')) {
+        last.remove_suffix(1);
+    }
+    beast::error_code ec;
+    const auto address = asio::ip::make_address(std::string(last), ec);
+    if (last.empty() || ec) {
+        return std::nullopt;
+    }
+    return Plain(address).to_string();
+}
+
 }  // namespace
 
 // What every connection of one server shares.
@@ -104,6 +143,14 @@ struct Front {
         passwords = std::make_unique<WorkLane>(
             std::max<std::size_t>(1, service.GetSettings().parallelPasswordHashes),
             std::max<std::size_t>(1, options.passwordQueue), PASSWORD_NICENESS);
+        for (const auto& proxy : options.trustedProxies) {
+            beast::error_code ec;
+            const auto address = asio::ip::make_address(proxy, ec);
+            if (ec) {
+                throw std::invalid_argument("not an IP address: " + proxy);
+            }
+            trustedProxies.insert(Plain(address).to_string());
+        }
         std::random_device seed;
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "%08x", seed());
@@ -148,6 +195,7 @@ struct Front {
     std::unique_ptr<WorkLane> passwords;
     std::unordered_map<std::string, std::function<RouteAnswer()>> adminRoutes;
     std::unordered_map<std::string, std::function<RouteAnswer()>> apiRoutes;  // on both
+    std::unordered_set<std::string> trustedProxies;
     std::optional<asio::ssl::context> tls;
     std::atomic<bool> stopping{false};
     // Requests handed to a lane whose answer has not been written yet; a stop waits for them.
@@ -174,6 +222,8 @@ public:
           stream_(MakeStream(front, std::move(socket))),
           place_(std::move(place)),
           peer_(std::move(peer)),
+          client_(peer_),
+          viaProxy_(front.trustedProxies.count(peer_) > 0),
           admin_(admin),
           buffer_(front.options.maxHeaderBytes + 64 * 1024) {
         front_.Notify(place_ ? ConnectionEvent::Opened : ConnectionEvent::Refused);
@@ -333,6 +383,10 @@ private:
         auto req = parser_->release();
         parser_.reset();
         keepAlive_ = req.keep_alive();
+        client_ = peer_;
+        if (viaProxy_) {
+            client_ = ForwardedClient(req).value_or(peer_);
+        }
         std::string_view target = View(req.target());
         std::string_view path = target.substr(0, target.find('?'));
         if (admin_) {
@@ -358,7 +412,7 @@ private:
             Refuse(404, "No such endpoint", false);
             return;
         }
-        Request call{operation_, std::string(req[common::api::AUTHORIZATION_HEADER]), {}, peer_};
+        Request call{operation_, std::string(req[common::api::AUTHORIZATION_HEADER]), {}, client_};
         switch (DecodeBody(View(req[bhttp::field::content_encoding]), std::move(req.body()),
                            front_.options.maxBodyBytes, call.body)) {
             case BodyDecodeResult::Ok:
@@ -487,7 +541,7 @@ private:
         record.latency =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_);
         record.requestId = requestId_;
-        record.peer = peer_;
+        record.peer = client_;
         record.admin = admin_ || operatorRoute_;
         record.error = error_;
         front_.options.observer.request(record);
@@ -522,7 +576,9 @@ private:
     Front& front_;
     Stream stream_;
     std::optional<ConnectionLimits::Place> place_;  // none: refused past a cap
-    std::string peer_;
+    std::string peer_;                              // the connection's address
+    std::string client_;  // the current request's player: peer_, or a trusted proxy's word
+    bool viaProxy_;
     bool admin_;
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
@@ -615,7 +671,7 @@ struct HttpServer::Impl {
         }
         socket.set_option(tcp::no_delay(true), ec);
         std::string key;
-        const auto address = peer.address();
+        const auto address = Plain(peer.address());
         if (address.is_v4()) {
             auto bytes = address.to_v4().to_bytes();
             key = ConnectionLimits::AddressKey(bytes.data(), bytes.size());

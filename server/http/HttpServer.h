@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/Service.h"
 
@@ -81,6 +82,11 @@ struct HttpOptions {
     // Password-hashing calls waiting for a hashing slot; past it they are told to try later.
     std::size_t passwordQueue = 64;
     int retryAfterSeconds = 5;  // in the "try later" answers
+    // Addresses of the load balancers in front of this server: from a connection of one of
+    // them, the player's address is the last one of X-Forwarded-For (the one the balancer
+    // added), for the per-address limits and the log. Anyone else's X-Forwarded-For is ignored.
+    // Throws std::invalid_argument at construction for text that is not an IP address.
+    std::vector<std::string> trustedProxies;
     HttpObserver observer;
 };
 

@@ -42,6 +42,14 @@ MailPass OutboxMailer::RunPass() {
             due = tx.ClaimMail(now, now + CLAIM_SECONDS, MAILS_PER_PASS);
         });
         for (store::OutboxMail& mail : due) {
+            {
+                // A relay that hangs must not hold the server's shutdown for a whole batch:
+                // the mails not tried are left to a later try, after their claim.
+                std::lock_guard lock(mutex_);
+                if (stopping_) {
+                    return pass;
+                }
+            }
             auto refused = relay_.Send(mail);
             const std::int64_t after = clock_();
             if (!refused) {
@@ -118,6 +126,9 @@ void OutboxMailer::Stop() {
     }
     wake_.notify_all();
     thread_.join();
+    // A pass run by hand after the thread stopped runs to its end again.
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
 }
 
 }  // namespace server::mail

@@ -156,6 +156,9 @@ public:
         for (auto& [sql, stmt] : cache_) {
             sqlite3_finalize(stmt);
         }
+        for (auto& [sql, stmt] : literals_) {
+            sqlite3_finalize(stmt);
+        }
         sqlite3_close(db_);
     }
     Connection(const Connection&) = delete;
@@ -175,12 +178,17 @@ public:
     Statement Prepare(const std::string& sql) {
         auto found = cache_.find(sql);
         if (found == cache_.end()) {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                   nullptr) != SQLITE_OK) {
-                throw StoreError(std::string("sqlite prepare: ") + sqlite3_errmsg(db_));
-            }
-            found = cache_.emplace(sql, stmt).first;
+            found = cache_.emplace(sql, Compile(sql.c_str())).first;
+        }
+        return Statement(db_, found->second);
+    }
+    // A statement written out in the source is found by its address: no text is built or
+    // hashed for the statements every save runs.
+    template <std::size_t N>
+    Statement Prepare(const char (&sql)[N]) {
+        auto found = literals_.find(sql);
+        if (found == literals_.end()) {
+            found = literals_.emplace(sql, Compile(sql)).first;
         }
         return Statement(db_, found->second);
     }
@@ -720,8 +728,18 @@ public:
     }
 
 private:
+    sqlite3_stmt* Compile(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+            SQLITE_OK) {
+            throw StoreError(std::string("sqlite prepare: ") + sqlite3_errmsg(db_));
+        }
+        return stmt;
+    }
+
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::unordered_map<const char*, sqlite3_stmt*> literals_;  // by the literal's address
 };
 
 namespace {
@@ -952,44 +970,74 @@ void SqliteStore::RestartLog(bool urgent) {
 
 // A writer that finds no batch running runs one; the others sleep, each on its own condition,
 // until the batch that holds them committed. Only those are woken, and the first of the writes
-// queued meanwhile is handed the next batch: no writer wakes to find its write not yet done.
+// queued meanwhile is handed the next batch before them, so the next commit does not wait for
+// the wake-ups of the last: no writer wakes to find its write not yet done.
+void SqliteStore::Wake(PendingWrite& pending, bool leads) {
+    // Notified under the waiter's mutex: the waiter cannot return, and free its entry, before
+    // this is done with it.
+    std::lock_guard lock(pending.mutex);
+    if (leads) {
+        pending.leads = true;
+    } else {
+        pending.done = true;
+    }
+    pending.wake.notify_one();
+}
+
 void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
     PendingWrite me;
     me.work = &work;
     me.queued = std::chrono::steady_clock::now();
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(&me);
-    if (writing_) {
-        me.wake.wait(lock, [&me] { return me.done || me.leads; });
-    }
-    if (!me.done) {
+    bool lead = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(&me);
+        lead = !writing_;
         writing_ = true;
+    }
+    if (!lead) {
+        std::unique_lock mine(me.mutex);
+        me.wake.wait(mine, [&me] { return me.done || me.leads; });
+        lead = !me.done;
+    }
+    if (lead) {
+        // The only writer of this process until it hands over or clears writing_.
         std::vector<PendingWrite*> batch;
-        batch.swap(queue_);
-        lock.unlock();
+        {
+            std::lock_guard lock(queueMutex_);
+            batch.swap(queue_);
+        }
         RunBatch(batch);
-        lock.lock();
-        for (auto* pending : batch) {
-            pending->done = true;
-            if (pending != &me) {
-                pending->wake.notify_one();
+        auto wakeBatch = [&] {
+            for (auto* pending : batch) {
+                if (pending != &me) {
+                    Wake(*pending, false);
+                }
+            }
+        };
+        const int pages = walPages_.load(std::memory_order_relaxed);
+        const bool restart = pages >= restartPages_;
+        if (restart) {
+            // Between two batches; the writers just committed need not wait for it.
+            wakeBatch();
+            RestartLog(pages >= urgentPages_);
+        }
+        PendingWrite* next = nullptr;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queue_.empty()) {
+                writing_ = false;
+            } else {
+                next = queue_.front();  // writing_ stays set for it: no newcomer starts a batch
             }
         }
-        const int pages = walPages_.load(std::memory_order_relaxed);
-        if (pages >= restartPages_) {
-            // Still the only writer of this process (writing_), between two batches.
-            lock.unlock();
-            RestartLog(pages >= urgentPages_);
-            lock.lock();
+        if (next != nullptr) {
+            Wake(*next, true);
         }
-        writing_ = false;
-        if (!queue_.empty()) {
-            queue_.front()->leads = true;
-            writing_ = true;  // held for the next leader, so no newcomer starts a batch
-            queue_.front()->wake.notify_one();
+        if (!restart) {
+            wakeBatch();
         }
     }
-    lock.unlock();
     if (me.error) {
         std::rethrow_exception(me.error);
     }

@@ -73,20 +73,25 @@ public:
 
 private:
     // A write waiting in the queue; its writer sleeps on `wake` until its batch committed or
-    // it is handed the next batch to run (`leads`).
+    // it is handed the next batch to run (`leads`). Each waiter has a mutex of its own, so
+    // waking a batch neither holds the queue nor makes the woken contend for one lock.
     struct PendingWrite {
         const std::function<void(Transaction&)>* work = nullptr;
         std::chrono::steady_clock::time_point queued;
         std::exception_ptr error;
+        std::mutex mutex;  // guards done and leads
+        std::condition_variable wake;
         bool done = false;
         bool leads = false;
-        std::condition_variable wake;
     };
 
     std::unique_ptr<Connection> Borrow();
     void Return(std::unique_ptr<Connection> connection);
     void RunBatch(std::vector<PendingWrite*>& batch);
     void RunBatchWork(std::vector<PendingWrite*>& batch);
+    // Tells the waiting writer of `pending` that its write is done, or that it runs the next
+    // batch.
+    static void Wake(PendingWrite& pending, bool leads);
     void Checkpoints();
     // Urgent once the log nears its limit: then it waits for busy readers much longer.
     void RestartLog(bool urgent);

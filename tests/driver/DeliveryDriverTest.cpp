@@ -444,10 +444,10 @@ TEST_F(DeliveryDriverTest, APracticeRunAndATimedRunUnlockTheTilesNextSteps) {
 
     // Level 3: the server issues both parts of the tile's reward, the new-player part and the
     // main part, and the level-3 screen shows each in a panel of its own.
-    Click("Journey Item 6", 1.0);
+    Click("Journey Item 6", 0.6);
     ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Pay Upgrade Fee"});
-    ClickPopup("Pay Upgrade Fee", 1, 2.0);
-    ClickPopup("Tile Upgraded", 0);
+    ClickPopup("Pay Upgrade Fee", 1, 0.8);
+    ClickPopup("Tile Upgraded", 0, 0.5);
     ASSERT_EQ(State()["tiles"]["1F58"], 3);
     auto tileRewards = [this] {
         int n = 0;
@@ -461,7 +461,7 @@ TEST_F(DeliveryDriverTest, APracticeRunAndATimedRunUnlockTheTilesNextSteps) {
         Expect(session_->Advance(0.1));
     }
     ASSERT_EQ(tileRewards(), 2) << State()["rewards"].dump();
-    Click("Journey Item 7");
+    Click("Journey Item 7", 0.5);
     const std::string l3 = "Board UI/Views/L3 Content View/";
     EXPECT_EQ(session_->Send({{"cmd", "find"}, {"path", l3 + "Code Panel"}})["node"]["active"],
               false);

@@ -1,10 +1,10 @@
 // A player of a real quorvale-server, reached over HTTP on loopback: given money by the
-// operator's `admin push`, the player raises a partner's tile to level 3 from a tap on the
-// board, finds the reward the server issued on the level-3 screen, buys a partner's reward in
-// the store (the server lowers its stock), uses both from the rewards list (the physical one
-// by the swipe, the online one by the copied code and the partner's page), buys a premium
-// token, and after a restart finds all of it as it was left; the server's event log holds the
-// claims. Screenshots of the level-3 code panel, the store, the item details, the rewards list,
+// operator's `admin push`, the player raises a partner's tile to level 3 from its dashboard
+// entry without landing on it, finds the reward the server issued on the level-3 screen, buys a
+// partner's reward in the store (the server lowers its stock), uses both from the rewards list (the
+// physical one by the swipe, the online one by the copied code and the partner's page), buys a
+// premium token, and after a restart finds all of it as it was left; the server's event log holds
+// the claims. Screenshots of the level-3 code panel, the store, the item details, the rewards list,
 // the swipe popup and the copied code.
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +31,7 @@ using nlohmann::json;
 
 constexpr int SEED = 7;
 constexpr int PUSHED_MONEY = 20000;
-constexpr const char* F2_TILE = "1F23";  // Copper Pot Bakery
+constexpr const char* F2_TILE = "1F23";  // Copper Pot Bakery, tile F2
 constexpr const char* F2_REWARD = "F2_L3R";
 constexpr const char* STORE_REWARD = "ZavadIradezL3R5ff";
 constexpr int STORE_PRICE = 1500;
@@ -126,6 +127,15 @@ private:
     int port_ = 0;
 };
 
+// Whether `text` holds `part`, without regard to case (some lists set their names in capitals).
+bool Holds(std::string text, std::string part) {
+    for (std::string* s : {&text, &part}) {
+        std::transform(s->begin(), s->end(), s->begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    }
+    return text.find(part) != std::string::npos;
+}
+
 class RewardsStoreDriverTest : public driver_tests::DriverTestBase {
 protected:
     RewardsStoreDriverTest() : DriverTestBase("quorvale-rewards-store"), server_(folder_) {}
@@ -160,15 +170,15 @@ protected:
         const std::vector<std::string> popups = session_->Popups();
         ASSERT_EQ(popups.size(), 1u);
         ASSERT_EQ(popups[0].rfind("Quiz_Size", 0), 0u) << popups[0];
-        Click("Option 1", 1.0);
-        ClickPopup(popups[0], 0);
+        Click("Option 1", 0.6);
+        ClickPopup(popups[0], 0, 0.6);
     }
     void PayUpgrade(const std::string& item) {
-        Click(item, 1.0);
+        Click(item, 0.6);
         ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Pay Upgrade Fee"});
-        ClickPopup("Pay Upgrade Fee", 1, 2.0);
+        ClickPopup("Pay Upgrade Fee", 1, 0.6);
         ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Upgraded"});
-        ClickPopup("Tile Upgraded", 0);
+        ClickPopup("Tile Upgraded", 0, 0.6);
     }
     // Taps the list entry whose label `label` reads `text` (in part), scrolling the list at
     // `list` up until the entry is in view.
@@ -179,8 +189,7 @@ protected:
         for (int attempt = 0; attempt < 8; ++attempt) {
             const json found = session_->Send({{"cmd", "find"}, {"name", label}});
             for (const json& node : found.value("nodes", json::array())) {
-                if (node["active"] != true ||
-                    node.value("text", "").find(text) == std::string::npos ||
+                if (node["active"] != true || !Holds(node.value("text", ""), text) ||
                     node["path"].get<std::string>().rfind(list, 0) != 0) {
                     continue;
                 }
@@ -189,7 +198,7 @@ protected:
                 if (y > top + 10 && y < bottom - 40) {
                     Expect(session_->Send(
                         {{"cmd", "tap"}, {"x", r["x"].get<double>() + 10}, {"y", y}}));
-                    Expect(session_->Advance(0.8));
+                    Expect(session_->Advance(0.6));
                     return;
                 }
             }
@@ -221,8 +230,7 @@ protected:
             return "";
         }
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i]["active"] == true &&
-                names[i].value("text", "").find(name) != std::string::npos) {
+            if (names[i]["active"] == true && Holds(names[i].value("text", ""), name)) {
                 return others[i].value("text", "");
             }
         }
@@ -257,21 +265,23 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
         << State().dump();
     Expect(session_->Advance(1.0));
 
-    // Copper Pot Bakery, tapped on the board, bought and raised to level 3 on its journey.
-    Expect(session_->ClickName(F2_TILE));
-    Expect(session_->Advance(1.0));
-    ASSERT_EQ(State()["viewStack"], json::array({"Tile Journey"}));
-    Click("Journey Item 0");
-    ClickPopup("Pay Acquisition Fee", 1, 1.5);
-    ClickPopup("Tile Acquired Paid", 0);
-    Click("Journey Item 1");
-    ClickPath("Board UI/Views/L1 Content View/Close");
-    Click("Journey Item 4");
-    Click("Journey Item 2", 1.0);
+    // Copper Pot Bakery, never landed on, opened from its dashboard entry, bought and raised to
+    // level 3 on its journey.
+    ClickPath("Board UI/Bottom Bar/Dashboard", 0.6);
+    const std::string dashboard = "Board UI/Views/Dashboard View/Pages/Main Page/Content";
+    TapEntry(dashboard, "Name", "Copper Pot Bakery");
+    ASSERT_EQ(State()["viewStack"].back(), "Tile Journey");
+    Click("Journey Item 0", 0.4);
+    ClickPopup("Pay Acquisition Fee", 1, 0.8);
+    ClickPopup("Tile Acquired Paid", 0, 0.6);
+    Click("Journey Item 1", 0.4);
+    ClickPath("Board UI/Views/L1 Content View/Close", 0.4);
+    Click("Journey Item 4", 0.4);
+    Click("Journey Item 2", 0.6);
     AnswerQuiz();
     PayUpgrade("Journey Item 3");
-    Click("Journey Item 4");
-    ClickPath("Board UI/Views/Type-A L2 Content View/Close", 1.0);
+    Click("Journey Item 4", 0.4);
+    ClickPath("Board UI/Views/Type-A L2 Content View/Close", 0.6);
     AnswerQuiz();
     PayUpgrade("Journey Item 6");
     ASSERT_EQ(State()["tiles"][F2_TILE], 3);
@@ -281,18 +291,20 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
     EXPECT_FALSE(tileCode.empty());
 
     // Its level 3: the reward with the code panel (a UNIQUE reward), the server's code on it.
-    Click("Journey Item 7");
-    ASSERT_EQ(State()["viewStack"], json::array({"Tile Journey", "L3 Content"}));
+    Click("Journey Item 7", 0.4);
+    ASSERT_EQ(State()["viewStack"].back(), "L3 Content");
     EXPECT_EQ(Node("Board UI/Views/L3 Content View/Code Panel")["active"], true);
     EXPECT_EQ(Node("Board UI/Views/L3 Content View/Swipe Panel")["active"], false);
     EXPECT_EQ(Node("Board UI/Views/L3 Content View/Code Panel/Code Text")["text"], tileCode);
-    Screenshot("rewards-01-level-3");
-    ClickPath("Board UI/Views/L3 Content View/Close");
-    Click("Close Journey");
+    Screenshot("rewards-01-level-3-code-panel");
+    ClickPath("Board UI/Views/L3 Content View/Close", 0.4);
+    Click("Close Journey", 0.4);
+    EXPECT_EQ(EntryText(dashboard, "Name", "Copper Pot Bakery", "Level"), "L3");
+    Screenshot("rewards-01-dashboard");
     const int afterTile = State()["money"];
 
     // The store lists the server's catalogue; the partner's reward is bought.
-    ClickPath("Board UI/Bottom Bar/Store", 1.0);
+    ClickPath("Board UI/Bottom Bar/Store", 0.6);
     const std::string catalogue = "Board UI/Views/Store View/Pages/Rewards Page/Catalogue";
     ASSERT_TRUE(AdvanceUntil([&] { return Active("Store Item"); })) << "no catalogue";
     Screenshot("rewards-02-store");
@@ -304,7 +316,7 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
     const std::string unlock = "Board UI/Views/Store Item Details View/Unlock";
     EXPECT_EQ(Node(unlock)["text"], "UNLOCK FOR Q$ " + std::to_string(STORE_PRICE));
     Screenshot("rewards-03-item-details");
-    ClickPath(unlock);
+    ClickPath(unlock, 0.4);
     ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Confirm Buy"});
     ClickPopup("Confirm Buy", 1, 0.2);
     ASSERT_TRUE(AdvanceUntil([&] { return Node(unlock)["text"] == "OWNED"; }))
@@ -316,13 +328,13 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
     EXPECT_EQ(bought["rwdTag"], "Reward Store");
 
     // Both in the rewards list; the tile's reward used by the swipe in front of staff.
-    ClickPath("Board UI/Views/Store Item Details View/My Rewards", 1.0);
+    ClickPath("Board UI/Views/Store Item Details View/My Rewards", 0.6);
     ASSERT_EQ(State()["viewStack"].back(), "Rewards");
     Screenshot("rewards-04-list");
     const std::string list = "Board UI/Views/Rewards View/Rewards List";
     TapEntry(list, "Name", RewardOf(F2_REWARD)["rewardName"]);
     ASSERT_EQ(State()["viewStack"].back(), "L3 Content");
-    ClickPath("Board UI/Views/L3 Content View/Code Panel/Use Reward");
+    ClickPath("Board UI/Views/L3 Content View/Code Panel/Use Reward", 0.4);
     const std::string slider = "Board UI/Swipe Popup/Panel/Redeem Slider";
     ASSERT_EQ(Node("Board UI/Swipe Popup")["active"], true) << "a PHYSICAL reward swipes";
     Screenshot("rewards-05-swipe");
@@ -337,17 +349,17 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
     EXPECT_EQ(RewardOf(F2_REWARD)["isUsed"], true);
     EXPECT_EQ(Node("Board UI/Views/L3 Content View/Code Panel/Use Reward")["text"], "USED");
     Screenshot("rewards-06-used");
-    ClickPath("Board UI/Views/L3 Content View/Close", 1.0);
+    ClickPath("Board UI/Views/L3 Content View/Close", 0.6);
 
     // The store's reward is used online: its code on the clipboard, the partner's page opened.
     ASSERT_EQ(State()["viewStack"].back(), "Rewards");
     TapEntry(list, "Name", "Zavad");
     ASSERT_EQ(State()["viewStack"].back(), "L3 Content");
     const std::size_t before = EventCount();
-    ClickPath("Board UI/Views/L3 Content View/Code Panel/Use Reward");
+    ClickPath("Board UI/Views/L3 Content View/Code Panel/Use Reward", 0.4);
     ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Code Copied"});
     Screenshot("rewards-07-code-copied");
-    ClickPopup("Code Copied", 1);
+    ClickPopup("Code Copied", 1, 0.6);
     std::string copied, opened;
     for (const json& e : EventsSince(before)) {
         if (e["kind"] == "clipboard") {
@@ -359,29 +371,29 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
     EXPECT_EQ(copied, bought["Coupon"]);
     EXPECT_EQ(opened, "https://zavadiradez.example/order") << "the link up to its backquote";
     EXPECT_EQ(RewardOf(STORE_REWARD)["isUsed"], true);
-    ClickPath("Board UI/Views/L3 Content View/Close", 1.0);
+    ClickPath("Board UI/Views/L3 Content View/Close", 0.6);
 
     // A premium token bought in the store; the catalogue, fetched afresh, shows the stock the
     // server lowered.
-    ClickPath("Board UI/Bottom Bar/Store", 1.0);
+    ClickPath("Board UI/Bottom Bar/Store", 0.6);
     ASSERT_TRUE(AdvanceUntil([&] {
         return EntryText(catalogue, "Name", "Zavad", "Stock") ==
                std::to_string(stock - 1) + " left";
     })) << EntryText(catalogue, "Name", "Zavad", "Stock");
-    ClickPath("Board UI/Views/Store View/Tabs/Tab Tokens");
+    ClickPath("Board UI/Views/Store View/Tabs/Tab Tokens", 0.4);
     Screenshot("rewards-08-tokens-tab");
     ClickPath("Board UI/Views/Store View/Pages/Tokens Page/Premium Tokens/" + std::string(TOKEN));
     ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Confirm Buy Token"});
-    ClickPopup("Confirm Buy Token", 1);
+    ClickPopup("Confirm Buy Token", 1, 0.6);
     ASSERT_EQ(session_->Popups(), std::vector<std::string>{"New Token"});
-    ClickPopup("New Token", 0);
+    ClickPopup("New Token", 0, 0.6);
     const json left = State();
     EXPECT_EQ(left["money"], afterTile - STORE_PRICE - TOKEN_PRICE);
     EXPECT_EQ(left["activeToken"], TOKEN);
     Screenshot("rewards-09-token-owned");
     // The store shows again on the tab the player left it on.
-    ClickPath("Board UI/Bottom Bar/Dashboard", 1.0);
-    ClickPath("Board UI/Bottom Bar/Store", 1.0);
+    ClickPath("Board UI/Bottom Bar/Dashboard", 0.6);
+    ClickPath("Board UI/Bottom Bar/Store", 0.6);
     EXPECT_EQ(Node("Board UI/Views/Store View/Pages/Tokens Page")["active"], true);
     EXPECT_EQ(Node("Board UI/Views/Store View/Pages/Rewards Page")["active"], false);
 

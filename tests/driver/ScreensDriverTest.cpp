@@ -377,4 +377,50 @@ TEST_F(ScreensDriverTest, EveryPartnerBoardWearsItsDistrictsColours) {
     Screenshot("18-partner-board-roll");
 }
 
+// A player who buys every tile of a partner board is told so with a burst of confetti: the
+// completion popup names the district and carries the celebration.
+TEST_F(ScreensDriverTest, BuyingEveryTileOfADistrictCelebratesTheCompletedZone) {
+    StartNewPlayer(WALKING_SEED);
+    const std::string player = State()["playerId"];
+    session_.reset();
+    const std::string push = std::string(QUORVALE_SERVER_BINARY) + " admin --db '" +
+                             (Data() / "backend.sqlite").string() + "' push --player " + player +
+                             " --money " + std::to_string(PUSHED_MONEY) + " > /dev/null";
+    ASSERT_EQ(std::system(push.c_str()), 0) << push;
+    Open("MainGameBoard", WALKING_SEED);
+    Expect(session_->Advance(1.5));
+    Click("Add Rides");
+    Click("UIToggle - flavour", 0.3);
+    Click("Book Ride", 1.0);
+    ClickPopup("To Zone", 0, 2.0);
+    ASSERT_EQ(State()["board"], "flavour");
+
+    // The district's ten tiles, each tapped on the board and bought on its journey.
+    const char* const tiles[] = {"1FZ11", "1FZ22",  "2FZ35",  "2FZ46",  "2FZ57",
+                                 "3FZ69", "3FZ710", "4FZ813", "4FZ914", "4FZ1015"};
+    for (const char* tile : tiles) {
+        SCOPED_TRACE(tile);
+        for (int step = 0; step < 6 && CloseWhatIsOpen(State()); ++step) {
+            Expect(session_->Advance(0.5));
+        }
+        Click(tile, 1.0);
+        ASSERT_EQ(ViewStack(), json::array({"Tile Journey"}));
+        Click("Journey Item 0", 1.0);
+        ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Pay Acquisition Fee"});
+        ClickPopup("Pay Acquisition Fee", 1, 1.5);
+        ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Acquired Paid"});
+    }
+    ClickPopup("Tile Acquired Paid", 0, 0.8);
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Subzone Completion"});
+    EXPECT_EQ(PopupText("Subzone Completion", "Body"), "Every tile of Flavour District is yours.");
+    EXPECT_EQ(Node("Popups/Subzone Completion/Celebration")["active"], true);
+    EXPECT_EQ(Node("Popups/Subzone Completion/Celebration/Piece 1")["active"], true)
+        << "the confetti is flying";
+    Screenshot("19-zone-complete");
+    Expect(session_->Advance(1.5));
+    EXPECT_EQ(Node("Popups/Subzone Completion/Celebration/Piece 1")["active"], false)
+        << "the confetti is over";
+    EXPECT_EQ(State()["money"].get<int>(), 5000 + PUSHED_MONEY - 10 * 1500);
+}
+
 }  // namespace

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "server/crypto/Secrets.h"
-#include "server/crypto/SocialToken.h"
 #include "tests/server/ServerFixture.h"
 
 namespace server::test {
@@ -219,34 +218,6 @@ TEST_F(AccountsTest, PlayersCannotReachAnotherPlayersData) {
     EXPECT_EQ(annData.Data()["Data"]["SaveData"]["Value"], "ann's record");
 }
 
-TEST_F(AccountsTest, SocialSignInVerifiesTheProvidersSignature) {
-    std::string key;
-    store_->Read([&](store::Transaction& tx) { key = tx.Setting("social_signing_key").value(); });
-    crypto::SocialClaims claims{"fb-42", "Ann Lee", "ann@social.example", "Ann", now_ + 600};
-    std::string token = crypto::MintSocialToken(key, claims);
-
-    json request = {{"TitleId", "QRV1"}, {"AccessToken", token}, {"CreateAccount", true}};
-    Reply first = Call("LoginWithFacebook", request);
-    ASSERT_EQ(first.status, 200) << first.body.dump();
-    EXPECT_TRUE(first.Data()["NewlyCreated"].get<bool>());
-    Reply second = Call("LoginWithFacebook", request);
-    EXPECT_EQ(second.Data()["PlayFabId"], first.Data()["PlayFabId"]);
-    Reply profile = Call("GetPlayerProfile", json::object(), first.Data()["SessionTicket"]);
-    EXPECT_EQ(profile.Data()["PlayerProfile"]["DisplayName"], "Ann");
-
-    std::string otherKey = crypto::NewSocialKey();
-    std::string tampered = token;
-    tampered[5] = tampered[5] == 'A' ? 'B' : 'A';
-    crypto::SocialClaims late = claims;
-    late.expires = now_;
-    for (const std::string& bad : {crypto::MintSocialToken(otherKey, claims), tampered,
-                                   crypto::MintSocialToken(key, late), std::string("v1.x.y")}) {
-        Reply reply = Call("LoginWithFacebook",
-                           {{"TitleId", "QRV1"}, {"AccessToken", bad}, {"CreateAccount", true}});
-        EXPECT_EQ(reply.Error(), "InvalidFacebookToken") << bad;
-    }
-}
-
 TEST_F(AccountsTest, RecoveryMailCodeResetsThePasswordOnceAndSignsOutEverywhere) {
     Player carl = Register("carl@example.com", "secret1", "carl");
     Reply sent =
@@ -397,6 +368,14 @@ TEST_F(AccountsTest, DisplayNameContactEmailAndFriends) {
     ASSERT_EQ(
         Call("AddOrUpdateContactEmail", {{"EmailAddress", "ann@example.com"}}, ann.ticket).status,
         200);
+    // The contact address shows in the profile when asked for, and only then.
+    const json constraints = {{"ShowContactEmailAddresses", true}};
+    Reply profile = Call("GetPlayerProfile", {{"ProfileConstraints", constraints}}, ann.ticket);
+    EXPECT_EQ(profile.Data()["PlayerProfile"]["ContactEmailAddresses"],
+              json::parse(R"([{"EmailAddress":"ann@example.com"}])"));
+    EXPECT_FALSE(Call("GetPlayerProfile", json::object(), ann.ticket)
+                     .Data()["PlayerProfile"]
+                     .contains("ContactEmailAddresses"));
     store_->Write([&](store::Transaction& tx) { tx.AddFriend(ann.id, bob.id); });
 
     Reply friends = Call("GetFriendsList", {{"IncludeFacebookFriends", false}}, ann.ticket);

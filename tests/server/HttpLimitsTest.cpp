@@ -250,5 +250,69 @@ TEST_F(HttpLimitsTest, UnknownPathsAndEncodingsGetTheEnvelopeAndKeepTheConnectio
     EXPECT_FALSE(served->Header("x-request-id").empty());
 }
 
+// Behind a load balancer every connection comes from the balancer: the per-address limits
+// count the player it names in X-Forwarded-For, from a balancer the server trusts only.
+class ForwardedAddressTest : public ServerFixture {
+protected:
+    void AdjustSettings(Settings& settings) override {
+        settings.limits.passwordSignInsPerAddress = {2, 60};
+    }
+
+    // A wrong sign-in's status on a new connection, with that X-Forwarded-For (none: empty).
+    int GuessFrom(const std::string& forwardedFor) {
+        RawConnection connection(port_);
+        const std::string body = json{
+            {"TitleId", "QRV1"},
+            {"Email", "nobody@example.com"},
+            {"Password",
+             "wrong-password"}}.dump();
+        const std::string header =
+            forwardedFor.empty() ? "" : "X-Forwarded-For: " + forwardedFor + "\r\n";
+        connection.Send(PostText("LoginWithEmailAddress", body, "", header));
+        auto answer = connection.Read();
+        return answer ? answer->status : 0;
+    }
+};
+
+TEST_F(ForwardedAddressTest, LimitsCountTheAddressATrustedBalancerNamesAndNoOneElses) {
+    struct Step {
+        const char* what;
+        std::string forwardedFor;
+        int status;
+    };
+    // The fixture's front trusts no one: whatever a client writes, it is counted as 127.0.0.1.
+    const Step untrusted[] = {
+        {"first guess", "198.51.100.7", 400},
+        {"a second, claiming another address", "198.51.100.8", 400},
+        {"a third, claiming yet another, is over the limit", "198.51.100.9", 429},
+    };
+    for (const auto& step : untrusted) {
+        EXPECT_EQ(GuessFrom(step.forwardedFor), step.status) << step.what;
+    }
+
+    now_ += 60;  // the next window
+    http::HttpOptions options;
+    options.trustedProxies = {"127.0.0.1"};
+    RestartFront(options);
+    const Step trusted[] = {
+        {"player 1", "198.51.100.1", 400},
+        {"player 1 again", "198.51.100.1", 400},
+        {"player 1 over the limit", "198.51.100.1", 429},
+        {"player 2 counts apart", "198.51.100.2", 400},
+        {"the balancer's entry is the last one; what the client sent before it is not believed",
+         "198.51.100.1, 198.51.100.3", 400},
+        {"a second header field: the last one counts",
+         "198.51.100.1\r\nX-Forwarded-For: 198.51.100.4", 400},
+        {"no header: the balancer itself", "", 400},
+        {"not an address: the balancer itself", "unknown", 400},
+        {"the balancer's own count is spent", "", 429},
+    };
+    for (const auto& step : trusted) {
+        EXPECT_EQ(GuessFrom(step.forwardedFor), step.status) << step.what;
+    }
+    options.trustedProxies = {"proxy.local"};
+    EXPECT_THROW(http::HttpServer(*service_, options), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace server::test

@@ -1,7 +1,8 @@
 // What every store promises the service, whichever database is under it: rolled back work
 // leaves nothing, and the guarantees the service's rules rest on hold under concurrent
 // transactions (a limited stock never oversold, a reward slot issued once, a code claimed once,
-// counters that lose no increment, rate-limit counters shared by every store on the database).
+// counters that lose no increment, rate-limit counters shared by every store on the database,
+// a waiting mail claimed by one mailer only).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -118,6 +120,39 @@ TEST_F(StoreContractTest, AccountsAreUniqueByEachKeyAndUsernamesIgnoreCase) {
     EXPECT_EQ(found->email, "ann@example.com");
     EXPECT_EQ(found->created, 5);
     EXPECT_EQ(store_->CountRows("accounts"), 3);
+}
+
+TEST_F(StoreContractTest, ConcurrentMailersClaimEachWaitingMailOnce) {
+    constexpr int MAILS = 60;
+    store_->Get().Write([](Transaction& tx) {
+        for (int i = 0; i < MAILS; ++i) {
+            store::OutboxMail mail;
+            mail.to = "p" + std::to_string(i) + "@example.com";
+            mail.subject = "s";
+            mail.body = "b";
+            mail.time = 100;
+            tx.InsertOutbox(mail);
+        }
+    });
+    std::mutex mutex;
+    std::multiset<std::int64_t> claimed;
+    Together(6, 4, [&](int, int) {
+        std::vector<store::OutboxMail> mine;
+        store_->Get().Write([&](Transaction& tx) { mine = tx.ClaimMail(100, 400, 7); });
+        std::lock_guard lock(mutex);
+        for (const auto& m : mine) {
+            claimed.insert(m.id);
+        }
+    });
+    std::set<std::int64_t> distinct(claimed.begin(), claimed.end());
+    EXPECT_EQ(claimed.size(), static_cast<std::size_t>(MAILS));
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(MAILS));
+    // Held until their next try; due again once it comes.
+    std::vector<store::OutboxMail> again;
+    store_->Get().Write([&](Transaction& tx) { again = tx.ClaimMail(399, 700, 100); });
+    EXPECT_TRUE(again.empty());
+    store_->Get().Write([&](Transaction& tx) { again = tx.ClaimMail(400, 700, 100); });
+    EXPECT_EQ(again.size(), static_cast<std::size_t>(MAILS));
 }
 
 TEST_F(StoreContractTest, ConcurrentTakersNeverOversellALimitedStock) {

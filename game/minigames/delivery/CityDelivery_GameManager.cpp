@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/board/BoardLinks.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/minigames/TypeCMiniGame.h"
 #include "game/minigames/delivery/AICarSettings.h"
 #include "game/minigames/delivery/CityDelivery_SoundManager.h"

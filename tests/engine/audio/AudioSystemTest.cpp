@@ -245,8 +245,8 @@ TEST(AudioSystemLogTest, LongSessionsKeepTheLogBoundedAndIndicesStable) {
     std::size_t read = 0;
     const std::size_t total = AudioSystem::LOG_LIMIT * 2 + 10;
     for (std::size_t i = 0; i < total; ++i) {
-        audio.Play("Effects", "Dice_Roll").Stop();  // two entries each
-        if (i % 1000 == 0) {
+        audio.Play("Effects", "Dice_Roll").Stop();    // two entries each
+        if (i % (AudioSystem::LOG_LIMIT / 8) == 0) {  // a quarter of the log between reads
             read += audio.EventsSince(next, &next).size();
         }
     }

@@ -380,6 +380,37 @@ TEST_F(RenderTest, TextDrawsInItsColourAroundItsBaseline) {
 namespace engine::sdl::testing {
 namespace {
 
+// A popup's title scaling in passes through hundreds of fractional sizes: it is drawn from a
+// few rasterised sizes, stretched to the size asked for.
+TEST_F(RenderTest, ScalingTextReusesAFewSizesAndKeepsItsWidth) {
+    auto canvas = Canvas();
+    DrawList list;
+    for (float size = 25; size <= 120; size += 0.2f) {
+        list = Frame();
+        list.Add(DrawText{10, 200, "Tile Acquired", size, FontStyle::Bold, Color::Hex(0xffffff)});
+        canvas->Render(list);
+    }
+    EXPECT_LT(canvas->renderer().stats().textMisses, 40u);
+
+    // The drawn run spans the width the layout measured for its size.
+    for (const float size : {30.0f, 61.3f, 97.5f}) {
+        list = Frame();
+        list.Add(DrawText{10, 300, "Tile", size, FontStyle::Bold, Color::Hex(0xffffff)});
+        canvas->Render(list);
+        int right = 0;
+        for (int x = 10; x < 540; ++x) {
+            for (int y = 150; y < 420; ++y) {
+                if (canvas->PixelAt(x, y).r > 128) {
+                    right = x;
+                    break;
+                }
+            }
+        }
+        const float measured = SharedFonts().MeasureWidth("Tile", size, FontStyle::Bold);
+        EXPECT_NEAR(static_cast<float>(right - 10), measured, measured * 0.04f + 2) << size;
+    }
+}
+
 TEST_F(RenderTest, TextCacheReusesRunsAndStaysBoundedWhenTextKeepsChanging) {
     auto canvas = Canvas();
     DrawList list = Frame();
@@ -397,7 +428,8 @@ TEST_F(RenderTest, TextCacheReusesRunsAndStaysBoundedWhenTextKeepsChanging) {
                               Color::Hex(0xffffff)});
         }
         canvas->Render(list);
-        EXPECT_LE(canvas->renderer().stats().cachedTexts, 1024u) << frame;
+        EXPECT_LE(canvas->renderer().stats().cachedTexts, DrawListRenderer::TEXT_CACHE_LIMIT)
+            << frame;
     }
     const auto hitsBefore = canvas->renderer().stats().textHits;
     canvas->Render(list);  // the last frame's runs were kept

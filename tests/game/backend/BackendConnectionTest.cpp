@@ -9,10 +9,13 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/SocialNetworkClient.h"
 #include "game/backend/BackendConnection.h"
 #include "game/backend/EmbeddedBackend.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
+#include "server/social/IdentityProvider.h"
+#include "server/social/ProviderHttpServer.h"
 #include "server/store/SqliteStore.h"
 #include "tests/game/support/AssetText.h"
 #include "tests/game/support/GameFixture.h"
@@ -120,6 +123,104 @@ TEST_F(BackendConnectionTest, AnAddressTalksToThatServiceAndIsWhatTheWatchProbes
         EXPECT_EQ(BackendConnection(engine.dispatcher(), chosen).probeUrl(),
                   "http://127.0.0.1:9/alive");
     }
+    http.Stop();
+    serving.join();
+}
+
+// Where the network's dialog would be: it notes what it was asked to show.
+struct NotingPresenter : engine::SocialLoginPresenter {
+    std::shared_ptr<engine::LifeToken> life = std::make_shared<engine::LifeToken>();
+    std::vector<std::string> asked;
+    bool open = false;
+    void OpenSignIn(const std::string&, const std::vector<std::string>& permissions) override {
+        asked = permissions;
+        open = true;
+    }
+    void CloseSignIn() override { open = false; }
+};
+
+TEST_F(BackendConnectionTest, ANetworkedGameSignsInThroughASocialNetworkTheServiceTrusts) {
+    server::store::SqliteOptions options;
+    options.path = (folder.path() / "remote.sqlite").string();
+    server::store::SqliteStore store(options);
+    server::Settings serviceSettings;
+    serviceSettings.passwordCost = server::crypto::PasswordCost::Minimum();
+    server::Service service(store, serviceSettings);
+    server::http::HttpServer http(service, server::http::HttpOptions{});
+    const int port = http.Bind("127.0.0.1", 0);
+    std::thread serving([&] { http.Run(); });
+    server::social::ProviderOptions providerOptions;
+    providerOptions.passwordCost = server::crypto::PasswordCost::Minimum();
+    server::social::IdentityProvider provider(folder.path() / "network.sqlite", providerOptions);
+    server::social::ProviderHttpServer providerHttp(provider, "127.0.0.1", 0);
+    // What `quorvale-server admin trust-social-provider` writes.
+    store.Write([&](server::store::Transaction& tx) {
+        tx.SetSetting(server::SOCIAL_PUBLIC_KEY_SETTING, provider.publicKeyHex());
+        tx.SetSetting(server::SOCIAL_ISSUER_SETTING, provider.issuer());
+        tx.SetSetting(server::SOCIAL_AUDIENCE_SETTING, "quorvale-game");
+    });
+    BackendSettings settings = Settings("http://127.0.0.1:" + std::to_string(port));
+    settings.social = "http://127.0.0.1:" + std::to_string(providerHttp.port());
+    {
+        BackendConnection connection(engine.dispatcher(), settings);
+        EXPECT_EQ(connection.socialProvider(), nullptr);
+        engine::SocialNetworkClient& social = connection.social();
+        bool initialised = false;
+        social.Init([&] { initialised = true; });
+        RunUntil([&] { return initialised; });
+        ASSERT_TRUE(social.IsInitialized());
+        EXPECT_EQ(social.appName(), "Quorvale");
+
+        NotingPresenter dialog;
+        social.SetPresenter(&dialog, dialog.life);
+        std::optional<engine::SocialNetworkClient::LoginResult> login;
+        social.LogInWithReadPermissions({"public_profile", "email"},
+                                        [&](const auto& r) { login = r; });
+        RunUntil([&] { return dialog.open; });
+        EXPECT_EQ(dialog.asked, (std::vector<std::string>{"public_profile", "email"}));
+        std::optional<std::string> shown;
+        social.SubmitSignUp("ann.lee", "secret1", "Ann", "ann@social.example",
+                            [&](const std::string& e) { shown = e; });
+        RunUntil([&] { return login.has_value(); });
+        EXPECT_EQ(shown, "");
+        EXPECT_FALSE(dialog.open);
+        ASSERT_EQ(login->error, "");
+        ASSERT_NE(social.CurrentAccessToken(), nullptr);
+        const std::string token = social.CurrentAccessToken()->tokenString;
+        EXPECT_EQ(login->rawResult.find(token), std::string::npos) << "the raw result is shown";
+
+        std::optional<engine::SocialNetworkClient::GraphResult> graph;
+        social.API("/me?fields=email", [&](const auto& r) { graph = r; });
+        RunUntil([&] { return graph.has_value(); });
+        EXPECT_EQ(graph->error, "");
+        EXPECT_EQ(graph->resultDictionary["email"], "ann@social.example");
+
+        std::optional<LoginResult> signedIn;
+        connection.client().LoginWithFacebook(
+            token, true, [&](const LoginResult& r) { signedIn = r; },
+            [&](const BackendError& e) {
+                ADD_FAILURE() << e.GenerateErrorReport();
+                signedIn = LoginResult{};
+            });
+        RunUntil([&] { return signedIn.has_value(); });
+        EXPECT_TRUE(signedIn->newlyCreated);
+
+        social.LogOut();
+        graph.reset();
+        social.API("/me?fields=email", [&](const auto& r) { graph = r; });
+        RunUntil([&] { return graph.has_value(); });
+        EXPECT_EQ(graph->error, "Not logged in to the social network");
+    }
+    // A remote backend with no network named has none; an embedded one it could not trust.
+    {
+        BackendConnection connection(engine.dispatcher(), Settings(settings.backend));
+        std::optional<engine::SocialNetworkClient::LoginResult> login;
+        connection.social().LogInWithReadPermissions({"email"}, [&](const auto& r) { login = r; });
+        RunUntil([&] { return login.has_value(); });
+        EXPECT_EQ(login->error, "No social network is configured");
+    }
+    settings.social = "embedded";
+    EXPECT_THROW(BackendConnection(engine.dispatcher(), settings), std::invalid_argument);
     http.Stop();
     serving.join();
 }

@@ -8,10 +8,15 @@
 #include <string>
 
 #include "common/json/Record.h"
+#include "engine/audio/SoundBank.h"
 #include "game/content/BoardInfo.h"
 #include "game/content/BoardSizes.h"
 #include "game/content/GameData.h"
+#include "game/content/SoundNames.h"
 #include "game/core/GameManager.h"
+#include "game/minigames/delivery/CityDelivery_SoundManager.h"
+#include "game/minigames/delivery/Sound_TrackManager.h"
+#include "game/minigames/framework/SoundTypes.h"
 #include "game/player/PlayerData.h"
 #include "tests/game/support/AssetText.h"
 
@@ -261,6 +266,36 @@ TEST_F(BuiltInContent, EveryLevelThreeTileZoneAndStoreItemHasARewardDefinition) 
                             "QrvStoreKopiSet", "QrvStoreTote", "QrvStoreStickers"}) {
         EXPECT_EQ(data.FindRewardDataByKey(key).rewardKey, key);
     }
+}
+
+// Every sound the board and the minigames name is in the shipped bank: a renamed sound would
+// otherwise play nothing and log a warning nobody reads.
+TEST_F(BuiltInContent, EverySoundTheGameNamesIsInTheBank) {
+    const engine::SoundBank bank =
+        engine::SoundBank::FromFile(gametest::AssetRoot() / "sounds" / "bank.json");
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const char* effect : sound_names::BOARD_EFFECTS) {
+        named.emplace_back(sound_names::EFFECTS, effect);
+    }
+    for (int i = 0; i < framework::SOUND_COUNT; ++i) {
+        named.emplace_back("Kopi", framework::SoundName(static_cast<framework::Sound>(i)));
+    }
+    for (const framework::Music music : {framework::Music::MAIN1, framework::Music::MAIN2}) {
+        named.emplace_back("KopiMusic", framework::MusicName(music));
+    }
+    const delivery::CityDelivery_SoundManager city;
+    for (const std::string& clip :
+         {city.Riding,           city.Turning,          city.EnLargeMap,     city.NormalMap,
+          city.NewFoodAvailable, city.WrappingFood,     city.MainFoodPickUp, city.MainFoodDelivered,
+          city.DessertPickUp,    city.DessertDelivered, city.Delivering,     city.Expiring,
+          city.Expired,          city.MotorHonking,     city.CarHonking,     city.CarMoving,
+          city.TimeEndingUp,     city.HighScore,        city.buttonSound,    city.BGM}) {
+        named.emplace_back(delivery::SOUND_GROUP, clip);
+    }
+    for (const auto& [group, name] : named) {
+        EXPECT_NE(bank.Find(group, name), nullptr) << group << " / " << name;
+    }
+    EXPECT_EQ(bank.Find(sound_names::EFFECTS, "No_Such_Sound"), nullptr);
 }
 
 TEST_F(BuiltInContent, TokensAreTheFreeOnesAndPricedPremiumOnes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -99,6 +100,26 @@ TEST_F(HudTest, SmallButtonsFollowTheBalances) {
         EXPECT_FALSE(c->btn_addMoney->interactable());
         EXPECT_EQ(c->ridesBalDisplay->text(), std::to_string(k.rides));
         EXPECT_EQ(c->moneyBalanceDisplay->text(), std::to_string(k.money));
+    }
+}
+
+// The wallet's counter shows a balance whole however many digits it has: a long one is set
+// smaller instead of being cut with "...".
+TEST_F(HudTest, TheWalletShowsALongBalanceWhole) {
+    // The test fonts are narrower than the game's: eight digits overfill the counter in them.
+    for (const std::int32_t money : {5000, 105000, 12345678, 1234567890}) {
+        SCOPED_TRACE(money);
+        c->UpdateView(5, 1, money);
+        Frames(1);
+        engine::DrawList list;
+        platform.ui.Render(list);
+        const std::string digits = std::to_string(money);
+        bool whole = false;
+        for (const engine::DrawText& t : list.texts()) {
+            whole |= t.utf8 == digits;
+            EXPECT_EQ(t.utf8.find(digits.substr(0, 3) + "..."), std::string::npos) << t.utf8;
+        }
+        EXPECT_TRUE(whole) << "the wallet shows " << digits;
     }
 }
 

@@ -146,13 +146,22 @@ TEST_F(BoardNamesTest, EveryNameStaysInsideItsTileOnEverySideNearAndFar) {
         for (int i = 0; i < 36; ++i) {
             boxes[static_cast<std::size_t>(i)] = TileBox(i);
         }
-        // A far-side tile (the third corner to the fourth) too small for its name sets it on
-        // a plate just above the tile, within the tile's width.
+        // A tile too small on screen for its name sets it on a plate off the ring: above a
+        // tile of the far side (the third corner to the fourth), within the tile's width;
+        // beside a tile of the left or the right column, within the tile's height.
         std::array<engine::Rect, 36> plates{};
         const float plateReach = 3 * fonts.LineHeight(10) + 8;
-        for (int i = 18; i < 27; ++i) {
+        constexpr float SIDE_REACH = 84 + 4;
+        for (int i = 9; i < 36; ++i) {
             const engine::Rect& b = boxes[static_cast<std::size_t>(i)];
-            plates[static_cast<std::size_t>(i)] = {b.x, b.y - plateReach, b.w, plateReach + b.h};
+            engine::Rect& plate = plates[static_cast<std::size_t>(i)];
+            if (i < 18) {
+                plate = {b.x - SIDE_REACH, b.y, b.w + SIDE_REACH, b.h};
+            } else if (i < 27) {
+                plate = {b.x, b.y - plateReach, b.w, plateReach + b.h};
+            } else {
+                plate = {b.x, b.y, b.w + SIDE_REACH, b.h};
+            }
         }
         // The tiles' pictures are the textured meshes; a name must not run over one.
         std::vector<engine::Rect> pictures;

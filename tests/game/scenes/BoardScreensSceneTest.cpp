@@ -54,6 +54,7 @@
 #include "game/screens/RewardUseUIController.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/UpgradeTileEventView.h"
+#include "game/screens/ViewNames.h"
 #include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
@@ -198,6 +199,18 @@ TEST_F(BoardScreensSceneTest, EveryPopupTheGameNamesHasATemplate) {
     log.Sink().Clear();
     front.QueuePopup({popup_names::NO_MONEY, {}, {}, {}}, {});
     EXPECT_FALSE(log.Sink().Contains("no popup template", engine::LogLevel::Error));
+}
+
+// Every view the rules and screens open by name is in the scene as built, and a name without
+// a view is an error in the log that names it.
+TEST_F(BoardScreensSceneTest, EveryViewTheGameNamesIsInTheScene) {
+    for (const view_names::ViewName& view : view_names::BOARD_VIEWS) {
+        EXPECT_NE(engine::views::FindView(engine, view.group, view.name), nullptr)
+            << view.group << " / " << view.name;
+    }
+    log.Sink().Clear();
+    EXPECT_EQ(engine::views::FindView(engine, view_names::DUMP, "No Such View"), nullptr);
+    EXPECT_TRUE(log.Sink().Contains("No Such View", engine::LogLevel::Error));
 }
 
 TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTitle) {
@@ -712,6 +725,55 @@ TEST_F(BoardScreensSceneTest, TheSwipeRedeemsOnlyWhenLetGoAboveSixTenths) {
         NavigationManager::instance->GoToMainGame();
         engine.Advance(clock, 0.5);
     }
+}
+
+// The level-3 screen's panels share one swipe popup: a swipe through it uses the reward of the
+// panel that opened it, and only that one, once.
+TEST_F(BoardScreensSceneTest, ASwipeUsesOnlyTheRewardOfThePanelThatOpenedIt) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    PlayerInventory& inventory = Record()->inventory();
+    // Both parts of F5's reward, each redeemed in front of staff.
+    inventory.rewardsOwned().clear();
+    for (const char* key : {"RaredaverFood_Promo", "RaredaverFoodB1"}) {
+        Reward r = ContentReward(key, std::string("CODE-") + key);
+        r.platform = "PHYSICAL";
+        r.mechanic = "UNIQUE";
+        inventory.rewardsOwned().push_back(r);
+    }
+    NavigationManager::instance->OpenMyRewards();
+    engine.Advance(clock, 0.5);
+    engine::views::View* view = engine::views::FindView(engine, NavigationManager::NAV_VIEW_GROUP,
+                                                        NavigationManager::REWARDS_VIEW);
+    auto& list = *view->gameObject().GetComponent<MyRewardsViewController>();
+    ASSERT_EQ(list.activeEntries().size(), 2u);
+    list.activeEntries().front()->button->Press();
+    engine.Advance(clock, 0.5);
+    engine::views::View* l3 = engine::views::FindView(engine, "Tile Events", "L3 Content");
+    auto& content = *l3->gameObject().GetComponent<TileContentView>();
+    RewardUseUIController& panel1 = *content.multiPanels[0].Get();
+    RewardUseUIController& panel2 = *content.multiPanels[1].Get();
+    ASSERT_TRUE(panel1.gameObject().activeInHierarchy());
+    ASSERT_TRUE(panel2.gameObject().activeInHierarchy());
+    ASSERT_EQ(panel2.currReward.rewardKey, "RaredaverFoodB1");
+
+    reports.sent.clear();
+    panel2.btn_useReward->Press();
+    engine.Advance(clock, 0.1);
+    ASSERT_TRUE(panel2.swiping());
+    EXPECT_FALSE(panel1.swiping());
+    engine::ui::Slider& slider = *panel2.swipeSlider.Get();
+    slider.SetValue(0.9f);
+    panel2.SnapSliderToClosest();
+    engine.Advance(clock, 1.0);
+    EXPECT_FLOAT_EQ(slider.value(), 1.0f);
+    EXPECT_FALSE(panel2.swipePopup->activeSelf());
+    const auto& owned = inventory.rewardsOwned();
+    EXPECT_FALSE(owned[0].isUsed) << "the other panel's reward";
+    EXPECT_TRUE(owned[1].isUsed);
+    EXPECT_EQ(panel1.btn_useReward->label->text(), "USE NOW");
+    EXPECT_EQ(panel2.btn_useReward->label->text(), "USED");
+    ASSERT_EQ(reports.sent.size(), 1u) << "one claim";
+    EXPECT_EQ(reports.sent[0].first, Enumerations::CustomEventEnum::REWARD_CLAIMED);
 }
 
 // A bonus reward is credited at once, with the banner only when it carries money.

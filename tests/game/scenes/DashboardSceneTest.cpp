@@ -58,6 +58,16 @@
 
 namespace {
 
+// The player events the game sends.
+class RecordingReports final : public GameReports {
+public:
+    std::vector<std::pair<Enumerations::CustomEventEnum, EventData>> sent;
+    void TrackCustomEvent(Enumerations::CustomEventEnum, const EventData&) override {}
+    void TrackCustomPFEvent(Enumerations::CustomEventEnum ev, const EventData& data) override {
+        sent.emplace_back(ev, data);
+    }
+};
+
 using Kind = UIDashboardTile::Kind;
 using Look = UIDashboardTile::Look;
 using Enumerations::NavHeaderType;
@@ -74,6 +84,7 @@ protected:
         settings.tileScreens = &tileScreens;
         settings.urlOpener = &urlOpener;
         settings.clipboard = &clipboard;
+        settings.reports = &reports;
         scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
         engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
         for (int i = 0; i < 600 && Record() == nullptr; ++i) {
@@ -154,6 +165,7 @@ protected:
     engine::driver::EventLog events;
     engine::RecordingUrlOpener urlOpener{&events};
     engine::MemoryClipboard clipboard{&events};
+    RecordingReports reports;
     scenes::BoardSceneSettings settings;
 };
 
@@ -298,6 +310,45 @@ TEST_F(DashboardSceneTest, AnEntryFollowsAPaidAcquisitionFromTheJourneyItOpened)
     EXPECT_EQ(entry->statusText->text(), "UPGRADE Q$" + std::to_string(Vars().GetUpgradeCost(1)));
     EXPECT_EQ(entry->shown().look, Look::BLUE);
     EXPECT_FALSE(entry->dimmedLayer->activeSelf());
+}
+
+// A zone tile bought from the dashboard on a board never played is reported to the backend
+// like one bought on its own board, and its board shows it owned.
+TEST_F(DashboardSceneTest, AZoneTileBoughtFromTheDashboardBeforeItsBoardIsPlayedIsReported) {
+    ASSERT_NE(Record(), nullptr);
+    SetMoney(100000);
+    OpenDashboard();
+    Dashboard().ShowTab(2);
+    engine.Advance(clock, 0.5);
+    auto* tile = FirstTile<ZoneCategoryTile>("heritage");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_FALSE(GameBoards::Get().GetBoardBySlug("heritage")->gameObject().activeInHierarchy());
+    EntryOf(Dashboard().zone_dashTiles[1], *tile)->button->Press();
+    engine.Advance(clock, 1.0);
+    ASSERT_EQ(Nav().GetTopStackViewName(), UpgradeTileEventView::VIEW_NAME);
+    reports.sent.clear();
+    tileScreens.journey->PromptPayAcquireFee();
+    engine::views::Popup* pay = VisiblePopup(UpgradeTileEventView::UIPOPUP_NAME_ACQUIREPAY);
+    ASSERT_NE(pay, nullptr);
+    for (const auto& b : pay->buttons) {
+        if (b && b->gameObject().name() == UpgradeTileEventView::UIBUTTON_NAME_ACQUIRE) {
+            b->Press();
+        }
+    }
+    engine.Advance(clock, 1.0);
+    ASSERT_EQ(tile->currentLevel, 1);
+    std::vector<EventData> acquired;
+    for (const auto& [ev, data] : reports.sent) {
+        if (ev == Enumerations::CustomEventEnum::ACQUIRE_TILE) {
+            acquired.push_back(data);
+        }
+    }
+    ASSERT_EQ(acquired.size(), 1u);
+    const EventData expected = {
+        {"TileID", tile->tileData.code},
+        {"NewLevel", std::int64_t{1}},
+        {"accumUpgradesQty", std::int64_t{Record()->inventory().AccumulatedUpgrades()}}};
+    EXPECT_EQ(acquired[0], expected);
 }
 
 // What a tap on an entry opens, by kind of tile, and the top bar it leaves.

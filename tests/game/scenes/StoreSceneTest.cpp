@@ -262,6 +262,7 @@ TEST_F(StoreSceneTest, EveryItemOfTheShippedCatalogueHasADrawnPicture) {
         const engine::SpriteRef card = e->itemImage->sprite;
         EXPECT_TRUE(library.Has(card.atlas, card.name))
             << e->storeItem.Keys << " card: " << card.atlas << "/" << card.name;
+        EXPECT_EQ(card.atlas, "Shop Rewards") << e->storeItem.Keys;
     }
     for (const StoreRewardItem& item : items) {
         Details().InitFromRewardItemAndData(
@@ -269,6 +270,7 @@ TEST_F(StoreSceneTest, EveryItemOfTheShippedCatalogueHasADrawnPicture) {
         const engine::SpriteRef header = Details().headerImg->sprite;
         EXPECT_TRUE(library.Has(header.atlas, header.name))
             << item.Keys << " details: " << header.atlas << "/" << header.name;
+        EXPECT_EQ(header.atlas, "Shop Rewards") << item.Keys;
     }
     // Every item the title data sells was listed, so every one was looked at.
     const auto catalogue =

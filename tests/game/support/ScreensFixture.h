@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/views/UiPlatform.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/scenes/BoardUiBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "tests/engine/ui/FixedFonts.h"

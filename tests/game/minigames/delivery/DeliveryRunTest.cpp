@@ -7,7 +7,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/board/CategoryTile.h"
-#include "game/core/Enumerations.h"
+#include "game/content/Enumerations.h"
 #include "game/minigames/delivery/CityDelivery_GameManager.h"
 #include "game/minigames/delivery/CityDelivery_UIManager.h"
 #include "game/minigames/delivery/Env_House.h"

@@ -1,0 +1,214 @@
+// The dashboard of the board scene through the software renderer at 540x960. The baseline is
+// the empty frame (clear and present) on the same canvas.
+//
+// BM_DashboardRebuild: every page filled again as after a record load: each of the five boards
+// hands its tiles to the dashboard (every entry bound anew and redrawn, the zone pages'
+// completion and reward looked up), the category titles checked, and the next frame drawn.
+// BM_DashboardJourneyFrame: the frames of a player's visit, drawn and timed one by one: the
+// dashboard slides in, each tab is opened with its entries sliding in, the main page is
+// filtered, a tile's journey is opened and closed again, and the dashboard closes. The time is
+// per visit; `worstMs_<step>` is the slowest frame seen after that step over the whole run,
+// `worstMs_firstOpen` the first opening of all (which also builds the boards not visited yet).
+// BM_DashboardOpenFrame: a frame of the open dashboard at rest.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/support/SoftwareBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneHooks.h"
+#include "engine/render/AssetFolder.h"
+#include "engine/render/DrawList.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "engine/views/UiPlatform.h"
+#include "game/board/GameBoards.h"
+#include "game/board/QuorvaleBoard.h"
+#include "game/content/BoardInfo.h"
+#include "game/core/GameManager.h"
+#include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
+#include "game/screens/DashboardViewController.h"
+#include "game/screens/NavigationManager.h"
+#include "game/screens/TabGroup.h"
+#include "game/screens/UIDashboardTile.h"
+
+namespace {
+
+using namespace engine;
+using Canvas = benchsupport::SoftwareBackend;
+
+class DashboardVisit {
+public:
+    explicit DashboardVisit(Canvas& canvas)
+        : canvas_(canvas),
+          ui_(engine_, canvas.fonts),
+          folder_(std::filesystem::temp_directory_path() /
+                  ("quorvale-dashboard-bench-" + std::to_string(::getpid()))),
+          prefs_((std::filesystem::remove_all(folder_),
+                  std::filesystem::create_directories(folder_), folder_)) {
+        Random::Shared().Seed(0x5eed);
+        settings_.assetFolder = BuiltinAssetFolder();
+        settings_.prefs = &prefs_;
+        settings_.front = &front_;
+        settings_.tileScreens = &tileScreens_;
+        scenes::RegisterBoardScreensScene(engine_.scenes(), ui_.popups, settings_);
+        engine_.LoadSceneNow(scenes::BOARD_SCENE_NAME);
+        Step(1.0);
+        // A new player's token choice and tutorial are closed first.
+        while (NavigationManager* nav = NavigationManager::instance.Get()) {
+            if (nav->StackNames().empty()) {
+                break;
+            }
+            nav->GoToPreviousScreen();
+        }
+        Step(1.0);
+    }
+    ~DashboardVisit() { std::filesystem::remove_all(folder_); }
+
+    DashboardViewController& Dashboard() { return *front_.dashboard.Get(); }
+    NavigationManager& Nav() { return *NavigationManager::instance.Get(); }
+    void Step(double seconds) { engine_.StepFrames(clock_, static_cast<int>(seconds * 60)); }
+    void Open() {
+        Nav().GoToExperienceDashboard();
+        Step(1.0);
+    }
+    std::size_t EntryCount() {
+        std::size_t count = Dashboard().main_dashTiles.size();
+        for (const auto& zone : Dashboard().zone_dashTiles) {
+            count += zone.size();
+        }
+        return count;
+    }
+    // Every board hands its tiles to the dashboard again.
+    void Rebuild() {
+        for (const BoardInfo& board : BOARDS) {
+            if (QuorvaleBoard* b = GameBoards::Get().GetBoardBySlug(board.slug)) {
+                Dashboard().LoadDataIntoTiles(b->BoardTileList(), std::string(board.slug));
+            }
+        }
+        Dashboard().UpdateMainDashTitles();
+    }
+    void Frame() {
+        clock_.Advance(1.0 / 60.0);
+        engine_.RunFrame();
+        frame_.Clear();
+        if (const engine::SceneHooks* hooks = engine_.currentHooks(); hooks && hooks->renderWorld) {
+            hooks->renderWorld(frame_, canvas_.fonts);
+        }
+        ui_.ui.Render(frame_);
+        canvas_.canvas.Render(frame_);
+    }
+
+private:
+    Canvas& canvas_;
+    ManualClock clock_;
+    Engine engine_{clock_};
+    views::UiPlatform ui_;
+    std::filesystem::path folder_;
+    PreferenceStore prefs_;
+    ScreensFrontEnd front_;
+    TileJourneyScreens tileScreens_;
+    scenes::BoardSceneSettings settings_;
+    DrawList frame_;
+};
+
+void BM_DashboardEmptyFrame(benchmark::State& state) {
+    Canvas& canvas = Canvas::Shared();
+    for (auto _ : state) {
+        canvas.canvas.RenderEmpty();
+    }
+}
+BENCHMARK(BM_DashboardEmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DashboardRebuild(benchmark::State& state) {
+    DashboardVisit visit(Canvas::Shared());
+    visit.Open();
+    if (visit.Nav().GetTopStackViewName() != NavigationManager::DASHBOARD_VIEW) {
+        state.SkipWithError("the dashboard did not open");
+        return;
+    }
+    for (auto _ : state) {
+        visit.Rebuild();
+        visit.Frame();
+    }
+    state.counters["entries"] = static_cast<double>(visit.EntryCount());
+}
+BENCHMARK(BM_DashboardRebuild)->Unit(benchmark::kMicrosecond);
+
+void BM_DashboardOpenFrame(benchmark::State& state) {
+    DashboardVisit visit(Canvas::Shared());
+    visit.Open();
+    for (auto _ : state) {
+        visit.Frame();
+    }
+}
+BENCHMARK(BM_DashboardOpenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DashboardJourneyFrame(benchmark::State& state) {
+    DashboardVisit visit(Canvas::Shared());
+    std::map<std::string, double> worst;
+    std::int64_t frames = 0;
+    // One step of the visit, then its frames until it has played out, each timed.
+    auto play = [&](const std::string& step, const std::function<void()>& act, int frameCount) {
+        act();
+        for (int i = 0; i < frameCount; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            visit.Frame();
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            worst[step] = std::max(worst[step], took.count());
+            ++frames;
+        }
+    };
+    auto visitOnce = [&](const std::string& open) {
+        play(
+            open, [&] { visit.Nav().GoToExperienceDashboard(); }, 45);
+        for (int tab = 1; tab <= 4; ++tab) {
+            play(
+                "tab", [&] { visit.Dashboard().ShowTab(tab); }, 30);
+        }
+        play(
+            "tab", [&] { visit.Dashboard().ShowTab(0); }, 30);
+        for (int filter : {3, 5, 0}) {
+            play(
+                "filter", [&] { visit.Dashboard().FilterMainDashboard(filter); }, 30);
+        }
+        play(
+            "journey",
+            [&] {
+                if (UIDashboardTile* entry = visit.Dashboard().main_dashTiles.front().Get()) {
+                    entry->button->Press();
+                }
+            },
+            30);
+        play(
+            "back", [&] { visit.Nav().GoToPreviousScreen(); }, 30);
+        play(
+            "close", [&] { visit.Nav().GoToMainGame(); }, 30);
+    };
+    // The first opening also builds the boards not visited yet: timed apart.
+    visitOnce("firstOpen");
+    frames = 0;
+    for (auto _ : state) {
+        visitOnce("open");
+    }
+    for (const auto& [step, ms] : worst) {
+        state.counters["worstMs_" + step] = ms;
+    }
+    state.counters["framesPerVisit"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DashboardJourneyFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

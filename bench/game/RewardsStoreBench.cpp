@@ -1,0 +1,328 @@
+// The rewards list, the store and the level-3 reward screen of the board scene through the
+// software renderer at 540x960. The baseline is the empty frame (clear and present) on the same
+// canvas.
+//
+// BM_RewardsListRebuild: the list built again from a record holding 30 rewards of every source
+// (a third of them used), as on each show, and the next frame drawn.
+// BM_StoreCatalogueRebuild: the shipped catalogue listed again, as on each show, and the next
+// frame drawn.
+// BM_StoreOpenFrame, BM_RewardsListOpenFrame: a frame of the open store or rewards list at
+// rest, what a rebuild's frame costs without the rebuild.
+// BM_RewardsStoreJourneyFrame: the frames of a player's visit, drawn and timed one by one: the
+// store opens with its catalogue, both tabs are opened, an item's details open, the rewards list
+// opens, a reward opens on the level-3 screen with its code panel, a two-reward tile's rewards
+// open with both panels, and the player goes back to the board. The time is per visit;
+// `worstMs_<step>` is the slowest frame seen after that step over the whole run.
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bench/support/SoftwareBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneHooks.h"
+#include "engine/render/AssetFolder.h"
+#include "engine/render/DrawList.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/views/UiPlatform.h"
+#include "engine/views/View.h"
+#include "engine/views/ViewDirectory.h"
+#include "game/content/GameData.h"
+#include "game/core/GameManager.h"
+#include "game/player/PlayerData.h"
+#include "game/scenes/BoardScreensScene.h"
+#include "game/scenes/ScreensFrontEnd.h"
+#include "game/scenes/TileScreensBuilder.h"
+#include "game/screens/MyRewardsViewController.h"
+#include "game/screens/NavigationManager.h"
+#include "game/screens/StoreViews.h"
+#include "game/screens/TabGroup.h"
+
+namespace {
+
+using namespace engine;
+using Canvas = benchsupport::SoftwareBackend;
+
+// Rewards of every source and kind of panel: level-3 codes and swipes, the two parts of a
+// two-reward tile, store goods and a partner's reward sold in the store.
+struct SampleReward {
+    const char* key;
+    const char* tile;
+    const char* source;
+};
+constexpr SampleReward SAMPLES[] = {
+    {"F1_L3R", "F1", "L3"},
+    {"F2_L3R", "F2", "L3"},
+    {"RaredaverFood_Promo", "F5", "L3"},
+    {"RaredaverFoodB1", "F5", "L3"},
+    {"DevizozL3RUniversal", "S8", "L3"},
+    {"ZeroDeruzL3R_Universal", "FA7", "L3"},
+    {"DiviruzL3R_FA6_Universal_Desc", "FA6", "L3"},
+    {"ZavadIradezL3R5ff", "", "STORE"},
+    {"QrvStoreTote", "", "STORE"},
+    {"QrvStoreKopiSet", "", "STORE"},
+};
+constexpr int REWARDS = 30;
+
+class RewardsStoreVisit {
+public:
+    explicit RewardsStoreVisit(Canvas& canvas)
+        : canvas_(canvas),
+          ui_(engine_, canvas.fonts),
+          folder_(std::filesystem::temp_directory_path() /
+                  ("quorvale-rewards-store-bench-" + std::to_string(::getpid()))),
+          prefs_((std::filesystem::remove_all(folder_),
+                  std::filesystem::create_directories(folder_), folder_)) {
+        Random::Shared().Seed(0x5eed);
+        settings_.assetFolder = BuiltinAssetFolder();
+        settings_.prefs = &prefs_;
+        settings_.front = &front_;
+        settings_.tileScreens = &tileScreens_;
+        scenes::RegisterBoardScreensScene(engine_.scenes(), ui_.popups, settings_);
+        engine_.LoadSceneNow(scenes::BOARD_SCENE_NAME);
+        Step(1.0);
+        // A new player's token choice and tutorial are closed first.
+        while (NavigationManager* nav = NavigationManager::instance.Get()) {
+            if (nav->StackNames().empty()) {
+                break;
+            }
+            nav->GoToPreviousScreen();
+        }
+        Step(1.0);
+        FillRewards();
+        ReadCatalogue();
+    }
+    ~RewardsStoreVisit() { std::filesystem::remove_all(folder_); }
+    RewardsStoreVisit(const RewardsStoreVisit&) = delete;
+    RewardsStoreVisit& operator=(const RewardsStoreVisit&) = delete;
+
+    bool ready() const { return GameManager::instance && GameManager::instance->currentPD; }
+    NavigationManager& Nav() { return *NavigationManager::instance.Get(); }
+    template <typename T>
+    T& Controller(const char* view) {
+        return *views::FindView(engine_, NavigationManager::NAV_VIEW_GROUP, view)
+                    ->gameObject()
+                    .GetComponent<T>();
+    }
+    StoreMainViewController& Store() {
+        return Controller<StoreMainViewController>(NavigationManager::STORE_VIEW);
+    }
+    MyRewardsViewController& Rewards() {
+        return Controller<MyRewardsViewController>(NavigationManager::REWARDS_VIEW);
+    }
+    const std::vector<StoreRewardItem>& catalogue() const { return catalogue_; }
+    ScreensFrontEnd& front() { return front_; }
+    const Reward& twoRewardTile() const { return twoRewards_; }
+
+    void Step(double seconds) { engine_.StepFrames(clock_, static_cast<int>(seconds * 60)); }
+    void Frame() {
+        clock_.Advance(1.0 / 60.0);
+        engine_.RunFrame();
+        frame_.Clear();
+        if (const engine::SceneHooks* hooks = engine_.currentHooks(); hooks && hooks->renderWorld) {
+            hooks->renderWorld(frame_, canvas_.fonts);
+        }
+        ui_.ui.Render(frame_);
+        canvas_.canvas.Render(frame_);
+    }
+
+private:
+    void FillRewards() {
+        if (!ready()) {
+            return;
+        }
+        auto& owned = GameManager::instance->currentPD->inventory().rewardsOwned();
+        owned.clear();
+        const GameData& content = GameManager::instance->gameData();
+        for (int i = 0; i < REWARDS; ++i) {
+            const SampleReward& s = SAMPLES[static_cast<std::size_t>(i) % std::size(SAMPLES)];
+            const RewardData d = content.FindRewardDataByKey(s.key);
+            Reward r;
+            r.rewardKey = s.key;
+            r.tileCode = s.tile;
+            r.source = s.source;
+            r.rwdTag = std::string(s.source) == "STORE" ? "Reward Store" : "Level 3 Reward";
+            r.brandName = d.brandName;
+            r.rewardName = d.rewardName;
+            r.rewardDesc = d.rewardDesc;
+            r.platform = d.platform;
+            r.mechanic = d.mechanic;
+            r.Coupon = "CODE" + std::to_string(i);
+            r.isUsed = i % 3 == 2;
+            owned.push_back(r);
+            if (std::string(s.tile) == "F5") {
+                twoRewards_ = r;
+            }
+        }
+    }
+    // The shipped catalogue, as the server lists it.
+    void ReadCatalogue() {
+        std::ifstream in(BuiltinAssetFolder() / "title" / "server" / "StoreCatalogue.json");
+        const nlohmann::json items = nlohmann::json::parse(in, nullptr, false);
+        if (!items.is_object()) {
+            return;
+        }
+        for (const auto& [field, item] : items.items()) {
+            StoreRewardItem s;
+            s.Keys = item.value("Keys", "");
+            s.Desc = item.value("Desc", "");
+            s.TnC = item.value("TnC", "");
+            s.Price = item.value("Price", 0);
+            s.Quantity = "20";
+            catalogue_.push_back(s);
+        }
+    }
+
+    Canvas& canvas_;
+    ManualClock clock_;
+    Engine engine_{clock_};
+    views::UiPlatform ui_;
+    std::filesystem::path folder_;
+    PreferenceStore prefs_;
+    ScreensFrontEnd front_;
+    TileJourneyScreens tileScreens_;
+    scenes::BoardSceneSettings settings_;
+    DrawList frame_;
+    std::vector<StoreRewardItem> catalogue_;
+    Reward twoRewards_;
+};
+
+void BM_RewardsStoreEmptyFrame(benchmark::State& state) {
+    Canvas& canvas = Canvas::Shared();
+    for (auto _ : state) {
+        canvas.canvas.RenderEmpty();
+    }
+}
+BENCHMARK(BM_RewardsStoreEmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RewardsListRebuild(benchmark::State& state) {
+    RewardsStoreVisit visit(Canvas::Shared());
+    if (!visit.ready()) {
+        state.SkipWithError("no player record");
+        return;
+    }
+    visit.Nav().OpenMyRewards();
+    visit.Step(1.0);
+    for (auto _ : state) {
+        visit.Rewards().ReloadFromPlayerData();
+        visit.Frame();
+    }
+    state.counters["entries"] = static_cast<double>(visit.Rewards().activeEntries().size() +
+                                                    visit.Rewards().inactiveEntries().size());
+}
+BENCHMARK(BM_RewardsListRebuild)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreCatalogueRebuild(benchmark::State& state) {
+    RewardsStoreVisit visit(Canvas::Shared());
+    visit.Nav().GoToStore();
+    visit.Step(1.0);
+    for (auto _ : state) {
+        visit.Store().LoadFromRewardCatalog(visit.catalogue());
+        visit.Frame();
+    }
+    state.counters["entries"] = static_cast<double>(visit.Store().entries().size());
+}
+BENCHMARK(BM_StoreCatalogueRebuild)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreOpenFrame(benchmark::State& state) {
+    RewardsStoreVisit visit(Canvas::Shared());
+    visit.Nav().GoToStore();
+    visit.Store().LoadFromRewardCatalog(visit.catalogue());
+    visit.Step(1.0);
+    for (auto _ : state) {
+        visit.Frame();
+    }
+}
+BENCHMARK(BM_StoreOpenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RewardsListOpenFrame(benchmark::State& state) {
+    RewardsStoreVisit visit(Canvas::Shared());
+    visit.Nav().OpenMyRewards();
+    visit.Step(1.0);
+    for (auto _ : state) {
+        visit.Frame();
+    }
+}
+BENCHMARK(BM_RewardsListOpenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RewardsStoreJourneyFrame(benchmark::State& state) {
+    RewardsStoreVisit visit(Canvas::Shared());
+    if (!visit.ready()) {
+        state.SkipWithError("no player record");
+        return;
+    }
+    std::map<std::string, double> worst;
+    std::int64_t frames = 0;
+    // One step of the visit, then its frames until it has played out, each timed.
+    auto play = [&](const std::string& step, const std::function<void()>& act, int frameCount) {
+        act();
+        for (int i = 0; i < frameCount; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            visit.Frame();
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            worst[step] = std::max(worst[step], took.count());
+            ++frames;
+        }
+    };
+    auto visitOnce = [&] {
+        play(
+            "store",
+            [&] {
+                visit.Nav().GoToStore();
+                visit.Store().LoadFromRewardCatalog(visit.catalogue());
+            },
+            45);
+        play(
+            "tab", [&] { visit.Store().tabs->SwitchToTab(1); }, 30);
+        play(
+            "tab", [&] { visit.Store().tabs->SwitchToTab(0); }, 30);
+        play(
+            "details",
+            [&] {
+                if (!visit.Store().entries().empty()) {
+                    visit.Store().entries().front()->button->Press();
+                }
+            },
+            30);
+        play(
+            "rewardsList", [&] { visit.Nav().OpenMyRewards(); }, 45);
+        play(
+            "reward",
+            [&] {
+                if (!visit.Rewards().activeEntries().empty()) {
+                    visit.Rewards().activeEntries().front()->button->Press();
+                }
+            },
+            30);
+        play(
+            "back", [&] { visit.Nav().GoToPreviousScreen(); }, 30);
+        play(
+            "twoRewards", [&] { visit.front().ShowL3AsGenericReward(visit.twoRewardTile()); }, 30);
+        play(
+            "close", [&] { visit.Nav().GoToMainGame(); }, 30);
+    };
+    for (auto _ : state) {
+        visitOnce();
+    }
+    for (const auto& [step, ms] : worst) {
+        state.counters["worstMs_" + step] = ms;
+    }
+    state.counters["framesPerVisit"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RewardsStoreJourneyFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
