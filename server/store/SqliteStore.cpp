@@ -968,20 +968,13 @@ void SqliteStore::RestartLog(bool urgent) {
     Return(std::move(connection));
 }
 
-// A writer that finds no batch running runs one; the others sleep, each on its own condition,
+// A writer that finds no batch running runs one; the others sleep, each on its own semaphore,
 // until the batch that holds them committed. Only those are woken, and the first of the writes
 // queued meanwhile is handed the next batch before them, so the next commit does not wait for
 // the wake-ups of the last: no writer wakes to find its write not yet done.
 void SqliteStore::Wake(PendingWrite& pending, bool leads) {
-    // Notified under the waiter's mutex: the waiter cannot return, and free its entry, before
-    // this is done with it.
-    std::lock_guard lock(pending.mutex);
-    if (leads) {
-        pending.leads = true;
-    } else {
-        pending.done = true;
-    }
-    pending.wake.notify_one();
+    pending.leads = leads;
+    sem_post(&pending.ready);
 }
 
 void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
@@ -996,9 +989,10 @@ void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
         writing_ = true;
     }
     if (!lead) {
-        std::unique_lock mine(me.mutex);
-        me.wake.wait(mine, [&me] { return me.done || me.leads; });
-        lead = !me.done;
+        while (sem_wait(&me.ready) != 0) {
+            // interrupted by a signal: wait on
+        }
+        lead = me.leads;
     }
     if (lead) {
         // The only writer of this process until it hands over or clears writing_.

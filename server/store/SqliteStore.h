@@ -10,6 +10,8 @@
 // once it passes an eighth of its limit; past half the limit the committing writer restarts it
 // (RestartLog), and `journal_size_limit` cuts the file back to the limit.
 
+#include <semaphore.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -72,17 +74,20 @@ public:
     class Connection;
 
 private:
-    // A write waiting in the queue; its writer sleeps on `wake` until its batch committed or
-    // it is handed the next batch to run (`leads`). Each waiter has a mutex of its own, so
-    // waking a batch neither holds the queue nor makes the woken contend for one lock.
+    // A write waiting in the queue; its writer sleeps on `ready` until its batch committed or
+    // it is handed the next batch to run (`leads`). A semaphore and not a condition: posting
+    // it takes no lock the woken writer would then wait for, and the writer may free its
+    // entry as soon as it is woken (the C library's semaphore is made for that).
     struct PendingWrite {
+        PendingWrite() { sem_init(&ready, 0, 0); }
+        ~PendingWrite() { sem_destroy(&ready); }
+        PendingWrite(const PendingWrite&) = delete;
+        PendingWrite& operator=(const PendingWrite&) = delete;
         const std::function<void(Transaction&)>* work = nullptr;
         std::chrono::steady_clock::time_point queued;
         std::exception_ptr error;
-        std::mutex mutex;  // guards done and leads
-        std::condition_variable wake;
-        bool done = false;
-        bool leads = false;
+        bool leads = false;  // set before `ready` is posted, read after it is taken
+        sem_t ready;
     };
 
     std::unique_ptr<Connection> Borrow();
