@@ -297,6 +297,9 @@ int main(int argc, char** argv) {
                 std::thread::hardware_concurrency(), saves, noFsync ? "off" : "on");
 
     benchsupport::BenchFolder folder;
+    // PostgreSQL's own user (the cluster's owner when run as root) passes through to its folder.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
     std::vector<std::pair<std::string, double>> ratios;
     try {
         // One process on a SQLite file, against batched SQLite writes of the same statements.
@@ -354,6 +357,8 @@ int main(int argc, char** argv) {
                     BareSaves(store, tickets, static_cast<int>(dbConnections), 64, saves);
                 std::printf("%-28s %9.1f saves/s (%zu threads, 64 saves a transaction)\n",
                             "PostgreSQL bare loop", pgBareBatched, dbConnections);
+                // The limit is the faster of the two ways of writing.
+                pgBare = std::max(pgBare, pgBareBatched);
             }
         }
         for (int servers : pgServers) {

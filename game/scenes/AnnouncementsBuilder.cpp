@@ -1,5 +1,7 @@
 #include "game/scenes/AnnouncementsBuilder.h"
 
+#include "server/MediaLibrary.h"
+
 #include <array>
 #include <string>
 
@@ -125,7 +127,9 @@ ScrollArea& MakeTab(GameObject& page, const std::string& name) {
 
 }  // namespace
 
-AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener) {
+AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener,
+                                             BackendComms::MediaFetcher* media,
+                                             const engine::ImageDecoder* decoder) {
     views::View& view =
         MakePage(*ui.viewsRoot, "Announcements View", NavigationManager::DUMP_VIEW_GROUP,
                  ANNOUNCEMENTS_VIEW, TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
@@ -154,10 +158,10 @@ AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener) {
     controller.UpdateContent = updates.gameObject();
     controller.FeaturedScroll = featured;
     controller.UpdateScroll = updates;
-    controller.FeaturedTemplate = [](GameObject& parent, int index) -> FeaturedPostTemplate& {
+    controller.FeaturedTemplate = [media, decoder](GameObject& parent,
+                                                   int index) -> FeaturedPostTemplate& {
         // The title runs over the whole width beside the picture, the actions under it.
-        PostRow row =
-            MakePostRow(parent, "Featured Post " + std::to_string(index + 1), 132, true);
+        PostRow row = MakePostRow(parent, "Featured Post " + std::to_string(index + 1), 132, true);
         Image& picture =
             MakePicture(*row.body, "Image", {"PH1_Placeholders", "placeholder_L0"}, {1, 1, 1, 1});
         picture.rect().Place({0, 0.5f}, {0, 0}, {FEATURED_PICTURE_WIDTH, 100});
@@ -169,6 +173,11 @@ AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener) {
         post.Image = picture;
         post.TitleText = FEATURED[static_cast<std::size_t>(index)].title;
         post.picture = FEATURED[static_cast<std::size_t>(index)].picture;
+        // The backend serves the pictures (the embedded one in process).
+        post.ImageURL = std::string(server::MediaLibrary::ROUTE_PREFIX) + "featured-" +
+                        std::to_string(index + 1) + ".png";
+        post.media = media;
+        post.decoder = decoder;
         post.ReadToggle = *row.read;
         post.DeleteButton = *row.remove;
         post.unreadMarker = *row.dot;
