@@ -67,8 +67,10 @@ views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
         Text& title =
             MakeLabel(panelObject, "Title", look.title, 28, colors::TEXT, FontStyle::Bold);
         title.settings.horizontal = HorizontalAlign::Center;
+        title.settings.keepLastWordsTogether = true;
         Text& body = MakeLabel(panelObject, "Body", look.body, 22, colors::MUTED);
         body.settings.horizontal = HorizontalAlign::Center;
+        body.settings.keepLastWordsTogether = true;
         popup.labels = {Handle<Text>(title), Handle<Text>(body)};
         if (!look.detail.empty()) {
             Text& detail =
