@@ -189,5 +189,40 @@ TEST_F(FrontDoorDriverTest, TheFriendsPageListsTheBackendsFriendsAndTheReferralL
     EXPECT_NE(text.find("Regpage/index.html#" + bert), std::string::npos) << text;
 }
 
+TEST_F(FrontDoorDriverTest, AnOlderGameIsOfferedTheUpdateAfterSignInAndItsButtonOpensTheStore) {
+    // The first start makes the embedded backend; an operator then publishes a newer version.
+    Open("LandingScene");
+    Expect(session_->Advance(0.5));
+    Expect(session_->Send({{"cmd", "quit"}}));
+    EXPECT_EQ(session_->ExitCode(), 0);
+    session_.reset();
+    const std::string command = std::string(QUORVALE_SERVER_BINARY) + " admin --db '" +
+                                (folder_ / "data" / "backend.sqlite").string() +
+                                "' set-title-data --key version --value 999.0.0 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    Open("LandingScene");
+    Expect(session_->Advance(0.5));
+    EXPECT_TRUE(session_->Popups().empty()) << "nothing is offered before the sign-in";
+    Click("To Sign Up");
+    Type("Sign Up User Name", "cleo");
+    Type("Sign Up Email", "cleo@example.com");
+    Type("Sign Up Password", "secret99");
+    Type("Sign Up Password Again", "secret99");
+    Click("Sign Up Button", 1.0);
+    ASSERT_EQ(State()["screen"], "signedIn");
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Update Game"});
+    Screenshot("update-game");
+
+    ClickPopup("Update Game", 0);
+    bool opened = false;
+    const json events = session_->Send({{"cmd", "events"}})["events"];
+    for (const json& e : events) {
+        opened = opened || (e["kind"] == "url" &&
+                            e["data"]["url"].get<std::string>().find("store") != std::string::npos);
+    }
+    EXPECT_TRUE(opened) << events.dump();
+}
+
 }  // namespace
 }  // namespace driver_tests
