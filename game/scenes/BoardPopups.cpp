@@ -85,7 +85,8 @@ views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
             GameObject& row = MakeRow(panelObject, "Buttons", 56, 16);
             for (const std::string& label : look.buttons) {
                 // The way out is quieter than the action beside it.
-                const bool wayOut = look.buttons.size() > 1 && label == "Cancel";
+                const bool wayOut =
+                    look.buttons.size() > 1 && (label == "Cancel" || label == "Later");
                 Button& button =
                     MakeButton(row, label, label, wayOut ? colors::SECONDARY : colors::ACCENT);
                 SetFlexibleWidth(button.gameObject());
