@@ -15,6 +15,7 @@
 #include "server/Seed.h"
 #include "server/Service.h"
 #include "server/http/HttpServer.h"
+#include "server/http/MediaRoutes.h"
 #include "server/mail/OutboxMailer.h"
 #include "server/monitor/AdminRoutes.h"
 #include "server/monitor/FrontObserver.h"
@@ -241,15 +242,7 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     }
     // The announcements' pictures, on the players' listener: the game loads them by address.
     const server::MediaLibrary media(assets);
-    for (const std::string& path : media.Paths()) {
-        http.AddAdminRoute(
-            path,
-            [&media, path] {
-                return server::http::RouteAnswer{200, server::MediaLibrary::CONTENT_TYPE,
-                                                 *media.Find(path)};
-            },
-            true);
-    }
+    server::http::AddMediaRoutes(http, media);
     if (!options.adminListen.empty()) {
         Address admin = ParseAddress(options.adminListen, "--admin-listen");
         int adminBound = http.BindAdmin(admin.host, admin.port);

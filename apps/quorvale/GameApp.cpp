@@ -31,6 +31,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
+#include "engine/sdl/ImageFiles.h"
 #include "engine/sdl/SdlAudioOutput.h"
 #include "engine/sdl/SdlClipboard.h"
 #include "engine/sdl/SdlDisplay.h"
@@ -258,6 +259,10 @@ int RunGame(int argc, char** argv, const ExtraScenes& extraScenes) {
     sessionSettings.social = &connection->social();
     sessionSettings.deviceId = engine::DeviceUniqueIdentifier(dataFolder);
     sessionSettings.probeUrl = connection->probeUrl();
+    static const engine::sdl::SdlImageDecoder pictureDecoder;
+    sessionSettings.media = &connection->media();
+    sessionSettings.imageDecoder = &pictureDecoder;
+    sessionSettings.sprites = &display->sprites();
     scenes::GameSession session(sessionSettings);
     // The game's scenes (the first is where it starts by default), the UI gallery, and any
     // the caller adds.

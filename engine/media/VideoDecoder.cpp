@@ -34,8 +34,13 @@ struct VideoDecoder::Internals {
     bool draining = false;  // the file is read to its end; the codec gives what it holds
     double lastSeconds = -1;
     double frameStep = 0;
+    // The scaler's output, aligned and padded as its vector code needs (it may write past a
+    // row's last pixel); each frame is copied out of it row by row.
+    uint8_t* rgba[4] = {nullptr, nullptr, nullptr, nullptr};
+    int rgbaStride[4] = {0, 0, 0, 0};
 
     ~Internals() {
+        av_freep(&rgba[0]);
         sws_freeContext(scaler);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -165,11 +170,20 @@ std::optional<VideoFrame> VideoDecoder::Next() {
         error_ = "no conversion from the stream's pixel format";
         return std::nullopt;
     }
+    if (in.rgba[0] == nullptr && av_image_alloc(in.rgba, in.rgbaStride, info_.width,
+                                                info_.height + 1, AV_PIX_FMT_RGBA, 64) < 0) {
+        av_frame_unref(in.frame);
+        error_ = "out of memory for a frame";
+        return std::nullopt;
+    }
+    sws_scale(in.scaler, f.data, f.linesize, 0, f.height, in.rgba, in.rgbaStride);
     VideoFrame out;
     out.pixels = Image(info_.width, info_.height);
-    uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(out.pixels.data()), nullptr, nullptr, nullptr};
-    int strides[4] = {info_.width * 4, 0, 0, 0};
-    sws_scale(in.scaler, f.data, f.linesize, 0, f.height, planes, strides);
+    const auto rowBytes = static_cast<std::size_t>(info_.width) * 4;
+    for (int y = 0; y < info_.height; ++y) {
+        std::memcpy(out.pixels.data() + static_cast<std::ptrdiff_t>(y) * info_.width,
+                    in.rgba[0] + static_cast<std::ptrdiff_t>(y) * in.rgbaStride[0], rowBytes);
+    }
 
     const std::int64_t pts = f.best_effort_timestamp;
     double seconds = pts != AV_NOPTS_VALUE ? static_cast<double>(pts) * in.timeBase

@@ -37,6 +37,16 @@ public:
     // nullopt (with the reason in `error`) when the file cannot be read.
     virtual std::optional<Image> Decode(const std::filesystem::path& file,
                                         std::string* error) const = 0;
+    // A picture held in memory (downloaded, say): the same formats, from bytes. A picture
+    // larger than MAX_SIDE on a side is refused, as is anything that is not a picture.
+    static constexpr int MAX_SIDE = 4096;
+    virtual std::optional<Image> DecodeBytes(std::string_view bytes, std::string* error) const {
+        (void)bytes;
+        if (error != nullptr) {
+            *error = "this decoder reads files only";
+        }
+        return std::nullopt;
+    }
 };
 
 class SpriteLibrary {

@@ -3,17 +3,29 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace engine::sdl {
 
-std::optional<Image> SdlImageDecoder::Decode(const std::filesystem::path& file,
-                                             std::string* error) const {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+namespace {
+
+// Takes `loaded` (may be null: IMG's error is reported) and turns it into an Image.
+std::optional<Image> ToImage(SDL_Surface* loaded, std::string* error) {
     if (loaded == nullptr) {
         if (error != nullptr) {
             *error = IMG_GetError();
         }
+        return std::nullopt;
+    }
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > ImageDecoder::MAX_SIDE ||
+        loaded->h > ImageDecoder::MAX_SIDE) {
+        if (error != nullptr) {
+            *error = "picture size " + std::to_string(loaded->w) + "x" + std::to_string(loaded->h) +
+                     " refused";
+        }
+        SDL_FreeSurface(loaded);
         return std::nullopt;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -34,6 +46,31 @@ std::optional<Image> SdlImageDecoder::Decode(const std::filesystem::path& file,
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return image;
+}
+
+}  // namespace
+
+std::optional<Image> SdlImageDecoder::Decode(const std::filesystem::path& file,
+                                             std::string* error) const {
+    return ToImage(IMG_Load(file.c_str()), error);
+}
+
+std::optional<Image> SdlImageDecoder::DecodeBytes(std::string_view bytes,
+                                                  std::string* error) const {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        if (error != nullptr) {
+            *error = "no picture in an empty answer";
+        }
+        return std::nullopt;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (source == nullptr) {
+        if (error != nullptr) {
+            *error = SDL_GetError();
+        }
+        return std::nullopt;
+    }
+    return ToImage(IMG_Load_RW(source, 1), error);
 }
 
 bool SavePng(const Image& image, const std::filesystem::path& file, std::string* error) {

@@ -1,6 +1,6 @@
 #pragma once
-// Picture files through SDL2_image: PNG (and whatever else SDL_image reads) into an Image,
-// and an Image out to PNG.
+// Picture files through SDL2_image: PNG (and whatever else SDL_image reads) into an Image, from
+// a file or from bytes in memory, and an Image out to PNG.
 
 #include <filesystem>
 #include <optional>
@@ -14,6 +14,7 @@ class SdlImageDecoder final : public ImageDecoder {
 public:
     std::optional<Image> Decode(const std::filesystem::path& file,
                                 std::string* error) const override;
+    std::optional<Image> DecodeBytes(std::string_view bytes, std::string* error) const override;
 };
 
 // Writes `image` as a PNG file. Returns false with the reason in `error` on failure.

@@ -6,6 +6,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/SocialNetworkClient.h"
 #include "game/backend/EmbeddedBackend.h"
+#include "server/MediaLibrary.h"
 #include "server/social/IdentityProvider.h"
 #include "server/store/Store.h"
 
@@ -21,8 +22,11 @@ BackendConnection::BackendConnection(engine::Dispatcher& dispatcher,
             settings.dataFolder / EmbeddedBackend::DATABASE_FILE_NAME, settings.assetsFolder,
             std::move(service));
         transport = std::make_unique<InProcessBackendTransport>(dispatcher, embedded_->Endpoint());
+        mediaLibrary_ = std::make_unique<server::MediaLibrary>(settings.assetsFolder);
+        media_ = MediaFetcher::InProcess(dispatcher, *mediaLibrary_);
     } else if (engine::HttpClient::IsValidBaseUrl(settings.backend)) {
         transport = std::make_unique<HttpBackendTransport>(dispatcher, settings.backend);
+        media_ = MediaFetcher::OverHttp(dispatcher, settings.backend);
     } else {
         throw std::invalid_argument("--backend: expected embedded or http(s)://HOST:PORT, not \"" +
                                     settings.backend + "\"");
@@ -35,6 +39,7 @@ BackendConnection::BackendConnection(engine::Dispatcher& dispatcher,
 }
 
 BackendConnection::~BackendConnection() {
+    media_.reset();
     social_.reset();
     client_.reset();
 }

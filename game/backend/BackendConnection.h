@@ -17,7 +17,9 @@
 
 #include <filesystem>
 #include <memory>
+
 #include <string>
+#include "game/backend/MediaFetcher.h"
 
 #include "game/backend/BackendClient.h"
 #include "server/Settings.h"
@@ -29,6 +31,10 @@ class SocialTransport;
 }  // namespace engine
 namespace server::social {
 class IdentityProvider;
+}
+
+namespace server {
+class MediaLibrary;
 }
 
 namespace BackendComms {
@@ -71,6 +77,8 @@ public:
     server::social::IdentityProvider* socialProvider() { return socialProvider_.get(); }
     // The in-process backend; null when the game talks HTTP.
     EmbeddedBackend* embedded() { return embedded_.get(); }
+    // The pictures the backend serves by address (over HTTP, or the embedded backend's own).
+    MediaFetcher& media() { return *media_; }
     // What the connectivity watch probes; empty when it has nothing to watch.
     const std::string& probeUrl() const { return probeUrl_; }
 
@@ -87,6 +95,8 @@ private:
     std::unique_ptr<EmbeddedBackend> embedded_;  // declared first: destroyed after the client
     std::unique_ptr<server::social::IdentityProvider> socialProvider_;
     std::unique_ptr<BackendClient> client_;
+    std::unique_ptr<server::MediaLibrary> mediaLibrary_;  // the embedded backend's pictures
+    std::unique_ptr<MediaFetcher> media_;
     std::unique_ptr<engine::SocialNetworkClient> social_;
     std::string probeUrl_;
 };

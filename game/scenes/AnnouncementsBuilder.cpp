@@ -1,5 +1,7 @@
 #include "game/scenes/AnnouncementsBuilder.h"
 
+#include "server/MediaLibrary.h"
+
 #include <array>
 #include <string>
 
@@ -107,7 +109,9 @@ ScrollArea& MakeTab(GameObject& page, const std::string& name) {
 
 }  // namespace
 
-AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener) {
+AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener,
+                                             BackendComms::MediaFetcher* media,
+                                             const engine::ImageDecoder* decoder) {
     views::View& view =
         MakePage(*ui.viewsRoot, "Announcements View", NavigationManager::DUMP_VIEW_GROUP,
                  ANNOUNCEMENTS_VIEW, TOP_BAR_HEIGHT, views::Transition::SlideFromRight);
@@ -136,7 +140,8 @@ AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener) {
     controller.UpdateContent = updates.gameObject();
     controller.FeaturedScroll = featured;
     controller.UpdateScroll = updates;
-    controller.FeaturedTemplate = [](GameObject& parent, int index) -> FeaturedPostTemplate& {
+    controller.FeaturedTemplate = [media, decoder](GameObject& parent,
+                                                   int index) -> FeaturedPostTemplate& {
         PostRow row = MakePostRow(parent, "Featured Post " + std::to_string(index + 1), 132);
         Image& picture =
             MakePicture(*row.body, "Image", {"PH1_Placeholders", "placeholder_L0"}, {1, 1, 1, 1});
@@ -149,6 +154,11 @@ AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener) {
         post.Image = picture;
         post.TitleText = FEATURED[static_cast<std::size_t>(index)].title;
         post.picture = FEATURED[static_cast<std::size_t>(index)].picture;
+        // The backend serves the pictures (the embedded one in process).
+        post.ImageURL = std::string(server::MediaLibrary::ROUTE_PREFIX) + "featured-" +
+                        std::to_string(index + 1) + ".png";
+        post.media = media;
+        post.decoder = decoder;
         post.ReadToggle = *row.read;
         post.DeleteButton = *row.remove;
         post.unreadMarker = *row.dot;

@@ -6,7 +6,11 @@
 #include "game/screens/ViewNames.h"
 
 namespace engine {
+class ImageDecoder;
 class UrlOpener;
+}  // namespace engine
+namespace BackendComms {
+class MediaFetcher;
 }
 class AnnouncementUIController;
 
@@ -14,6 +18,10 @@ namespace scenes {
 
 inline constexpr const char* ANNOUNCEMENTS_VIEW = view_names::ANNOUNCEMENTS;
 
-AnnouncementUIController& BuildAnnouncements(BoardUi& ui, engine::UrlOpener* opener);
+// The featured posts load their pictures through `media` and read them with `decoder`; with
+// either null they show pictures of our atlases.
+AnnouncementUIController& BuildAnnouncements(BoardUi& ui, engine::UrlOpener* opener,
+                                             BackendComms::MediaFetcher* media = nullptr,
+                                             const engine::ImageDecoder* decoder = nullptr);
 
 }  // namespace scenes

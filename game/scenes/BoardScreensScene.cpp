@@ -13,6 +13,7 @@
 #include "engine/core/SceneHooks.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -66,6 +67,7 @@
 #include "game/screens/GameStateSnapshot.h"
 #include "game/screens/MyRewardsViewController.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerContentLayoutController.h"
 #include "game/screens/TileContentView.h"
 #include "game/screens/TutorialController.h"
 #include "game/screens/UpgradeTileEventView.h"
@@ -418,7 +420,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     TutorialController& tutorial = BuildTutorial(ui);
     Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
     FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
-    scenes::BuildAnnouncements(ui, settings.urlOpener);
+    scenes::BuildAnnouncements(ui, settings.urlOpener, settings.media, settings.imageDecoder);
     settings.tileScreens->urlOpener = settings.urlOpener;
     settings.tileScreens->Build(ui, popups);
 
@@ -517,6 +519,21 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
         }
     }
 
+    // The partner pages fit their pictures' frames to the pictures' sizes.
+    if (engine::SpriteLibrary* sprites = settings.sprites) {
+        auto size = [sprites](const engine::SpriteRef& ref) {
+            if (!sprites->Has(ref.atlas, ref.name)) {
+                return engine::Vec2{0, 0};
+            }
+            const engine::Sprite& sprite = sprites->Get(ref);
+            return engine::Vec2{sprite.width(), sprite.height()};
+        };
+        scene.ForEachObject([&size](engine::GameObject& object) {
+            for (auto* layout : object.GetComponents<PartnerContentLayoutController>()) {
+                layout->pictureSize = size;
+            }
+        });
+    }
     // The content pages' videos: the built-in films, the board's music, the reports and the
     // full-screen movie player.
     scenes::BuildFullScreenMovie(scene);

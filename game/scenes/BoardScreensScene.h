@@ -17,6 +17,8 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
+class ImageDecoder;
+class SpriteLibrary;
 class PreferenceStore;
 class Clipboard;
 class UrlOpener;
@@ -26,6 +28,7 @@ class PopupManager;
 }
 namespace BackendComms {
 class BackendClient;
+class MediaFetcher;
 class CloudSave;
 }  // namespace BackendComms
 class GameReports;
@@ -57,6 +60,12 @@ struct BoardSceneSettings {
     std::string deviceId;
     // What the connectivity watch probes; "" (the embedded backend, tests): no watch.
     std::string probeUrl;
+    // The announcements' pictures: where they come from and what reads them. Without either
+    // the posts keep their own pictures.
+    BackendComms::MediaFetcher* media = nullptr;
+    const engine::ImageDecoder* imageDecoder = nullptr;
+    // The sprites the screens draw, for the sizes of their pictures (may be null).
+    engine::SpriteLibrary* sprites = nullptr;
 };
 
 void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& popups,

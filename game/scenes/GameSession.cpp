@@ -28,6 +28,9 @@ GameSession::GameSession(const GameSessionSettings& settings)
     board_.client = settings.client;
     board_.deviceId = settings.deviceId;
     board_.probeUrl = settings.probeUrl;
+    board_.media = settings.media;
+    board_.imageDecoder = settings.imageDecoder;
+    board_.sprites = settings.sprites;
     landing_.client = settings.client;
     landing_.prefs = settings.prefs;
     landing_.reports = reports_.get();

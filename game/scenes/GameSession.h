@@ -49,6 +49,10 @@ struct GameSessionSettings {
     std::string deviceId;
     // What the connectivity watch probes; "" (the embedded backend): nothing to watch.
     std::string probeUrl;
+    // The pictures the backend serves, and the decoder that reads them (both may be null).
+    BackendComms::MediaFetcher* media = nullptr;
+    const engine::ImageDecoder* imageDecoder = nullptr;
+    engine::SpriteLibrary* sprites = nullptr;
 };
 
 class GameSession {

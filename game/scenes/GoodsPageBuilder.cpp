@@ -12,6 +12,7 @@
 #include "engine/views/View.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/GoodTileEventView.h"
+#include "game/screens/PartnerContentLayoutController.h"
 #include "game/screens/ViewNames.h"
 #include "game/tile_events/TileEventView.h"
 
@@ -72,8 +73,7 @@ GoodTileEventView& BuildGoodsPage(BoardUi& ui, UrlOpener* opener) {
     brand.settings.wrap = false;
     brand.settings.overflow = TextOverflow::Ellipsis;
     SetPreferredHeight(brand.gameObject(), 40);
-    Image& picture = MakePicture(page, "Header Picture", {}, {1, 1, 1, 1});
-    SetPreferredHeight(picture.gameObject(), 170);
+    Image& picture = MakeFittedPicture(page, "Header Picture", {}, 170);
     GameObject& card = MakeCard(page, "Write-up");
     Text& body = MakeLabel(card, "Body", "", 20, colors::TEXT);
     body.settings.vertical = VerticalAlign::Top;
@@ -108,6 +108,7 @@ GoodTileEventView& BuildGoodsPage(BoardUi& ui, UrlOpener* opener) {
     auto& goods = page.AddComponent<GoodTileEventView>();
     goods.headerText = brand;
     goods.headerImg = picture;
+    goods.layoutCtrller = page.AddComponent<PartnerContentLayoutController>();
     goods.bodyText = body;
     goods.links.buttons = {Handle<Button>(ig), Handle<Button>(fb), Handle<Button>(web),
                            Handle<Button>(donateLink)};

@@ -28,6 +28,7 @@
 #include "game/screens/ChanceUIController.h"
 #include "game/screens/GoodTileEventView.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerContentLayoutController.h"
 #include "game/screens/PartnerPictures.h"
 #include "game/screens/RewardUseUIController.h"
 #include "game/screens/TileContentView.h"
@@ -189,16 +190,20 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     GameObject& page = view.gameObject();
     Text& brand = scenes::MakeLabel(page, "Brand", "", 30, GOLD, FontStyle::Bold);
     scenes::SetPreferredHeight(brand.gameObject(), 40);
-    Image& picture = scenes::MakePicture(page, "Header Picture", PartnerPictures::Placeholder(1),
-                                         Color{1, 1, 1, 1});
-    scenes::SetPreferredHeight(picture.gameObject(), 170);
+    Image& picture =
+        scenes::MakeFittedPicture(page, "Header Picture", PartnerPictures::Placeholder(1), 170);
     // The page's video stands where the picture is while it plays: black until the film
     // fades it in; a tap shows it full screen.
+    // Tile S8's looping film has a surface of its own on both level-2 pages that show films.
     Image* video = nullptr;
-    if (kind == TileContentView::Kind::L1 || kind == TileContentView::Kind::L2A ||
-        kind == TileContentView::Kind::L2B) {
+    Image* loop = nullptr;
+    if (kind == TileContentView::Kind::L1 || kind == TileContentView::Kind::L2B) {
         video = &scenes::MakePicture(page, "Video", {}, Color{0, 0, 0, 1});
         scenes::SetPreferredHeight(video->gameObject(), 170);
+    }
+    if (kind == TileContentView::Kind::L2A || kind == TileContentView::Kind::L2B) {
+        loop = &scenes::MakePicture(page, "Loop Video", {}, Color{0, 0, 0, 1});
+        scenes::SetPreferredHeight(loop->gameObject(), 170);
     }
     Text& title = scenes::MakeLabel(page, "Title", "", 24, TEXT, FontStyle::Bold);
     scenes::SetPreferredHeight(title.gameObject(), 34);
@@ -247,6 +252,7 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     }
     Button& close = scenes::MakeButton(page, "Close", "Close", scenes::colors::SECONDARY, 56);
     auto& content = page.AddComponent<TileContentView>();
+    content.layoutCtrller = page.AddComponent<PartnerContentLayoutController>();
     if (quizPrompt != nullptr) {
         content.contentUpgradePrompt = quizPrompt->gameObject();
     }
@@ -259,7 +265,10 @@ TileContentView& MakeContentView(scenes::BoardUi& ui, const std::string& objectN
     content.headerImg = picture;
     content.closeButton = close;
     if (video != nullptr) {
-        scenes::AttachVideo(*video, content, kind == TileContentView::Kind::L2A);
+        scenes::AttachVideo(*video, content, false);
+    }
+    if (loop != nullptr) {
+        scenes::AttachVideo(*loop, content, true);
     }
     if (reward) {
         content.codeCtrller = *panels.code;
@@ -401,9 +410,8 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
         scenes::MakeButton(header, "Close Journey", "Close", scenes::colors::SECONDARY, 52);
     scenes::SetPreferredWidth(cancel.gameObject(), 110);
 
-    Image& banner = scenes::MakePicture(page, "Header Picture", PartnerPictures::Placeholder(0),
-                                        Color{1, 1, 1, 1});
-    scenes::SetPreferredHeight(banner.gameObject(), 96);
+    Image& banner =
+        scenes::MakeFittedPicture(page, "Header Picture", PartnerPictures::Placeholder(0), 96);
     GameObject& ladder = scenes::MakeElement(page, "Ladder");
     auto& ladderLayout = ladder.AddComponent<VerticalLayoutGroup>();
     ladderLayout.spacing = 6;
@@ -421,6 +429,7 @@ void TileJourneyScreens::Build(scenes::BoardUi& ui, views::PopupManager& popups)
     line.raycastTarget = false;
 
     auto& controller = page.AddComponent<UpgradeTileEventView>();
+    controller.layoutCtrller = page.AddComponent<PartnerContentLayoutController>();
     std::vector<TileTierItem*> items;
     for (int i = 0; i < 8; ++i) {
         TileTierItem& item = MakeItem(ladder, i, LADDER[i]);

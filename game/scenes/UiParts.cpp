@@ -117,6 +117,17 @@ Image& MakePicture(GameObject& parent, std::string name, SpriteRef sprite, Color
     return image;
 }
 
+Image& MakeFittedPicture(GameObject& parent, std::string name, SpriteRef sprite, float height) {
+    GameObject& frame = MakeElement(parent, name + " Frame");
+    SetPreferredHeight(frame, height);
+    Image& image = MakePicture(frame, std::move(name), std::move(sprite), Color{1, 1, 1, 1});
+    image.preserveAspect = false;
+    auto& fitter = image.gameObject().AddComponent<AspectRatioFitter>();
+    fitter.mode = AspectRatioFitter::Mode::FitInParent;
+    fitter.aspectRatio = 5.0f / 3.0f;  // the partner pictures' usual shape, until fitted
+    return image;
+}
+
 GameObject& MakeCard(GameObject& parent, std::string name) {
     GameObject& card = MakeElement(parent, std::move(name));
     Panel& panel = card.AddComponent<Panel>();

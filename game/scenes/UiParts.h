@@ -53,6 +53,11 @@ engine::ui::InputField& MakeTextInput(engine::GameObject& parent, std::string na
 // A picture from a sprite atlas, aspect kept, not taking touches.
 engine::ui::Image& MakePicture(engine::GameObject& parent, std::string name,
                                engine::SpriteRef sprite, engine::Color color = colors::TEXT);
+// A picture in a frame of the given height that the page's layout places: the picture keeps
+// its proportions inside it through an aspect-ratio fitter (FitInParent), which a
+// PartnerContentLayoutController sets from the picture's size.
+engine::ui::Image& MakeFittedPicture(engine::GameObject& parent, std::string name,
+                                     engine::SpriteRef sprite, float height);
 // A rounded panel that stacks its children.
 engine::GameObject& MakeCard(engine::GameObject& parent, std::string name);
 // A horizontal row of fixed height.

@@ -45,8 +45,8 @@ FullScreenMovie& BuildFullScreenMovie(engine::Scene& scene) {
     backdrop.AddComponent<engine::ui::Button>().onClick.Subscribe([&movie] { movie.Tapped(); });
     engine::ui::Image& picture = MakePicture(backdrop, "Picture", {}, engine::Color{1, 1, 1, 1});
     picture.preserveAspect = false;
-    // Landscape (left): the film's top edge along the screen's left side.
-    picture.transform().SetLocalEulerAngles({0, 0, -90});
+    // Landscape (left): the player turns each picture, the film's top edge along the screen's
+    // left side.
     auto& player = overlay.AddComponent<engine::media::VideoPlayer>();
     player.surface = &picture;
     movie.overlay = overlay;

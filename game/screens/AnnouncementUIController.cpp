@@ -3,12 +3,16 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/backend/MediaFetcher.h"
 
 void AnnouncementPost::Start() {
     if (engine::ui::Toggle* toggle = ReadToggle.Get()) {
@@ -38,9 +42,45 @@ bool AnnouncementPost::IsRead() const {
 void FeaturedPostTemplate::Start() {
     AnnouncementPost::Start();
     ChangeTitle(TitleText);
-    if (engine::ui::Image* image = Image.Get(); image != nullptr && !picture.empty()) {
+    if (media != nullptr && decoder != nullptr && !ImageURL.empty()) {
+        DownloadImage(ImageURL);
+    } else if (engine::ui::Image* image = Image.Get(); image != nullptr && !picture.empty()) {
         image->sprite = picture;
     }
+}
+
+void FeaturedPostTemplate::DownloadImage(const std::string& url) {
+    if (media == nullptr || decoder == nullptr) {
+        return;
+    }
+    media->Fetch(url, [post = engine::Handle<FeaturedPostTemplate>(this),
+                       url](BackendComms::MediaAnswer answer) {
+        FeaturedPostTemplate* self = post.Get();
+        if (self == nullptr) {
+            return;  // deleted meanwhile
+        }
+        if (!answer.ok()) {
+            engine::Log::Error(answer.error + ": " + answer.body);
+            return;
+        }
+        std::string error;
+        std::optional<engine::Image> pixels = self->decoder->DecodeBytes(answer.body, &error);
+        if (!pixels) {
+            engine::Log::Error("picture " + url + ": " + error);
+            return;
+        }
+        engine::ui::Image* image = self->Image.Get();
+        if (image == nullptr) {
+            return;
+        }
+        auto shared = std::make_shared<const engine::Image>(std::move(*pixels));
+        image->sprite = {};
+        image->sprite.held = std::make_shared<engine::Sprite>(engine::Sprite::Whole(shared));
+        image->sprite.revision = 1;
+        image->nativeSize = {static_cast<float>(shared->width()),
+                             static_cast<float>(shared->height())};
+        self->loaded_ = true;
+    });
 }
 
 void FeaturedPostTemplate::ChangeTitle(const std::string& text) {

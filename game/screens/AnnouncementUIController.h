@@ -18,6 +18,12 @@
 #include "engine/core/Handle.h"
 #include "engine/render/DrawList.h"
 
+namespace engine {
+class ImageDecoder;
+}
+namespace BackendComms {
+class MediaFetcher;
+}
 namespace engine::ui {
 class Button;
 class Graphic;
@@ -47,13 +53,24 @@ public:
     engine::Handle<engine::ui::Text> Title;
     std::string TitleText;
     engine::Handle<engine::ui::Image> Image;
-    // The post's picture, from our own atlases.
+    // The address of the post's picture on the backend, where it is fetched from and what
+    // reads it. Without a fetcher or a decoder the post shows `picture`, from our atlases.
+    std::string ImageURL;
+    BackendComms::MediaFetcher* media = nullptr;
+    const engine::ImageDecoder* decoder = nullptr;
     engine::SpriteRef picture;
 
     void ChangeTitle(const std::string& text);
+    // Loads the picture at `url`; a failure is logged and the image keeps its look.
+    void DownloadImage(const std::string& url);
+    // Whether the downloaded picture shows.
+    bool pictureLoaded() const { return loaded_; }
 
 protected:
     void Start() override;
+
+private:
+    bool loaded_ = false;
 };
 
 class UpdatePostTemplate : public AnnouncementPost {

@@ -108,7 +108,38 @@ void FullScreenMovie::LateUpdate() {
     if (shown == nullptr) {
         return;
     }
-    image->sprite = shown->picture();
+    const engine::SpriteRef picture = shown->picture();
+    if (!picture.isHeld()) {
+        image->sprite = {};
+        return;
+    }
+    if (picture.held.get() != sourceSprite_ || picture.revision != sourceRevision_) {
+        Turn(picture);
+    }
+    image->sprite.held = turnedSprite_;
+    image->sprite.revision = turnedRevision_;
     const engine::Vec2 size = CoverSize(shown->frame().width(), shown->frame().height());
-    image->rect().Place({0.5f, 0.5f}, {0, 0}, size);
+    image->rect().Place({0.5f, 0.5f}, {0, 0}, {size.y, size.x});
+}
+
+void FullScreenMovie::Turn(const engine::SpriteRef& picture) {
+    sourceSprite_ = picture.held.get();
+    sourceRevision_ = picture.revision;
+    const engine::Image& source = *picture.held->image;
+    const int w = source.width();
+    const int h = source.height();
+    if (!turned_ || turned_->width() != h || turned_->height() != w) {
+        turned_ = std::make_shared<engine::Image>(h, w);
+        turnedSprite_ = std::make_shared<engine::Sprite>(engine::Sprite::Whole(turned_));
+    }
+    // A quarter turn to the left: the film's top row becomes the picture's left column.
+    engine::Rgba8* out = turned_->data();
+    const engine::Rgba8* in = source.data();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            out[static_cast<std::ptrdiff_t>(w - 1 - x) * h + y] =
+                in[static_cast<std::ptrdiff_t>(y) * w + x];
+        }
+    }
+    ++turnedRevision_;
 }

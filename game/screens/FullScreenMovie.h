@@ -9,12 +9,17 @@
 // UI stays laid out as it was, so going back is instant. `orientation` is what the driver
 // reports. A file that cannot be played ends the routine at once (the player logs it).
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 
 namespace engine::media {
@@ -58,6 +63,14 @@ protected:
 
 private:
     void Show(bool on);
+    // The shown film's current picture turned a quarter to the left, made again when the
+    // film's picture changes: drawn upright, it is a plain copy, not a turned one.
+    void Turn(const engine::SpriteRef& picture);
+    std::shared_ptr<engine::Image> turned_;
+    std::shared_ptr<const engine::Sprite> turnedSprite_;
+    const engine::Sprite* sourceSprite_ = nullptr;
+    std::uint64_t sourceRevision_ = 0;
+    std::uint64_t turnedRevision_ = 0;
     engine::Handle<engine::media::VideoPlayer> mirrored_;
     std::function<void()> mirrorEnded_;
 };

@@ -1,5 +1,7 @@
 #include "game/screens/GoodTileEventView.h"
 
+#include "game/screens/PartnerContentLayoutController.h"
+
 #include <charconv>
 
 #include "engine/core/GameObject.h"
@@ -87,6 +89,9 @@ void GoodTileEventView::InitializeWithPartnerData(const PartnerData& pd) {
         picture->sprite = pd.lvl1_ImgSrc.empty()
                               ? engine::SpriteRef{"PH1_Placeholders", "placeholder_L1"}
                               : engine::SpriteRef{ATLAS, pd.lvl1_ImgSrc};
+        if (const PartnerContentLayoutController* layout = layoutCtrller.Get()) {
+            layout->AdjustImageAspectFitter(*picture);
+        }
     }
     if (engine::ui::Text* body = bodyText.Get()) {
         body->SetText(pd.lvl1_WriteUp.empty() ? pd.brandDesc : pd.lvl1_WriteUp);

@@ -27,6 +27,7 @@ class InputField;
 class Text;
 }  // namespace engine::ui
 class GoodTile;
+class PartnerContentLayoutController;
 
 class GoodTileEventView : public TileEventView {
 public:
@@ -37,6 +38,8 @@ public:
     int currentValue = 0;
     bool isNewImplementation = false;
     engine::Handle<engine::ui::Image> headerImg;
+    // Fits the picture's frame to the picture.
+    engine::Handle<PartnerContentLayoutController> layoutCtrller;
     engine::Handle<engine::ui::Text> headerText;
     engine::Handle<engine::ui::Text> bodyText;
     PartnerLinkButtons links;

@@ -30,6 +30,7 @@
 #include "game/minigames/framework/BGMController.h"
 #include "game/screens/FullScreenMovie.h"
 #include "game/screens/NavigationManager.h"
+#include "game/screens/PartnerContentLayoutController.h"
 #include "game/screens/PartnerPictures.h"
 #include "game/screens/RewardUseUIController.h"
 
@@ -77,9 +78,13 @@ constexpr std::array<std::string_view, 4> SWIPE_KEYS = {
 // A reward that is its own description, with nothing to use.
 constexpr std::string_view NO_PANEL_KEY = "ZeroDeruzL3R_Universal";
 
-void ShowPicture(const engine::Handle<engine::ui::Image>& image, engine::SpriteRef sprite) {
+void ShowPicture(const engine::Handle<engine::ui::Image>& image, engine::SpriteRef sprite,
+                 const engine::Handle<PartnerContentLayoutController>& layout = {}) {
     if (engine::ui::Image* picture = image.Get()) {
         picture->sprite = std::move(sprite);
+        if (const PartnerContentLayoutController* fit = layout.Get()) {
+            fit->AdjustImageAspectFitter(*picture);
+        }
     }
 }
 
@@ -121,8 +126,11 @@ void TileContentView::ShowVideo(engine::media::VideoPlayer* player, bool on) {
         player->Stop();
     }
     player->gameObject().SetActive(on);
+    // The picture goes with its frame, so the film takes the picture's place.
     if (engine::ui::Image* picture = headerImg.Get()) {
-        picture->gameObject().SetActive(!on);
+        engine::Transform* parent = picture->transform().parent();
+        const bool framed = parent != nullptr && parent->gameObject().name().ends_with(" Frame");
+        (framed ? parent->gameObject() : picture->gameObject()).SetActive(!on);
     }
 }
 
@@ -273,7 +281,7 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
     const bool zone = dynamic_cast<const ZoneCategoryTile*>(&tile) != nullptr;
     switch (kind) {
         case Kind::L1:
-            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 1));
+            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 1), layoutCtrller);
             if (zone && pd.type == "video" && videoPlayer) {
                 videoFileName = pd.lvl1_ImgSrc + ".mp4";
                 ShowVideo(videoPlayer.Get(), true);
@@ -283,7 +291,7 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
         case Kind::L2A:
         case Kind::L2B:
         case Kind::L2C:
-            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 2));
+            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 2), layoutCtrller);
             if (tile.tileData.code == "S8" && devizozContent && kind != Kind::L2C) {
                 // Its film loops in place of the picture, whatever the partner's type.
                 videoFileName = pd.lvl2_ContentSrc + ".mp4";
@@ -307,10 +315,10 @@ void TileContentView::LoadContent(Tile& tile, const PartnerData& pd) {
             }
             break;
         case Kind::L3:
-            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 3));
+            ShowPicture(headerImg, PartnerPictures::Level(tile, pd, 3), layoutCtrller);
             break;
         case Kind::GOODS:
-            ShowPicture(headerImg, PartnerPictures::Goods(pd));
+            ShowPicture(headerImg, PartnerPictures::Goods(pd), layoutCtrller);
             break;
     }
     if (kind != Kind::L3 && kind != Kind::GOODS) {
@@ -386,7 +394,7 @@ void TileContentView::InitializeWithReward() {
         return;
     }
     const Reward& reward = *owned.front();
-    ShowPicture(headerImg, PartnerPictures::RewardPicture(reward, &currentPD));
+    ShowPicture(headerImg, PartnerPictures::RewardPicture(reward, &currentPD), layoutCtrller);
     ShowTexts(reward);
     if (code == "G8" || code == "FA6") {
         ShowWriteUp(true, true, reward.TnC);
@@ -439,7 +447,7 @@ void TileContentView::InitializeWithRewardOnly(const Reward& reward) {
                 zone ? Enumerations::NavHeaderType::CONTENT : Enumerations::NavHeaderType::BLAND,
                 zone ? reward.rwdTag : std::string());
         }
-        ShowPicture(headerImg, PartnerPictures::RewardPicture(reward, nullptr));
+        ShowPicture(headerImg, PartnerPictures::RewardPicture(reward, nullptr), layoutCtrller);
     }
     const std::string& terms = !reward.TnC.empty() ? reward.TnC : definition.tnc;
     if (HasTwoRewards(reward.tileCode)) {
@@ -524,7 +532,7 @@ void TileContentView::ShowTwoRewards(const std::string& tileCode, bool byKey) {
     if (owned.empty()) {
         return;
     }
-    ShowPicture(headerImg, PartnerPictures::RewardPicture(*owned.front(), nullptr));
+    ShowPicture(headerImg, PartnerPictures::RewardPicture(*owned.front(), nullptr), layoutCtrller);
     Set(titleText, "Congratulations, you have unlocked these raredaver rewards!");
     std::array<const Reward*, 2> placed{};
     if (owned.size() == 1) {

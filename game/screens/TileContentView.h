@@ -59,6 +59,7 @@ class GameReports;
 class RewardUseUIController;
 class Tile;
 class TypeCMiniGame;
+class PartnerContentLayoutController;
 
 class TileContentView : public engine::Component {
 public:
@@ -73,6 +74,8 @@ public:
     engine::Handle<engine::ui::Text> titleText;
     engine::Handle<engine::ui::Text> bodyText;
     engine::Handle<engine::ui::Image> headerImg;
+    // Fits the picture's frame to the picture.
+    engine::Handle<PartnerContentLayoutController> layoutCtrller;
     engine::Handle<engine::ui::Button> closeButton;
     // Level 3 only: the use panels. The code panel (`codePanel` is its object, `codeText` its
     // code) for UNIVERSAL and UNIQUE rewards, the swipe panel for SWIPE ones, and

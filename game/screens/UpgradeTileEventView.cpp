@@ -1,5 +1,7 @@
 #include "game/screens/UpgradeTileEventView.h"
 
+#include "game/screens/PartnerContentLayoutController.h"
+
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -197,6 +199,9 @@ void UpgradeTileEventView::InitFromTileInfo(CategoryTile& tile) {
     }
     if (engine::ui::Image* picture = headerImg.Get()) {
         picture->sprite = PartnerPictures::Header(tile, currentPD);
+        if (const PartnerContentLayoutController* layout = layoutCtrller.Get()) {
+            layout->AdjustImageAspectFitter(*picture);
+        }
     }
     UpdateTierCompletion();
     UpdateJourneyProgress();

@@ -36,6 +36,7 @@ class View;
 class CategoryTile;
 class TileContentView;
 class TileTierItem;
+class PartnerContentLayoutController;
 
 class UpgradeTileEventView : public TileEventView {
 public:
@@ -51,6 +52,8 @@ public:
 
     engine::Handle<engine::ui::Text> headerText;
     engine::Handle<engine::ui::Image> headerImg;
+    // Fits the header picture's frame to the picture.
+    engine::Handle<PartnerContentLayoutController> layoutCtrller;
     engine::Handle<engine::ui::Image> journeyLine;
     engine::Handle<engine::ui::Button> cancelButton;
     std::array<engine::Handle<TileTierItem>, 8> journeyItems;

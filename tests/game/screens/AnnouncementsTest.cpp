@@ -2,19 +2,31 @@
 // read posts per visible tab, the date of the update posts, and the links in a post's text.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/Sprite.h"
+#include "engine/sdl/ImageFiles.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/views/View.h"
+#include "game/backend/MediaFetcher.h"
 #include "game/scenes/AnnouncementsBuilder.h"
 #include "game/screens/AnnouncementUIController.h"
 #include "game/screens/ClickableText.h"
 #include "game/screens/NavigationManager.h"
+#include "server/MediaLibrary.h"
 #include "tests/game/support/ScreensFixture.h"
 
 namespace {
@@ -179,6 +191,73 @@ TEST(UpdatePostDates, MillisecondsSinceTheEpochToTheShortCalendarDate) {
         EXPECT_EQ(UpdatePostTemplate::ShortDate(UpdatePostTemplate::UnixTimeStampToDateTime(c.ms)),
                   c.date);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The featured pictures come from the backend: in process from the embedded backend's media
+// library (the same files a quorvale-server serves), read from memory.
+class AnnouncementPicturesTest : public gametest::ScreensFixture {
+protected:
+    void Build(const std::filesystem::path& assets) {
+        library = std::make_unique<server::MediaLibrary>(assets);
+        media = BackendComms::MediaFetcher::InProcess(engine.dispatcher(), *library);
+        screen = &scenes::BuildAnnouncements(ui, &opener, media.get(), &decoder);
+        ui.navigation->ShowOtherView(*screen->gameObject().GetComponent<engine::views::View>());
+        Advance(0.6);
+    }
+
+    engine::RecordingUrlOpener opener;
+    engine::sdl::SdlImageDecoder decoder;
+    std::unique_ptr<server::MediaLibrary> library;
+    std::unique_ptr<BackendComms::MediaFetcher> media;
+    AnnouncementUIController* screen = nullptr;
+};
+
+TEST_F(AnnouncementPicturesTest, EachFeaturedPostShowsThePictureTheBackendServes) {
+    Build(std::getenv("QUORVALE_ASSETS"));
+    ASSERT_EQ(screen->FeaturedPosts.size(), 5u);
+    for (const auto& post : screen->FeaturedPosts) {
+        EXPECT_TRUE(post->pictureLoaded()) << post->ImageURL;
+        const engine::SpriteRef& sprite = post->Image->sprite;
+        ASSERT_TRUE(sprite.isHeld()) << post->ImageURL;
+        EXPECT_EQ(sprite.held->image->width(), 300);
+        EXPECT_EQ(sprite.held->image->height(), 200);
+    }
+}
+
+TEST_F(AnnouncementPicturesTest, AMissingOrBrokenPictureIsLoggedAndThePostKeepsItsLook) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("quorvale-news-" + std::to_string(::getpid()));
+    const auto folder = root / "media" / "announcements";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(std::getenv("QUORVALE_ASSETS")) / "media" /
+                                   "announcements" / "featured-1.png",
+                               folder / "featured-1.png");
+    std::ofstream(folder / "featured-2.png", std::ios::binary) << "\x89PNG but nothing more";
+    Build(root);
+    std::filesystem::remove_all(root);
+
+    ASSERT_EQ(screen->FeaturedPosts.size(), 5u);
+    EXPECT_TRUE(screen->FeaturedPosts[0]->pictureLoaded());
+    for (std::size_t i = 1; i < 5; ++i) {
+        const FeaturedPostTemplate& post = *screen->FeaturedPosts[i];
+        EXPECT_FALSE(post.pictureLoaded()) << i;
+        EXPECT_EQ(post.Image->sprite.name, "placeholder_L0") << i;
+    }
+    int broken = 0;
+    int missing = 0;
+    for (const engine::LogLine& line : log.Sink().Lines()) {
+        if (line.level != engine::LogLevel::Error) {
+            continue;
+        }
+        broken += line.text.starts_with("picture /media/announcements/featured-2.png: ") ? 1 : 0;
+        missing += line.text == "HTTP 404: Not Found" ? 1 : 0;
+    }
+    EXPECT_EQ(broken, 1);
+    EXPECT_EQ(missing, 3);
 }
 
 }  // namespace
