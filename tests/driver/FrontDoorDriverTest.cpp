@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(FrontDoorDriverTest, RegisterPlaySwitchMusicOffSignOutAndComeBackToTheSameRecord) {
-    Open("SplashScene");
+    Open("");  // where the game starts by itself: the splash
     Expect(session_->Advance(0.9));
     EXPECT_EQ(State()["scene"], "SplashScene");
     Screenshot("splash");
@@ -129,7 +129,7 @@ TEST_F(FrontDoorDriverTest, RegisterPlaySwitchMusicOffSignOutAndComeBackToTheSam
     session_.reset();
 
     // The next start signs in by itself, to the same record, with the music still off.
-    Open("SplashScene");
+    Open("");
     Expect(session_->Advance(4.4));
     state = State();
     ASSERT_EQ(state["scene"], "LandingScene");
@@ -204,6 +204,9 @@ TEST_F(FrontDoorDriverTest, AnOlderGameIsOfferedTheUpdateAfterSignInAndItsButton
     Open("LandingScene");
     Expect(session_->Advance(0.5));
     EXPECT_TRUE(session_->Popups().empty()) << "nothing is offered before the sign-in";
+    const json watch = session_->Send({{"cmd", "find"}, {"path", "Connectivity"}});
+    EXPECT_FALSE(watch.value("node", json()).is_object())
+        << "the embedded backend needs no network to watch: " << watch.dump();
     Click("To Sign Up");
     Type("Sign Up User Name", "cleo");
     Type("Sign Up Email", "cleo@example.com");
@@ -216,12 +219,17 @@ TEST_F(FrontDoorDriverTest, AnOlderGameIsOfferedTheUpdateAfterSignInAndItsButton
 
     ClickPopup("Update Game", 0);
     bool opened = false;
+    bool loginTracked = false;
     const json events = session_->Send({{"cmd", "events"}})["events"];
     for (const json& e : events) {
         opened = opened || (e["kind"] == "url" &&
                             e["data"]["url"].get<std::string>().find("store") != std::string::npos);
+        loginTracked = loginTracked || (e["kind"] == "player" && e["name"] == "Login_Event" &&
+                                        e["data"].contains("OSplatformInfo") &&
+                                        e["data"].contains("deviceModelnfo"));
     }
     EXPECT_TRUE(opened) << events.dump();
+    EXPECT_TRUE(loginTracked) << "the sign-in is tracked: " << events.dump();
 }
 
 }  // namespace
