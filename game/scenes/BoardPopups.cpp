@@ -158,7 +158,8 @@ void RegisterBoardPopups(views::PopupManager& popups) {
                          "to earn more.",
                          "",
                          {"OK"}});
-    // The achievement tracker fills the title, the body and the title's picture.
+    // The achievement tracker fills the title, the body and the title's picture, and gives the
+    // grand prize its badge.
     RegisterNoticePopup(popups, AchievementTracker::ACHIEVEMENT_POPUP,
                         {"Achievement", "", "", {"Awesome!"}, true});
     RegisterNoticePopup(popups, AchievementTracker::GRAND_PRIZE_POPUP,
@@ -166,7 +167,8 @@ void RegisterBoardPopups(views::PopupManager& popups) {
                          "You hold every title and completed every partner board: you are in "
                          "this week's grand prize draw.",
                          "",
-                         {"Find Out More"}});
+                         {"Find Out More"},
+                         true});
 }
 
 }  // namespace scenes
