@@ -335,10 +335,16 @@ Json ExecuteCloudScript(OperationContext& c) {
                    {Call::Answer::REVISION, 1},
                    {Call::Answer::FUNCTION_RESULT, nullptr}};
     auto function = Functions().find(name);
+    // The body of the play-stream event a function that succeeds records is written before
+    // the write, which runs in a batch after other writes.
+    auto eventBody = [&](bool succeeded) {
+        return Json{{"FunctionName", name}, {"Succeeded", succeeded}}.dump();
+    };
+    const std::string succeededBody = playStream ? eventBody(true) : std::string();
     auto recordEvent = [&](store::Transaction& tx, bool succeeded) {
         if (playStream) {
-            Json body = {{"FunctionName", name}, {"Succeeded", succeeded}};
-            tx.InsertEvent({0, c.playerId, "player_executed_cloudscript", body.dump(), c.now});
+            tx.InsertEvent({0, c.playerId, "player_executed_cloudscript",
+                            succeeded ? succeededBody : eventBody(false), c.now});
         }
     };
     try {

@@ -95,7 +95,9 @@ Json UpdateUserData(OperationContext& c) {
     if (permission != "Private" && permission != "Public") {
         throw ApiError(errors::INVALID_PARAMS, "Permission must be Private or Public");
     }
-    std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    // Made whole before the write: the group commit runs the writes of a batch one after
+    // another, so what a write does not need to do inside it, it does outside.
+    std::vector<std::pair<std::string, std::optional<store::DataEntry>>> changes;
     auto data = c.request.find(Call::Request::DATA);
     if (data != c.request.end() && !data->is_null()) {
         if (!data->is_object()) {
@@ -115,7 +117,8 @@ Json UpdateUserData(OperationContext& c) {
                                        std::to_string(c.settings.limits.maxUserDataValueBytes) +
                                        " bytes");
                 }
-                changes.emplace_back(key, value.get<std::string>());
+                changes.emplace_back(key,
+                                     store::DataEntry{value.get<std::string>(), c.now, permission});
             } else {
                 throw ApiError(errors::INVALID_PARAMS, "Data values must be texts: " + key);
             }
@@ -132,7 +135,7 @@ Json UpdateUserData(OperationContext& c) {
         SessionInWrite(c, tx);
         for (const auto& [key, value] : changes) {
             if (value) {
-                tx.SetUserData(c.playerId, key, {*value, c.now, permission});
+                tx.SetUserData(c.playerId, key, *value);
             } else {
                 tx.DeleteUserData(c.playerId, key);
             }

@@ -151,6 +151,7 @@ private:
 // Signs `players` players in on `port`, each from an address of its own; answers the tickets.
 std::vector<std::string> SignIn(int port, int players) {
     std::vector<std::string> tickets(players);
+    std::atomic<int> retried{0};
     constexpr int CONNECTIONS = 16;
     const int each = (players + CONNECTIONS - 1) / CONNECTIONS;
     bench::RunPhase(port, CONNECTIONS, each, [&](bench::LoadConnection& c, int k, int i) {
@@ -168,13 +169,21 @@ std::vector<std::string> SignIn(int port, int players) {
             "X-Forwarded-For: 10.9." +
             std::to_string(n / 250) + "." + std::to_string(n % 250 + 1) +
             "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-        std::string answer;
-        if (c.Exchange(request, &answer) != 200) {
-            return false;
+        // A sign-in that failed (PostgreSQL may abort a transaction for a serialization
+        // conflict more often than the store runs it again) is tried again, as the game does.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            std::string answer;
+            if (c.Exchange(request, &answer) == 200) {
+                tickets[n] = json::parse(answer)["data"]["SessionTicket"];
+                return true;
+            }
+            ++retried;
         }
-        tickets[n] = json::parse(answer)["data"]["SessionTicket"];
-        return true;
+        return false;
     });
+    if (retried > 0) {
+        std::printf("  (%d sign-ins failed and were tried again)\n", retried.load());
+    }
     if (std::any_of(tickets.begin(), tickets.end(), [](const auto& t) { return t.empty(); })) {
         throw std::runtime_error("a player could not sign in");
     }

@@ -1,6 +1,10 @@
 #pragma once
 // Benchmark support: the headless drawing backend at 540x960 (fonts, the built-in art, the
-// software canvas), made once per benchmark program.
+// software canvas), made once per benchmark program. QUORVALE_BENCH_REDRAW_ALL=1 in the
+// environment draws every frame in full, unchanged ones too: the figures to compare against.
+
+#include <cstdlib>
+#include <string>
 
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/art/BuiltinArt.h"
@@ -16,7 +20,11 @@ struct SoftwareBackend {
     engine::SpriteLibrary sprites{{}, &decoder, &fonts};
     engine::sdl::SoftwareCanvas canvas{540, 960, fonts, sprites};
 
-    SoftwareBackend() { engine::art::RegisterBuiltinArt(sprites); }
+    SoftwareBackend() {
+        engine::art::RegisterBuiltinArt(sprites);
+        const char* redrawAll = std::getenv("QUORVALE_BENCH_REDRAW_ALL");
+        canvas.SetKeepUnchangedFrames(redrawAll == nullptr || std::string(redrawAll) != "1");
+    }
 
     static SoftwareBackend& Shared() {
         static SoftwareBackend backend;

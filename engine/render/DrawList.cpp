@@ -1,5 +1,6 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -70,6 +71,24 @@ void DrawList::Append(const DrawList& other) {
                 break;
         }
     }
+}
+
+void DrawList::CopyFrom(const DrawList& other) {
+    Clear();
+    Append(other);
+    clearColor = other.clearColor;
+}
+
+bool DrawList::SameFrame(const DrawList& other) const {
+    if (clearColor != other.clearColor || commands_ != other.commands_) {
+        return false;
+    }
+    // Equal command lists index equally many commands of each kind.
+    return std::ranges::equal(rects(), other.rects()) &&
+           std::ranges::equal(texts(), other.texts()) &&
+           std::ranges::equal(images(), other.images()) &&
+           std::ranges::equal(clips(), other.clips()) &&
+           std::ranges::equal(meshes(), other.meshes());
 }
 
 }  // namespace engine

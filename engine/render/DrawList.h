@@ -41,6 +41,8 @@ struct SpriteRef {
     std::uint64_t revision = 0;
     bool empty() const { return name.empty() && !held; }
     bool isHeld() const { return held != nullptr; }
+    // The same picture as drawn: same names, the same held sprite at the same revision.
+    bool operator==(const SpriteRef&) const = default;
 };
 
 enum class FontStyle : std::uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
@@ -52,6 +54,7 @@ struct DrawRect {
     Rect rect;
     Color color;
     float cornerRadius = 0;
+    bool operator==(const DrawRect&) const = default;
 };
 
 struct DrawImage {
@@ -62,6 +65,7 @@ struct DrawImage {
     FillMethod fill = FillMethod::None;
     bool preserveAspect = false;
     float rotationDegrees = 0;  // about the rect's centre
+    bool operator==(const DrawImage&) const = default;
 };
 
 // One run of text in one font size and style, its baseline origin at (x, y).
@@ -72,6 +76,7 @@ struct DrawText {
     FontStyle style = FontStyle::Regular;
     Color color;
     bool underline = false;
+    bool operator==(const DrawText&) const = default;
 };
 
 // A textured (or flat) triangle list in logical pixels, for perspective views (the board).
@@ -79,15 +84,18 @@ struct DrawVertex {
     Vec2 position;
     Vec2 uv;
     Color color;
+    bool operator==(const DrawVertex&) const = default;
 };
 struct DrawMesh {
     SpriteRef sprite;  // empty: flat colour
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;
+    bool operator==(const DrawMesh&) const = default;
 };
 
 struct DrawClipPush {
     Rect rect;
+    bool operator==(const DrawClipPush&) const = default;
 };
 struct DrawClipPop {};
 
@@ -97,6 +105,7 @@ public:
     struct Command {
         Kind kind;
         std::size_t index;  // into the commands of that kind
+        bool operator==(const Command&) const = default;
     };
 
     // Empties the list; the room its commands took is kept for the next frame's, so a list
@@ -111,6 +120,13 @@ public:
     // Adds every command of `other` after this list's, in `other`'s order: a picture kept
     // from an earlier frame is drawn again without being built again.
     void Append(const DrawList& other);
+    // Makes this list the same frame as `other` (commands and clear colour), reusing this
+    // list's room as Clear and Append do.
+    void CopyFrom(const DrawList& other);
+    // The same frame: the same commands with the same fields in the same order, and the same
+    // clear colour. Held sprites compare by sprite and revision, never by their pixels.
+    // Stops at the first difference.
+    bool SameFrame(const DrawList& other) const;
 
     const std::vector<Command>& commands() const { return commands_; }
     std::span<const DrawRect> rects() const { return rects_.view(); }

@@ -257,10 +257,46 @@ void DrawListRenderer::SetDirectSurface(SDL_Surface* surface) {
     const bool usable = surface != nullptr && surface->format != nullptr &&
                         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     directSurface_ = usable ? surface : nullptr;
+    ForgetKeptFrame();
+}
+
+void DrawListRenderer::SetKeepUnchangedFrames(bool keep) {
+    keepUnchanged_ = keep;
+    if (!keep) {
+        ForgetKeptFrame();
+    }
+}
+
+void DrawListRenderer::ForgetKeptFrame() {
+    keptValid_ = false;
+    kept_.Clear();
 }
 
 void DrawListRenderer::Draw(const DrawList& list) {
+    const bool keeping = keepUnchanged_ && directSurface_ != nullptr;
+    if (!keeping) {
+        DrawFrame(list);
+        return;
+    }
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    if (keptValid_ && keptScale_ == pixelScale_ && keptWidth_ == outputWidth &&
+        keptHeight_ == outputHeight && list.SameFrame(kept_)) {
+        ++stats_.framesKept;
+        return;
+    }
+    DrawFrame(list);
+    kept_.CopyFrom(list);
+    keptValid_ = true;
+    keptScale_ = pixelScale_;
+    keptWidth_ = outputWidth;
+    keptHeight_ = outputHeight;
+}
+
+void DrawListRenderer::DrawFrame(const DrawList& list) {
     ++frame_;
+    ++stats_.framesDrawn;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(renderer_, nullptr);
     int outputWidth = 0;

@@ -20,7 +20,15 @@
 //     least recently drawn go first. Runs are rasterised at the sizes of RasterSizeFor, so
 //     text scaling on screen reuses a few textures.
 //   - A held sprite (SpriteRef::held) is made into a texture again when its revision
-//     changes; once its owner lets it go, its texture goes within 300 frames.
+//     changes; once its owner lets it go, its texture goes within 300 drawn frames.
+//
+// Over a direct surface (which keeps its pixels between frames) a frame whose list is the
+// same as the last one drawn (DrawList::SameFrame: every command's fields, held sprites'
+// revisions included, the clear colour) at the same output size and scale is not drawn
+// again: the surface already shows it. A screen at rest then costs one compare of its list.
+// The pixels are exactly those a full draw would give, since a frame is drawn from a full
+// clear and nothing but the list, the output size and the scale decide it (the library's
+// sprites are fixed once loaded). Whoever else draws into the surface calls ForgetKeptFrame.
 //
 // Does not own the renderer, the fonts or the sprite library, which must outlive it; owns its
 // textures. Main thread only.
@@ -56,6 +64,8 @@ public:
         std::uint64_t textHits = 0;
         std::uint64_t textMisses = 0;
         std::uint64_t heldUploads = 0;  // held pictures made again for a new revision
+        std::uint64_t framesDrawn = 0;
+        std::uint64_t framesKept = 0;  // unchanged frames left as the surface showed them
     };
 
     DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts, SpriteLibrary& sprites);
@@ -71,8 +81,13 @@ public:
     // line out of the cache just before the next layer blends over it. Null (the default)
     // for a window's renderer. The surface must outlive this drawer.
     void SetDirectSurface(SDL_Surface* surface);
+    // Whether an unchanged frame over a direct surface is left as it is (the default) or
+    // drawn again like any other.
+    void SetKeepUnchangedFrames(bool keep);
+    // The surface was drawn over by something else: the next frame is drawn in full.
+    void ForgetKeptFrame();
     // Clears the target (bars black, the frame `list.clearColor`) and draws every command in
-    // order. The caller presents.
+    // order, unless the target already shows this frame (see above). The caller presents.
     void Draw(const DrawList& list);
 
     const Stats& stats() const { return stats_; }
@@ -86,6 +101,7 @@ private:
         std::uint64_t lastFrame = 0;
     };
 
+    void DrawFrame(const DrawList& list);
     void DrawRectCommand(const DrawRect& command);
     void DrawImageCommand(const DrawImage& command);
     void DrawTextCommand(const DrawText& command);
@@ -132,6 +148,13 @@ private:
     SDL_Surface* directSurface_ = nullptr;
     bool directThisFrame_ = false;  // the surface is the whole frame, unscaled by bars
     std::vector<SDL_FRect> runRects_;
+    // The frame the direct surface shows, and the output it was drawn at.
+    bool keepUnchanged_ = true;
+    bool keptValid_ = false;
+    DrawList kept_;
+    float keptScale_ = 0;
+    int keptWidth_ = 0;
+    int keptHeight_ = 0;
     Stats stats_;
 };
 

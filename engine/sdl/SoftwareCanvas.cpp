@@ -44,7 +44,12 @@ void SoftwareCanvas::Render(const DrawList& list) {
     SDL_RenderPresent(renderer_);
 }
 
+void SoftwareCanvas::SetKeepUnchangedFrames(bool keep) {
+    drawer_->SetKeepUnchangedFrames(keep);
+}
+
 void SoftwareCanvas::RenderEmpty() {
+    drawer_->ForgetKeptFrame();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);

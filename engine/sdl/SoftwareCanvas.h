@@ -28,7 +28,11 @@ public:
     SoftwareCanvas(const SoftwareCanvas&) = delete;
     SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
+    // Draws the frame (an unchanged frame is left as the surface shows it; see
+    // DrawListRenderer) and presents.
     void Render(const DrawList& list);
+    // Whether an unchanged frame is left as it is (the default) or drawn again.
+    void SetKeepUnchangedFrames(bool keep);
     // Empties the surface to black and presents: the cheapest frame, for comparison.
     void RenderEmpty();
 

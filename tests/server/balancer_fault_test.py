@@ -30,9 +30,9 @@ CLIENTS = 8
 # accounts one address may make are limited, and every client comes through the balancer.
 KEYS = 90
 RECORD_BYTES = 4096
-# The balancer's check: every 500 ms, down after 2 failures (deploy/haproxy.cfg), plus a
-# check's own time-out of 1 s.
-DOWN_WITHIN_SECONDS = 0.5 * 2 + 1.0 + 0.5
+# The balancer's check: every 500 ms, down after 2 failures (deploy/haproxy.cfg); a killed
+# process refuses the check at once. Half a second more for the machine's load.
+DOWN_WITHIN_SECONDS = 0.5 * 2 + 0.5 + 1.0
 
 
 class Cluster:

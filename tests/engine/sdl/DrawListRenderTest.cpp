@@ -413,6 +413,7 @@ TEST_F(RenderTest, ScalingTextReusesAFewSizesAndKeepsItsWidth) {
 
 TEST_F(RenderTest, TextCacheReusesRunsAndStaysBoundedWhenTextKeepsChanging) {
     auto canvas = Canvas();
+    canvas->SetKeepUnchangedFrames(false);  // the same list twice must reach the text cache
     DrawList list = Frame();
     list.Add(DrawText{10, 40, "Roll", 24, FontStyle::Bold, Color::Hex(0xffffff)});
     canvas->Render(list);
