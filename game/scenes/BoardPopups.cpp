@@ -67,8 +67,10 @@ views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
         Text& title =
             MakeLabel(panelObject, "Title", look.title, 28, colors::TEXT, FontStyle::Bold);
         title.settings.horizontal = HorizontalAlign::Center;
+        title.settings.keepLastWordsTogether = true;
         Text& body = MakeLabel(panelObject, "Body", look.body, 22, colors::MUTED);
         body.settings.horizontal = HorizontalAlign::Center;
+        body.settings.keepLastWordsTogether = true;
         popup.labels = {Handle<Text>(title), Handle<Text>(body)};
         if (!look.detail.empty()) {
             Text& detail =
@@ -85,7 +87,8 @@ views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
             GameObject& row = MakeRow(panelObject, "Buttons", 56, 16);
             for (const std::string& label : look.buttons) {
                 // The way out is quieter than the action beside it.
-                const bool wayOut = look.buttons.size() > 1 && label == "Cancel";
+                const bool wayOut =
+                    look.buttons.size() > 1 && (label == "Cancel" || label == "Later");
                 Button& button =
                     MakeButton(row, label, label, wayOut ? colors::SECONDARY : colors::ACCENT);
                 SetFlexibleWidth(button.gameObject());
