@@ -9,7 +9,8 @@
 // Atlases: each partner's own (its `atlasName`: header, level pictures, video stills, rewards),
 // "PH1_Placeholders", "Subboard Partners" (the zone boards' places), "InHouse" (the city's own
 // places), "TileSprites" and "Zone_F", "Zone_H", "Zone_P", "Zone_A" (board tile pictures),
-// "Chance Rewards", "ZoneRewards", "Shop Rewards" and "TGT1_FoodBank".
+// "Chance Rewards", "ZoneRewards", "Shop Rewards", "TGT1_FoodBank" and "Titles" (the
+// achievement titles' badges).
 
 #include <algorithm>
 #include <array>
@@ -335,6 +336,57 @@ void DrawPlaceholder(Painter& p, int w, int h, const std::string& caption) {
     p.Text(caption, {W * 0.5f, H * 0.82f}, static_cast<int>(H * 0.09f), FontStyle::Bold, grey.dark);
 }
 
+// An achievement title's badge: a gold rosette on two ribbon tails, the category's colour
+// inside and its motif on a white disc; the grand prize's badge wears a crown. Drawn bold so
+// it still reads at the dashboard's small size.
+void DrawTitleBadge(Painter& p, int size, Motif motif, const Theme& t, bool crown) {
+    const float S = static_cast<float>(size);
+    const Vec2 c{S * 0.5f, S * (crown ? 0.53f : 0.42f)};
+    const Color gold = Color::Hex(0xf6b93b);
+    const Color goldDeep = Color::Hex(0xc98a12);
+    // The tails, behind the rosette, cut with a notch at their ends.
+    for (float side : {-1.0f, 1.0f}) {
+        const float x0 = c.x + side * S * 0.08f;
+        const float x1 = c.x + side * S * 0.3f;
+        const float y1 = S * 0.97f;
+        p.FillPolygon({{x0 - S * 0.1f, c.y},
+                       {x0 + S * 0.1f, c.y},
+                       {x1 + S * 0.1f * side, y1},
+                       {x1, y1 - S * 0.08f},
+                       {x1 - S * 0.1f * side, y1}},
+                      side < 0 ? t.main : Mix(t.main, INK, 0.3f));
+    }
+    p.FillCircle({c.x, c.y + S * 0.02f}, S * 0.42f, Color{0, 0, 0, 0.22f});
+    // The scalloped rim.
+    constexpr int SCALLOPS = 18;
+    for (int i = 0; i < SCALLOPS; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / SCALLOPS;
+        p.FillCircle({c.x + S * 0.34f * std::cos(a), c.y + S * 0.34f * std::sin(a)}, S * 0.07f,
+                     goldDeep);
+    }
+    p.FillCircle(c, S * 0.36f, gold);
+    p.StrokeCircle(c, S * 0.3f, S * 0.02f, goldDeep);
+    p.FillCircle(c, S * 0.28f, t.main);
+    p.FillCircle(c, S * 0.225f, WHITE);
+    art_tool::DrawMotif(p, motif, c, S * 0.0042f, t);
+    if (crown) {
+        const float y = c.y - S * 0.36f;
+        const float w = S * 0.34f;
+        p.FillPolygon({{c.x - w / 2, y + S * 0.02f},
+                       {c.x - w / 2, y - S * 0.09f},
+                       {c.x - w / 4, y - S * 0.03f},
+                       {c.x, y - S * 0.13f},
+                       {c.x + w / 4, y - S * 0.03f},
+                       {c.x + w / 2, y - S * 0.09f},
+                       {c.x + w / 2, y + S * 0.02f}},
+                      goldDeep);
+        for (float dx : {-0.5f, 0.0f, 0.5f}) {
+            p.FillCircle({c.x + dx * w, y - (dx == 0.0f ? S * 0.13f : S * 0.09f)}, S * 0.025f,
+                         Color::Hex(0xe4572e));
+        }
+    }
+}
+
 struct Sprite {
     std::string name;
     Image image;
@@ -440,6 +492,7 @@ constexpr int PIC_W = 360, PIC_H = 216;
 constexpr int HEAD_W = 360, HEAD_H = 150;
 constexpr int TICKET = 240;
 constexpr int TILE = 128;
+constexpr int BADGE = 160;
 
 template <typename Draw>
 Image Picture(int w, int h, const engine::GlyphRasterizer& glyphs, Draw draw) {
@@ -676,6 +729,30 @@ int main(int argc, char** argv) {
                         }));
             }
         }
+    }
+
+    // The achievement titles' badges, under the sprite names the achievement tracker asks
+    // for, and the grand prize's.
+    struct TitleBadge {
+        const char* name;
+        Motif motif;
+        std::uint32_t main, accent;
+        bool crown;
+    };
+    const TitleBadge badges[] = {
+        {"foodieking", Motif::NOODLES, 0xe4572e, 0xf28f3b, false},
+        {"Islandhopper", Motif::FERRY, 0x23a7a0, 0x2f7fbf, false},
+        {"Kiasuhoarder", Motif::PARCEL, 0x3b5ba5, 0x5c6bc0, false},
+        {"influencer", Motif::MIC, 0x8e5ccf, 0xc45ab3, false},
+        {"crazyrich", Motif::STAR, 0xd1495b, 0xf6b93b, true},
+    };
+    for (const TitleBadge& b : badges) {
+        const Color main = Color::Hex(b.main);
+        const Theme theme{main, Color::Hex(b.accent), Mix(main, WHITE, 0.82f),
+                          Mix(main, INK, 0.55f)};
+        out.Add("Titles", b.name, Picture(BADGE, BADGE, glyphs, [&](Painter& p) {
+                    DrawTitleBadge(p, BADGE, b.motif, theme, b.crown);
+                }));
     }
 
     out.Add("PH1_Placeholders", "placeholder_L0", Picture(HEAD_W, HEAD_H, glyphs, [&](Painter& p) {

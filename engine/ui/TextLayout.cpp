@@ -1,6 +1,9 @@
 #include "engine/ui/TextLayout.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace engine::ui {
 namespace {
@@ -122,6 +125,21 @@ private:
         line_.pieces.push_back(std::move(piece));
     }
 
+    // Where a word too wide for a line reads best broken, in `part` (0: nowhere): after its
+    // last slash, or before its last "#", "?" or "&", never at its very start or end.
+    static std::size_t BreakPoint(const std::string& part) {
+        for (std::size_t k = part.size(); k-- > 1;) {
+            const char c = part[k];
+            if (c == '#' || c == '?' || c == '&') {
+                return k;
+            }
+            if (part[k - 1] == '/' && c != '/') {
+                return k;
+            }
+        }
+        return 0;
+    }
+
     void BreakWord(const Token& token) {
         std::string part;
         float partWidth = 0;
@@ -130,11 +148,16 @@ private:
             const std::string glyph = token.text.substr(i, n);
             const float gw = Measure(part + glyph, *token.run);
             if (!part.empty() && cursor_ + gw > boxWidth_) {
+                const std::size_t at = BreakPoint(part);
+                const std::string rest = at > 0 ? part.substr(at) + glyph : glyph;
+                if (at > 0) {
+                    part.resize(at);
+                    partWidth = Measure(part, *token.run);
+                }
                 Append(part, *token.run, partWidth);
                 Wrap();
-                part.clear();
-                partWidth = Measure(glyph, *token.run);
-                part = glyph;
+                part = rest;
+                partWidth = Measure(part, *token.run);
             } else {
                 part += glyph;
                 partWidth = gw;
@@ -215,6 +238,48 @@ std::vector<Token> Tokenize(const std::vector<TextRun>& runs) {
     return tokens;
 }
 
+// Joins the last two words of each paragraph (a word, one blank, a word, in one run) into one
+// unit, where the two fit a line of `boxWidth` together.
+void KeepLastWordsTogether(std::vector<Token>& tokens, const TextSettings& settings,
+                           const FontMetrics& fonts, float boxWidth) {
+    std::vector<Token> out;
+    out.reserve(tokens.size());
+    const auto closeParagraph = [&] {
+        std::size_t last = out.size();
+        while (last > 0 && out[last - 1].kind == Token::Kind::Space) {
+            --last;
+        }
+        if (last < 3) {
+            return;
+        }
+        const Token& second = out[last - 1];
+        const Token& blank = out[last - 2];
+        const Token& first = out[last - 3];
+        if (second.kind != Token::Kind::Word || blank.kind != Token::Kind::Space ||
+            first.kind != Token::Kind::Word || first.run != second.run || blank.run != second.run) {
+            return;
+        }
+        const TextRun& run = *second.run;
+        const std::string joined = first.text + blank.text + second.text;
+        if (fonts.MeasureWidth(joined, run.size.value_or(settings.fontSize),
+                               Combine(settings.style, run.bold, run.italic)) > boxWidth) {
+            return;
+        }
+        Token merged{Token::Kind::Word, joined, second.run};
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(last - 3),
+                  out.begin() + static_cast<std::ptrdiff_t>(last));
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(last - 3), std::move(merged));
+    };
+    for (Token& token : tokens) {
+        if (token.kind == Token::Kind::Break) {
+            closeParagraph();
+        }
+        out.push_back(std::move(token));
+    }
+    closeParagraph();
+    tokens = std::move(out);
+}
+
 // Cuts whole characters off the end of `line` until it fits `limit`, leaving room for an
 // ellipsis when `ellipsis` is set (which it then appends).
 void FitLine(TextLine& line, float limit, const TextSettings& settings, const FontMetrics& fonts,
@@ -273,7 +338,11 @@ void FitLine(TextLine& line, float limit, const TextSettings& settings, const Fo
 TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextSettings& settings,
                             const FontMetrics& fonts, float boxWidth, float boxHeight) {
     Builder builder(settings, fonts, boxWidth);
-    for (const Token& token : Tokenize(runs)) {
+    std::vector<Token> tokens = Tokenize(runs);
+    if (settings.keepLastWordsTogether && settings.wrap && boxWidth >= 0) {
+        KeepLastWordsTogether(tokens, settings, fonts, boxWidth);
+    }
+    for (const Token& token : tokens) {
         builder.Add(token);
     }
     TextLayoutResult result;

@@ -1,6 +1,7 @@
 #pragma once
 // Lays out text runs in a box with FontMetrics: words wrap at the box's width (a word wider
-// than a line breaks between characters), "\n" breaks a line, lines align left, centre or
+// than a line breaks after its last "/" that fits, or before a "#", "?" or "&", as addresses
+// read; else between characters), "\n" breaks a line, lines align left, centre or
 // right and the block aligns top, middle or bottom. Overflow decides what happens to lines
 // below the box: drawn anyway, dropped, or dropped with an ellipsis on the last kept line.
 // Positions are relative to the box's top-left corner.
@@ -27,6 +28,9 @@ struct TextSettings {
     TextOverflow overflow = TextOverflow::Overflow;
     float lineSpacing = 1;  // multiplies the font's line height
     float spriteScale = 1;  // an inline sprite's side, in font sizes
+    // The last two words of each paragraph wrap as one (when they fit a line together), so a
+    // wrapped paragraph never ends in a word left alone on its line.
+    bool keepLastWordsTogether = false;
 };
 
 // One piece of one line in one style: text or an inline sprite.

@@ -52,6 +52,22 @@ void SetFirstButton(engine::views::Popup& popup, std::function<void()> action) {
 
 }  // namespace
 
+const char* AchievementTracker::DefaultSpriteNameOf(AchievementTitle title) {
+    switch (title) {
+        case AchievementTitle::FOODIE_KING:
+            return "foodieking";
+        case AchievementTitle::ISLAND_HOPPER:
+            return "Islandhopper";
+        case AchievementTitle::KIASU_HOARDER:
+            return "Kiasuhoarder";
+        case AchievementTitle::INFLUENCER:
+            return "influencer";
+        case AchievementTitle::CRAZY_RICH:
+            break;
+    }
+    return "";
+}
+
 const std::string& AchievementTracker::SpriteNameOf(AchievementTitle title) const {
     static const std::string none;
     switch (title) {
@@ -141,6 +157,10 @@ void AchievementTracker::TrySubmitWeeklyGrandPrize() {
         wgrandPopup = engine::Handle<engine::views::Popup>(popups->Get(GRAND_PRIZE_POPUP));
     }
     if (engine::views::Popup* popup = wgrandPopup.Get()) {
+        if (engine::ui::Image* image = popup->ImageAt(0)) {
+            image->sprite = {titlesAtlas, grandPrizeSprName};
+            image->color = engine::Color{1, 1, 1, 1};
+        }
         const std::string site = webSite;
         auto open = openUrl;
         SetFirstButton(*popup, [open, site] {
@@ -180,6 +200,7 @@ void AchievementTracker::ShowNextAnnouncement() {
                "</b> tiles and earned the title of");
     if (engine::ui::Image* image = popup->ImageAt(0)) {
         image->sprite = {titlesAtlas, SpriteNameOf(title)};
+        image->color = engine::Color{1, 1, 1, 1};  // the badge in its own colours
     }
     SetFirstButton(*popup, {});
     // The next title waits until this one has hidden; Update shows it on a later frame, once

@@ -31,12 +31,20 @@ public:
     static constexpr const char* ACHIEVEMENT_POPUP = "Achievement Title";
     static constexpr const char* GRAND_PRIZE_POPUP = "Weekly Grand Prize";
 
+    // The atlas of the titles' badges and the sprite names the art tool draws them under.
+    static constexpr const char* TITLES_ATLAS = "Titles";
+    static constexpr const char* GRAND_PRIZE_SPRITE = "crazyrich";
+    // The badge of a category title; "" for CRAZY_RICH.
+    static const char* DefaultSpriteNameOf(Enumerations::AchievementTitle title);
+
     // Wiring.
-    std::string titlesAtlas = "Titles";
-    std::string foodSprName = "foodieking";
-    std::string spacesSprName = "Islandhopper";
-    std::string goodsSprName = "Kiasuhoarder";
-    std::string facesSprName = "influencer";
+    std::string titlesAtlas = TITLES_ATLAS;
+    std::string foodSprName = DefaultSpriteNameOf(Enumerations::AchievementTitle::FOODIE_KING);
+    std::string spacesSprName = DefaultSpriteNameOf(Enumerations::AchievementTitle::ISLAND_HOPPER);
+    std::string goodsSprName = DefaultSpriteNameOf(Enumerations::AchievementTitle::KIASU_HOARDER);
+    std::string facesSprName = DefaultSpriteNameOf(Enumerations::AchievementTitle::INFLUENCER);
+    // The grand prize popup's picture, in the titles atlas.
+    std::string grandPrizeSprName = GRAND_PRIZE_SPRITE;
     engine::views::PopupManager* popups = nullptr;
     std::function<void(const std::string& url)> openUrl;
     std::string webSite = "https://www.quorvale.com";

@@ -123,6 +123,11 @@ void PlayFabLogin::SignedIn(const BackendComms::LoginResult& result, bool fromEm
         Show(AddMoreInfoAccount, false);
     }
     Show(MainUI, true);
+    for (const engine::Handle<engine::GameObject>& back : backToMain) {
+        if (engine::GameObject* b = back.Get()) {
+            b->SetActive(true);
+        }
+    }
     SetLabel(playerLine, "Player " + PlayFabIdForShare);
     ReadPanelData();
     ReadFriends();
@@ -338,6 +343,15 @@ void PlayFabLogin::OnClickSingInText() {
 void PlayFabLogin::OnClickSignUpTextButton() {
     Show(loginPanel, false);
     Show(RegPanel, true);
+}
+
+void PlayFabLogin::OnClickBackToMain() {
+    if (PlayFabIdForShare.empty()) {
+        return;
+    }
+    Show(loginPanel, false);
+    Show(RegPanel, false);
+    Show(MainUI, true);
 }
 
 void PlayFabLogin::OnClickPlay() {

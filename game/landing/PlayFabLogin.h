@@ -75,6 +75,9 @@ public:
     // player's line, the share notice and the status line (the last failure).
     engine::Handle<engine::ui::Text> friendListText, refLinkText, playerLine, shareNotice,
         statusLine;
+    // The sign-in and sign-up pages' ways back to the main page: shown once an account is
+    // signed in on the panel, as only then is there a main page to go back to.
+    std::vector<engine::Handle<engine::GameObject>> backToMain;
 
     BackendComms::BackendClient* client = nullptr;
     engine::PreferenceStore* prefs = nullptr;
@@ -99,6 +102,9 @@ public:
     void OnClickLogOut();
     void OnClickSingInText();
     void OnClickSignUpTextButton();
+    // From the sign-in or the sign-up page back to the main page, still signed in as before;
+    // nothing while no account is signed in on the panel.
+    void OnClickBackToMain();
     // The main panel's way on: the board for whoever is signed in.
     void OnClickPlay();
 

@@ -153,6 +153,10 @@ void BuildAccountPanelScene(Scene& scene, const AccountPanelSettings& settings) 
         Bind(MakeButton(l, "Panel Login Button", "LOGIN"), panel, &PlayFabLogin::OnClickLogin);
         Bind(MakeButton(l, "Panel To Sign Up", "No account? Sign up", colors::SECONDARY, 48), panel,
              &PlayFabLogin::OnClickSignUpTextButton);
+        Button& back = MakeButton(l, "Panel Login Back", "Back", colors::SECONDARY, 48);
+        Bind(back, panel, &PlayFabLogin::OnClickBackToMain);
+        back.gameObject().SetActive(false);
+        panel.backToMain.emplace_back(&back.gameObject());
         login.Show(false);
         panel.loginPanel = login;
     }
@@ -168,6 +172,10 @@ void BuildAccountPanelScene(Scene& scene, const AccountPanelSettings& settings) 
              &PlayFabLogin::OnClickReg);
         Bind(MakeButton(r, "Panel To Sign In", "Have an account? Sign in", colors::SECONDARY, 48),
              panel, &PlayFabLogin::OnClickSingInText);
+        Button& back = MakeButton(r, "Panel Sign Up Back", "Back", colors::SECONDARY, 48);
+        Bind(back, panel, &PlayFabLogin::OnClickBackToMain);
+        back.gameObject().SetActive(false);
+        panel.backToMain.emplace_back(&back.gameObject());
         panel.RegPanel = reg;
     }
     // Credentials for the device account.

@@ -51,6 +51,12 @@ const std::array<const char*, AnnouncementUIController::SAMPLE_POSTS> UPDATES = 
 };
 
 // The row shared by both kinds: a card with the unread dot, a read switch and a delete button.
+// The switch and the button stand in a column at the card's right, or with `actionsBelow` in a
+// row along its bottom right, so the body keeps the card's whole width above them.
+// A featured post's picture, and the width its title and actions share beside it.
+constexpr float FEATURED_PICTURE_WIDTH = 150;
+constexpr float FEATURED_TEXT_WIDTH = 282;
+
 struct PostRow {
     GameObject* card;
     GameObject* body;
@@ -59,7 +65,8 @@ struct PostRow {
     GameObject* dot;
 };
 
-PostRow MakePostRow(GameObject& parent, const std::string& name, float height) {
+PostRow MakePostRow(GameObject& parent, const std::string& name, float height,
+                    bool actionsBelow = false) {
     GameObject& card = MakeElement(parent, name);
     SetPreferredHeight(card, height);
     Panel& back = card.AddComponent<Panel>();
@@ -72,12 +79,23 @@ PostRow MakePostRow(GameObject& parent, const std::string& name, float height) {
     dotImage.color = colors::GOLD;
     dotImage.raycastTarget = false;
     GameObject& body = MakeElement(card, "Body");
-    body.GetComponent<RectTransform>()->Stretch(36, 8, 144, 8);
+    body.GetComponent<RectTransform>()->Stretch(36, 8, actionsBelow ? 12 : 144, 8);
     GameObject& side = MakeElement(card, "Actions");
-    side.GetComponent<RectTransform>()->Place({1, 0.5f}, {-12, 0}, {124, height - 20});
-    auto& sideLayout = side.AddComponent<VerticalLayoutGroup>();
-    sideLayout.spacing = 6;
-    sideLayout.childForceExpandWidth = true;
+    if (actionsBelow) {
+        auto* sideRect = side.GetComponent<RectTransform>();
+        sideRect->Place({1, 1}, {-12, -8}, {FEATURED_TEXT_WIDTH, 40});
+        sideRect->pivot = {1, 1};
+        auto& sideLayout = side.AddComponent<HorizontalLayoutGroup>();
+        sideLayout.spacing = 10;
+        sideLayout.childAlignment = {0, 0.5f};
+        sideLayout.childForceExpandWidth = true;
+        sideLayout.childForceExpandHeight = true;
+    } else {
+        side.GetComponent<RectTransform>()->Place({1, 0.5f}, {-12, 0}, {124, height - 20});
+        auto& sideLayout = side.AddComponent<VerticalLayoutGroup>();
+        sideLayout.spacing = 6;
+        sideLayout.childForceExpandWidth = true;
+    }
     Toggle& read = MakeToggle(side, "Read", "Read", false);
     read.gameObject().GetComponent<LayoutElement>()->preferredHeight = 40;
     read.transform().Find("Label")->gameObject().GetComponent<Text>()->settings.fontSize = 18;
@@ -142,13 +160,14 @@ AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener,
     controller.UpdateScroll = updates;
     controller.FeaturedTemplate = [media, decoder](GameObject& parent,
                                                    int index) -> FeaturedPostTemplate& {
-        PostRow row = MakePostRow(parent, "Featured Post " + std::to_string(index + 1), 132);
+        // The title runs over the whole width beside the picture, the actions under it.
+        PostRow row = MakePostRow(parent, "Featured Post " + std::to_string(index + 1), 132, true);
         Image& picture =
             MakePicture(*row.body, "Image", {"PH1_Placeholders", "placeholder_L0"}, {1, 1, 1, 1});
-        picture.rect().Place({0, 0.5f}, {0, 0}, {150, 100});
+        picture.rect().Place({0, 0.5f}, {0, 0}, {FEATURED_PICTURE_WIDTH, 100});
         Text& title = MakeLabel(*row.body, "Title", "", 18, colors::TEXT, FontStyle::Bold);
         title.settings.vertical = VerticalAlign::Middle;
-        title.rect().Stretch(162, 0, 0, 0);
+        title.rect().Stretch(FEATURED_PICTURE_WIDTH + 12, 0, 0, 46);
         auto& post = row.card->AddComponent<FeaturedPostTemplate>();
         post.Title = title;
         post.Image = picture;

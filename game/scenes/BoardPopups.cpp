@@ -67,8 +67,10 @@ views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
         Text& title =
             MakeLabel(panelObject, "Title", look.title, 28, colors::TEXT, FontStyle::Bold);
         title.settings.horizontal = HorizontalAlign::Center;
+        title.settings.keepLastWordsTogether = true;
         Text& body = MakeLabel(panelObject, "Body", look.body, 22, colors::MUTED);
         body.settings.horizontal = HorizontalAlign::Center;
+        body.settings.keepLastWordsTogether = true;
         popup.labels = {Handle<Text>(title), Handle<Text>(body)};
         if (!look.detail.empty()) {
             Text& detail =
@@ -85,7 +87,8 @@ views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
             GameObject& row = MakeRow(panelObject, "Buttons", 56, 16);
             for (const std::string& label : look.buttons) {
                 // The way out is quieter than the action beside it.
-                const bool wayOut = look.buttons.size() > 1 && label == "Cancel";
+                const bool wayOut =
+                    look.buttons.size() > 1 && (label == "Cancel" || label == "Later");
                 Button& button =
                     MakeButton(row, label, label, wayOut ? colors::SECONDARY : colors::ACCENT);
                 SetFlexibleWidth(button.gameObject());
@@ -157,7 +160,8 @@ void RegisterBoardPopups(views::PopupManager& popups) {
                          "to earn more.",
                          "",
                          {"OK"}});
-    // The achievement tracker fills the title, the body and the title's picture.
+    // The achievement tracker fills the title, the body and the title's picture, and gives the
+    // grand prize its badge.
     RegisterNoticePopup(popups, AchievementTracker::ACHIEVEMENT_POPUP,
                         {"Achievement", "", "", {"Awesome!"}, true});
     RegisterNoticePopup(popups, AchievementTracker::GRAND_PRIZE_POPUP,
@@ -165,7 +169,8 @@ void RegisterBoardPopups(views::PopupManager& popups) {
                          "You hold every title and completed every partner board: you are in "
                          "this week's grand prize draw.",
                          "",
-                         {"Find Out More"}});
+                         {"Find Out More"},
+                         true});
 }
 
 }  // namespace scenes

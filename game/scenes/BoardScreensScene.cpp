@@ -252,7 +252,9 @@ private:
 
 // The jail rules switch a scene object on and off; the jail view follows it. The view's own
 // ways out that only close it (to the store, escaping) switch the object off in turn, so the
-// view stays closed until the next IDLE in jail shows it again.
+// view stays closed until the next IDLE in jail shows it again. Another page up beside it
+// (one the player opened as the token went to jail) keeps the view away until that page has
+// gone: the jail view belongs over the board, never over a page.
 class JailViewMirror : public engine::Component {
 public:
     engine::Handle<engine::GameObject> jailUI;
@@ -262,7 +264,7 @@ protected:
     void Start() override {
         if (engine::views::View* view = jailView.Get()) {
             hideToken_ = view->onHideStart.SubscribeScoped([this] {
-                if (jailUI) {
+                if (jailUI && !givingWay_) {
                     jailUI->SetActive(false);
                 }
             });
@@ -275,15 +277,35 @@ protected:
             return;
         }
         const bool inJail = jailUI->activeSelf();
-        if (inJail && !view->visible()) {
+        const bool wanted = inJail && !AnotherPageShown(*view);
+        if (wanted && !view->visible()) {
             view->Show(true);
-        } else if (!inJail && view->visible()) {
+        } else if (!wanted && view->visible()) {
+            // Giving way to a page leaves the player in jail: the view comes back after it.
+            givingWay_ = inJail;
             view->Hide(true);
+            givingWay_ = false;
         }
     }
 
 private:
+    // Whether a page other than the jail view is up among the jail view's siblings.
+    static bool AnotherPageShown(const engine::views::View& view) {
+        const engine::Transform* parent = view.transform().parent();
+        if (parent == nullptr) {
+            return false;
+        }
+        for (const auto& child : parent->gameObject().children()) {
+            if (child.get() != &view.gameObject() && child->activeSelf() &&
+                child->GetComponent<engine::views::View>() != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     engine::ScopedSubscription<> hideToken_;
+    bool givingWay_ = false;
 };
 
 // The achievement tracker on the game manager's object: main board category tiles (placed

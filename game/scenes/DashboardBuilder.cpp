@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Clip.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollArea.h"
@@ -16,6 +17,8 @@
 #include "engine/views/View.h"
 #include "game/content/BoardInfo.h"
 #include "game/content/SoundNames.h"
+#include "game/core/AchievementCheck.h"
+#include "game/core/AchievementTracker.h"
 #include "game/scenes/UiParts.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/MainDashTitleHeader.h"
@@ -258,15 +261,16 @@ GameObject& MakeSectionHeader(GameObject& list, const SectionSpec& spec,
     if (!spec.hasTitle) {
         return header;
     }
-    GameObject& badge = MakeElement(header, "Icon");
-    badge.GetComponent<RectTransform>()->Place({0, 0}, {2, 32}, {22, 22});
-    badge.GetComponent<RectTransform>()->pivot = {0, 0};
-    Panel& badgePanel = badge.AddComponent<Panel>();
-    badgePanel.color = colors::GOLD;
-    badgePanel.cornerRadius = 11;
+    const char* badgeName = AchievementTracker::DefaultSpriteNameOf(
+        AchievementCheck::CategoryToAchievementTitle(spec.category));
+    Image& badgePicture = MakePicture(header, "Icon", {AchievementTracker::TITLES_ATLAS, badgeName},
+                                      Color{1, 1, 1, 1});
+    badgePicture.rect().Place({0, 0}, {0, 26}, {32, 32});
+    badgePicture.rect().pivot = {0, 0};
+    GameObject& badge = badgePicture.gameObject();
     Text& earned = MakeLabel(header, "Title Text", "", 16, colors::GOLD, FontStyle::Bold);
     earned.settings.wrap = false;
-    earned.rect().Place({0, 0}, {32, 32}, {400, 22});
+    earned.rect().Place({0, 0}, {36, 32}, {400, 22});
     earned.rect().pivot = {0, 0};
     auto& titleHeader = header.AddComponent<MainDashTitleHeader>();
     titleHeader.icon = badge;

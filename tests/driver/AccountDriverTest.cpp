@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ using nlohmann::json;
 // `quorvale-server serve` with the sink as its relay, on a loopback port of its own choosing.
 class MailingServer {
 public:
-    MailingServer(const std::filesystem::path& folder, const std::string& relayUrl) {
+    // `listen` is the address to serve on; port 0 lets the server choose one.
+    MailingServer(const std::filesystem::path& folder, const std::string& relayUrl,
+                  const std::string& listen = "127.0.0.1:0") {
         int out[2];
         if (pipe(out) != 0) {
             return;
@@ -48,7 +51,7 @@ public:
             close(out[0]);
             close(out[1]);
             execl(QUORVALE_SERVER_BINARY, QUORVALE_SERVER_BINARY, "serve", "--db", db.c_str(),
-                  "--listen", "127.0.0.1:0", "--assets", QUORVALE_ASSETS_DIR, "--password-cost",
+                  "--listen", listen.c_str(), "--assets", QUORVALE_ASSETS_DIR, "--password-cost",
                   "min", "--no-request-log", "--smtp-url", relayUrl.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -201,6 +204,42 @@ TEST_F(AccountDriverTest, AGuestKeepsTheAccountWithAnEmailAndTheMailedCodeSetsAN
     state = WaitFor([](const json& s) { return s.value("screen", json()) == "signedIn"; });
     EXPECT_EQ(state["screen"], "signedIn");
     EXPECT_EQ(state["playerId"], guest);
+}
+
+TEST_F(AccountDriverTest, TheLandingPageSaysWhenTheServiceIsGoneAndClearsWhenItIsBack) {
+    testsupport::SmtpSink sink(folder_ / "sink");
+    std::optional<MailingServer> server;
+    server.emplace(folder_, sink.url());
+    const int port = server->port();
+    ASSERT_GT(port, 0);
+    gameArgs_ = {"--backend", server->url()};
+    const auto shown = [this] {
+        const json found =
+            session_->Send({{"cmd", "find"}, {"path", "Connectivity/PopUp"}})["node"];
+        return found.is_object() && found.value("active", false);
+    };
+    const auto waitPopup = [&](bool wanted) {
+        for (int i = 0; i < 120 && shown() != wanted; ++i) {
+            Expect(session_->Advance(0.1));
+        }
+        return shown() == wanted;
+    };
+
+    Open("LandingScene");
+    Expect(session_->Advance(6.0));
+    EXPECT_FALSE(shown()) << "the service answers";
+    Click("To Sign In", 0.3);
+    Type("Login Email", "lee@example.com");
+
+    server.reset();
+    EXPECT_TRUE(waitPopup(true)) << "no popup while the service was gone";
+    Screenshot("landing-no-connection");
+
+    server.emplace(folder_, sink.url(), "127.0.0.1:" + std::to_string(port));
+    ASSERT_EQ(server->port(), port);
+    EXPECT_TRUE(waitPopup(false)) << "the popup stayed";
+    EXPECT_EQ(State()["screen"], "login") << "the form the player was on";
+    EXPECT_EQ(session_->FindName("Login Email")["text"], "lee@example.com");
 }
 
 }  // namespace

@@ -36,9 +36,11 @@ DriverSession::DriverSession(const std::string& scene, const std::filesystem::pa
         close(in[1]);
         close(out[0]);
         close(out[1]);
-        std::vector<std::string> args = {binary,    "--headless", "--drive",
-                                         "--scene", scene,        "--data-dir",
-                                         dataDir,   "--seed",     std::to_string(seed)};
+        std::vector<std::string> args = {binary,  "--headless", "--drive",           "--data-dir",
+                                         dataDir, "--seed",     std::to_string(seed)};
+        if (!scene.empty()) {
+            args.insert(args.end(), {"--scene", scene});
+        }
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args) {

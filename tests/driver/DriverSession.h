@@ -19,7 +19,8 @@ class DriverSession {
 public:
     // `seed` seeds the game's random source, so a seed replays the same dice. `binary` is the
     // game program to run: the game itself unless a test names a program of its own. `extra`
-    // follows the driver's own arguments (a backend, for one).
+    // follows the driver's own arguments (a backend, for one). An empty `scene` starts where the
+    // game starts by itself.
     DriverSession(const std::string& scene, const std::filesystem::path& folder, int seed = 7,
                   const std::string& binary = QUORVALE_BINARY,
                   const std::vector<std::string>& extra = {});

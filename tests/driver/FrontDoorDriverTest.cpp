@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(FrontDoorDriverTest, RegisterPlaySwitchMusicOffSignOutAndComeBackToTheSameRecord) {
-    Open("SplashScene");
+    Open("");  // where the game starts by itself: the splash
     Expect(session_->Advance(0.9));
     EXPECT_EQ(State()["scene"], "SplashScene");
     Screenshot("splash");
@@ -129,7 +129,7 @@ TEST_F(FrontDoorDriverTest, RegisterPlaySwitchMusicOffSignOutAndComeBackToTheSam
     session_.reset();
 
     // The next start signs in by itself, to the same record, with the music still off.
-    Open("SplashScene");
+    Open("");
     Expect(session_->Advance(4.4));
     state = State();
     ASSERT_EQ(state["scene"], "LandingScene");
@@ -187,6 +187,49 @@ TEST_F(FrontDoorDriverTest, TheFriendsPageListsTheBackendsFriendsAndTheReferralL
         {{"cmd", "find"}, {"path", "Board UI/Views/Friends View/Content/Empty"}})["node"]["text"];
     EXPECT_NE(text.find("Friendlist:\n" + device), std::string::npos) << text;
     EXPECT_NE(text.find("Regpage/index.html#" + bert), std::string::npos) << text;
+}
+
+TEST_F(FrontDoorDriverTest, AnOlderGameIsOfferedTheUpdateAfterSignInAndItsButtonOpensTheStore) {
+    // The first start makes the embedded backend; an operator then publishes a newer version.
+    Open("LandingScene");
+    Expect(session_->Advance(0.5));
+    Expect(session_->Send({{"cmd", "quit"}}));
+    EXPECT_EQ(session_->ExitCode(), 0);
+    session_.reset();
+    const std::string command = std::string(QUORVALE_SERVER_BINARY) + " admin --db '" +
+                                (folder_ / "data" / "backend.sqlite").string() +
+                                "' set-title-data --key version --value 999.0.0 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    Open("LandingScene");
+    Expect(session_->Advance(0.5));
+    EXPECT_TRUE(session_->Popups().empty()) << "nothing is offered before the sign-in";
+    const json watch = session_->Send({{"cmd", "find"}, {"path", "Connectivity"}});
+    EXPECT_FALSE(watch.value("node", json()).is_object())
+        << "the embedded backend needs no network to watch: " << watch.dump();
+    Click("To Sign Up");
+    Type("Sign Up User Name", "cleo");
+    Type("Sign Up Email", "cleo@example.com");
+    Type("Sign Up Password", "secret99");
+    Type("Sign Up Password Again", "secret99");
+    Click("Sign Up Button", 1.0);
+    ASSERT_EQ(State()["screen"], "signedIn");
+    ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Update Game"});
+    Screenshot("update-game");
+
+    ClickPopup("Update Game", 0);
+    bool opened = false;
+    bool loginTracked = false;
+    const json events = session_->Send({{"cmd", "events"}})["events"];
+    for (const json& e : events) {
+        opened = opened || (e["kind"] == "url" &&
+                            e["data"]["url"].get<std::string>().find("store") != std::string::npos);
+        loginTracked = loginTracked || (e["kind"] == "player" && e["name"] == "Login_Event" &&
+                                        e["data"].contains("OSplatformInfo") &&
+                                        e["data"].contains("deviceModelnfo"));
+    }
+    EXPECT_TRUE(opened) << events.dump();
+    EXPECT_TRUE(loginTracked) << "the sign-in is tracked: " << events.dump();
 }
 
 }  // namespace

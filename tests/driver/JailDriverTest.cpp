@@ -159,4 +159,32 @@ TEST_F(JailDriverTest, GoingToTheStoreFromJailClosesTheJailViewUntilTheBoardIsBa
     EXPECT_TRUE(JailViewShown());
 }
 
+// In jail the bottom bar still opens its pages: each opens over the board with the jail view
+// out of its way, and the view is back when the page has gone, the player still in jail.
+TEST_F(JailDriverTest, APageOpenedInJailShowsWithoutTheJailViewWhichComesBackAfter) {
+    StartNewPlayer(JAIL_SEED);
+    for (int turn = 0; turn < 4 && !State()["inJail"].get<bool>(); ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn + 1));
+        Roll();
+    }
+    ASSERT_TRUE(State()["inJail"].get<bool>());
+    ASSERT_TRUE(JailViewShown());
+    const std::pair<const char*, const char*> pages[] = {
+        {"Friends", "Friends"}, {"Account", "Account Settings"}, {"Dashboard", "Dashboard"}};
+    for (const auto& [button, page] : pages) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(ClickPath(std::string("Board UI/Bottom Bar/") + button, 1.0),
+                  std::string("Board UI/Bottom Bar/") + button);
+        json state = State();
+        EXPECT_EQ(state["viewStack"], json::array({page}));
+        EXPECT_FALSE(JailViewShown()) << "the jail view must not cover the page";
+        Expect(session_->Send({{"cmd", "key"}, {"key", "escape"}}));
+        Expect(session_->Advance(1.0));
+        state = State();
+        EXPECT_EQ(state["viewStack"], json::array());
+        EXPECT_TRUE(state["inJail"].get<bool>());
+        EXPECT_TRUE(JailViewShown()) << "back on the board in jail";
+    }
+}
+
 }  // namespace

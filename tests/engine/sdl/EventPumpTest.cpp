@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <cstring>
+#include <vector>
 
 #include "engine/input/InputQueue.h"
 #include "engine/sdl/EventPump.h"
@@ -118,6 +119,41 @@ TEST(EventPumpTest, ClosingTheWindowAsksToQuit) {
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     pump.Handle(close);
     EXPECT_TRUE(pump.quitRequested());
+}
+
+// Minimising or leaving the window sends the game to the background; coming back resumes it.
+// Other window events say nothing of it.
+TEST(EventPumpTest, WindowFocusAndMinimisingPauseAndResumeTheApplication) {
+    struct Case {
+        const char* name;
+        Uint8 event;
+        int expected;  // -1: no call
+    };
+    const Case cases[] = {
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, 1},
+        {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, 1},
+        {"restored", SDL_WINDOWEVENT_RESTORED, 0},
+        {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, 0},
+        {"moved", SDL_WINDOWEVENT_MOVED, -1},
+        {"resized", SDL_WINDOWEVENT_RESIZED, -1},
+    };
+    for (const Case& c : cases) {
+        InputQueue input;
+        EventPump pump(input);
+        std::vector<bool> calls;
+        pump.onApplicationPause = [&calls](bool paused) { calls.push_back(paused); };
+        SDL_Event window{};
+        window.type = SDL_WINDOWEVENT;
+        window.window.event = c.event;
+        pump.Handle(window);
+        if (c.expected < 0) {
+            EXPECT_TRUE(calls.empty()) << c.name;
+        } else {
+            ASSERT_EQ(calls.size(), 1u) << c.name;
+            EXPECT_EQ(calls[0], c.expected == 1) << c.name;
+        }
+        EXPECT_FALSE(pump.quitRequested()) << c.name;
+    }
 }
 
 }  // namespace

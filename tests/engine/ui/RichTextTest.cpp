@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/LinkClick.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -69,6 +72,83 @@ TEST(TextLayoutTest, WrapsAtWordsBreaksLongWordsAndCutsWithAnEllipsis) {
     settings.horizontal = HorizontalAlign::Right;
     auto right = LayoutText(ParseRichText("ab"), settings, fonts, 100, -1);
     EXPECT_EQ(right.lines[0].pieces[0].x, 80.0f);
+}
+
+// Lines as a person reads them: each line's pieces joined.
+std::vector<std::string> LineTexts(const TextLayoutResult& layout) {
+    std::vector<std::string> lines;
+    for (const TextLine& line : layout.lines) {
+        std::string text;
+        for (const TextPiece& piece : line.pieces) {
+            text += piece.text;
+        }
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+TEST(TextLayoutTest, AddressesBreakWhereTheyReadAndTheLastWordsStayTogether) {
+    testing_fonts::FixedFonts fonts;  // 10 px per character at size 20
+    struct Case {
+        const char* what;
+        const char* text;
+        float width;
+        bool keepLastWordsTogether;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"an address breaks after its last slash that fits",
+         "https://quorvale.example/Regpage/index.html#9A8807D713FC0832",
+         400,
+         false,
+         {"https://quorvale.example/Regpage/", "index.html#9A8807D713FC0832"}},
+        {"an address breaks before its fragment",
+         "quorvale.example/index.html#9A8807D713FC0832",
+         300,
+         false,
+         {"quorvale.example/index.html", "#9A8807D713FC0832"}},
+        {"the double slash of a scheme is no place to break",
+         "https://quorvale",
+         80,
+         false,
+         {"https://", "quorvale"}},
+        {"a word with no such place breaks between characters",
+         "abcdefghij",
+         40,
+         false,
+         {"abcd", "efgh", "ij"}},
+        {"a last word alone on its line, by default",
+         "Every tile of Flavour District is yours.",
+         340,
+         false,
+         {"Every tile of Flavour District is", "yours."}},
+        {"the last two words wrap together",
+         "Every tile of Flavour District is yours.",
+         340,
+         true,
+         {"Every tile of Flavour District", "is yours."}},
+        {"in every paragraph",
+         "one two three\nfour five six",
+         110,
+         true,
+         {"one", "two three", "four", "five six"}},
+        {"a line that holds them all is left alone", "one two three", 200, true, {"one two three"}},
+        {"two words too wide for a line together still wrap",
+         "aa bbbbbbb cccccccc",
+         100,
+         true,
+         {"aa bbbbbbb", "cccccccc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextSettings settings;
+        settings.fontSize = 20;
+        settings.keepLastWordsTogether = c.keepLastWordsTogether;
+        const TextLayoutResult layout =
+            LayoutText(ParseRichText(c.text), settings, fonts, c.width, -1);
+        EXPECT_EQ(LineTexts(layout), c.lines);
+        EXPECT_LE(layout.width, c.width);
+    }
 }
 
 class LinkTest : public testing_ui::UiFixture {};

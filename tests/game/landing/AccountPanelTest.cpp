@@ -231,6 +231,39 @@ TEST_F(AccountPanelTest, CredentialsTurnTheDeviceAccountIntoAnEmailAccount) {
     EXPECT_FALSE(PanelRun::Visible(second.AddMoreInfoAccount));
 }
 
+// "Use another account" opens the sign-in page over the signed-in account; the player may
+// change their mind there, or on the sign-up page, and go back to the main page unchanged.
+TEST_F(AccountPanelTest, TheSignInAndSignUpPagesGoBackToTheMainPageStillSignedIn) {
+    PanelRun run(*backend, Device());
+    PlayFabLogin& panel = run.Panel();
+    const std::string player = panel.PlayFabIdForShare;
+    ASSERT_FALSE(player.empty());
+    struct Case {
+        const char* page;
+        std::vector<const char*> presses;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"sign-in", {"Log Out Button"}, "Panel Login Back"},
+        {"sign-up", {"Log Out Button", "Panel To Sign Up"}, "Panel Sign Up Back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        for (const char* press : c.presses) {
+            run.Press(press);
+        }
+        EXPECT_FALSE(PanelRun::Visible(panel.MainUI));
+        engine::ui::Button& back = run.ButtonNamed(c.back);
+        ASSERT_TRUE(back.gameObject().activeInHierarchy()) << "the page shows its way back";
+        run.Press(c.back);
+        EXPECT_TRUE(PanelRun::Visible(panel.MainUI));
+        EXPECT_FALSE(PanelRun::Visible(panel.loginPanel));
+        EXPECT_FALSE(PanelRun::Visible(panel.RegPanel));
+        EXPECT_EQ(panel.PlayFabIdForShare, player);
+        EXPECT_EQ(run.client->playFabId(), player) << "going back signs nobody out";
+    }
+}
+
 TEST_F(AccountPanelTest, TheFriendsLineListsEachFriendOnceAndShareCopiesTheReferralLink) {
     std::string playerId;
     {

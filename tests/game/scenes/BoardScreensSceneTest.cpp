@@ -282,6 +282,12 @@ TEST_F(BoardScreensSceneTest,
         board.OnNewZoneTileComplete();  // what the last zone tile's level change runs
     }
     ASSERT_TRUE(pressUntilGrandPrize());
+    engine::views::Popup* grand =
+        platform.popups.FindVisible(AchievementTracker::GRAND_PRIZE_POPUP);
+    ASSERT_NE(grand, nullptr);
+    ASSERT_FALSE(grand->images.empty());
+    EXPECT_EQ(grand->images[0]->sprite.atlas + "/" + grand->images[0]->sprite.name,
+              "Titles/crazyrich");
     // The popup's button pressed as a driven player presses it, through the input queue.
     engine::driver::Driver driver(
         {engine, clock, platform.input, platform.ui, &platform.popups, &events, nullptr});

@@ -37,6 +37,8 @@
 #include "game/board/QuorvaleBoard.h"
 #include "game/board/ZoneCategoryTile.h"
 #include "game/content/BoardInfo.h"
+#include "game/core/AchievementCheck.h"
+#include "game/core/AchievementTracker.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerData.h"
 #include "game/scenes/BoardScreensScene.h"
@@ -493,6 +495,13 @@ TEST_F(DashboardSceneTest, ACategoryHeaderShowsItsTitleOnceEarned) {
         EXPECT_EQ(header->titleShown(), isFood) << static_cast<int>(header->category);
         EXPECT_EQ(header->icon->activeSelf(), isFood);
         EXPECT_EQ(header->defaultText->activeSelf(), !isFood);
+        // The badge is the header's own title's, in the titles atlas.
+        const auto* badge = header->icon->GetComponent<engine::ui::Image>();
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->sprite.atlas, "Titles");
+        EXPECT_EQ(badge->sprite.name,
+                  AchievementTracker::DefaultSpriteNameOf(
+                      AchievementCheck::CategoryToAchievementTitle(header->category)));
         if (isFood) {
             EXPECT_EQ(header->titleText->text(), "Top Foodie");
         }

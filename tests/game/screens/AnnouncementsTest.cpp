@@ -18,6 +18,7 @@
 #include "engine/sdl/ImageFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/views/View.h"
@@ -129,6 +130,41 @@ TEST_F(AnnouncementsTest, DeleteReadRemovesOnlyTheReadPostsOfTheVisibleTabInOrde
     Click(screen->UpdatePosts[4]->DeleteButton->gameObject());
     Frames(1);
     EXPECT_FALSE(screen->UpdatePosts[4]);
+}
+
+// A featured title shares its card with the picture and the actions: it must be drawn whole,
+// in a few lines, inside the card and clear of the read switch and the delete button.
+TEST_F(AnnouncementsTest, EveryFeaturedTitleFitsItsCardBesideThePictureAndAboveTheActions) {
+    ShowTabs(true, false);
+    Frames(2);
+    const auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const auto& post : screen->FeaturedPosts) {
+        SCOPED_TRACE(post->Title->text());
+        const engine::ui::Text& title = *post->Title;
+        const engine::Rect box = title.rect().screenRect();
+        const engine::Rect card =
+            post->gameObject().GetComponent<engine::ui::RectTransform>()->screenRect();
+        const engine::Rect actions = post->transform()
+                                         .Find("Actions")
+                                         ->gameObject()
+                                         .GetComponent<engine::ui::RectTransform>()
+                                         ->screenRect();
+        const engine::Rect picture = post->Image->rect().screenRect();
+        const engine::ui::TextLayoutResult& layout = title.CurrentLayout();
+        EXPECT_LE(layout.lines.size(), 3u);
+        EXPECT_FALSE(layout.truncated);
+        EXPECT_LE(layout.width, box.w);
+        EXPECT_LE(layout.height, box.h) << "the lines run out of the title's box";
+        EXPECT_GE(box.x, card.x);
+        EXPECT_LE(box.x + box.w, card.x + card.w);
+        EXPECT_GE(box.y, card.y);
+        EXPECT_LE(box.y + box.h, card.y + card.h);
+        EXPECT_FALSE(overlaps(box, actions)) << "the title runs into the actions";
+        EXPECT_FALSE(overlaps(box, picture)) << "the title runs over the picture";
+        EXPECT_GE(box.w, card.w / 2) << "the title is squeezed";
+    }
 }
 
 TEST(ClickableTextRule, AddressesBecomeLinksShownWholeOrShortened) {

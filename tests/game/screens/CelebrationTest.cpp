@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/views/Popup.h"
 #include "engine/views/PopupManager.h"
 #include "game/scenes/BoardPopups.h"
@@ -123,6 +124,31 @@ TEST_F(CelebrationTest, TheConfettiIsDrawnBehindTheCardAndItsTitle) {
     ASSERT_LT(title, list.commands().size()) << "the title is drawn";
     EXPECT_GE(pieces, 12) << "the confetti is drawn";
     EXPECT_LT(lastPiece, title) << "a piece of confetti is drawn over the title";
+}
+
+// A celebrated line reads as one: its last word never stands alone on a line of its own.
+TEST_F(CelebrationTest, TheBodysLastLineNeverHoldsOneWordAlone) {
+    const char* const bodies[] = {
+        "Every tile of Flavour District is yours.",
+        "Every tile of Heritage Quarter is yours.",
+        "Every tile of DiviRuz Street Market is yours.",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        engine::views::Popup* popup = platform.popups.Show("Party");
+        ASSERT_NE(popup, nullptr);
+        popup->SetLabel(1, body);
+        Frames(2);
+        const engine::ui::TextLayoutResult& layout = popup->labels[1]->CurrentLayout();
+        ASSERT_GE(layout.lines.size(), 2u) << "the body wraps at this width";
+        std::string last;
+        for (const engine::ui::TextPiece& piece : layout.lines.back().pieces) {
+            last += piece.text;
+        }
+        EXPECT_NE(last.find(' '), std::string::npos) << "alone on the last line: " << last;
+        popup->Hide();
+        Advance(1.0);
+    }
 }
 
 }  // namespace

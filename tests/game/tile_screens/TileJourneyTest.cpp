@@ -25,6 +25,8 @@
 #include "game/board/GameBoards.h"
 #include "game/board/GoodTile.h"
 #include "game/board/ZoneCategoryTile.h"
+#include "game/core/AchievementCheck.h"
+#include "game/core/AchievementTracker.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/scenes/GoodsPageBuilder.h"
 #include "game/scenes/TileScreensBuilder.h"
@@ -820,6 +822,17 @@ TEST_F(TileJourneyTest, EveryPictureTheContentNamesIsDrawn) {
     check(PartnerPictures::Placeholder(0), "placeholder");
     check(PartnerPictures::Placeholder(1), "placeholder");
     check(PartnerPictures::VideoThumbnail(), "video thumbnail");
+    // The achievement titles' badges, as the tracker names them, and the grand prize's.
+    engine::GameObject& trackerObject = scene->CreateObject("Achievements");
+    trackerObject.SetActive(false);
+    const auto& tracker = trackerObject.AddComponent<AchievementTracker>();
+    using Enumerations::AchievementTitle;
+    for (AchievementTitle title : {AchievementTitle::FOODIE_KING, AchievementTitle::ISLAND_HOPPER,
+                                   AchievementTitle::KIASU_HOARDER, AchievementTitle::INFLUENCER}) {
+        check({tracker.titlesAtlas, tracker.SpriteNameOf(title)},
+              "title " + AchievementCheck::AchievementTitleToString(title));
+    }
+    check({tracker.titlesAtlas, tracker.grandPrizeSprName}, "grand prize");
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
     EXPECT_GT(library.Atlas("TileSprites").size(), 30u) << "the files were read";
 }
