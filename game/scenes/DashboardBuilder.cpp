@@ -186,37 +186,6 @@ View& MakeTabPage(GameObject& pages, const std::string& name) {
     return view;
 }
 
-// A chip of a row of exclusive choices (the tabs, the filter): a highlight shows while it is on.
-Toggle& MakeChip(GameObject& row, const std::string& name, const std::string& label,
-                 ToggleGroup& group, float fontSize) {
-    GameObject& object = MakeElement(row, name);
-    SetFlexibleWidth(object);
-    Panel& back = object.AddComponent<Panel>();
-    back.color = colors::CARD;
-    back.cornerRadius = 12;
-    GameObject& on = MakeElement(object, "On");
-    on.GetComponent<RectTransform>()->Stretch();
-    Panel& onPanel = on.AddComponent<Panel>();
-    onPanel.color = colors::ACCENT;
-    onPanel.cornerRadius = 12;
-    onPanel.raycastTarget = false;
-    Text& text = MakeLabel(object, "Label", label, fontSize, colors::TEXT, FontStyle::Bold);
-    text.settings.horizontal = HorizontalAlign::Center;
-    text.settings.wrap = false;
-    text.settings.overflow = TextOverflow::Ellipsis;
-    text.rect().Stretch(2, 0, 2, 0);
-    text.raycastTarget = false;
-    Toggle& toggle = object.AddComponent<Toggle>();
-    toggle.graphic = Handle<Graphic>(&onPanel);
-    toggle.SetGroup(&group);
-    toggle.onValueChanged.Subscribe([](bool isOn) {
-        if (isOn) {
-            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
-        }
-    });
-    return toggle;
-}
-
 struct SectionSpec {
     DashboardViewController::Section section;
     const char* name;
@@ -346,15 +315,16 @@ void BuildDashboard(BoardUi& ui, views::PopupManager& popups, const DashboardWir
 
     // Tab 0: the main board.
     {
-        tabs.toggles.emplace_back(MakeChip(tabRow, "Tab Main", "Main", tabToggles, 16));
+        tabs.toggles.emplace_back(MakeChoiceTab(tabRow, "Tab Main", "Main", tabToggles, 16));
         View& mainPage = MakeTabPage(pages, "Main");
         tabs.views.emplace_back(mainPage);
         GameObject& filterRow = MakeRow(mainPage.gameObject(), "Filter", FILTER_HEIGHT, 5);
         auto& chips = filterRow.AddComponent<ToggleGroup>();
-        controller.filterChips.emplace_back(MakeChip(filterRow, "Filter All", "All", chips, 14));
+        controller.filterChips.emplace_back(
+            MakeChoiceTab(filterRow, "Filter All", "All", chips, 14));
         for (const SectionSpec& spec : SECTIONS) {
             controller.filterChips.emplace_back(
-                MakeChip(filterRow, std::string("Filter ") + spec.name, spec.name, chips, 14));
+                MakeChoiceTab(filterRow, std::string("Filter ") + spec.name, spec.name, chips, 14));
         }
         GameObject& list = MakeList(mainPage.gameObject(), PAGES_HEIGHT - FILTER_HEIGHT - SPACING,
                                     controller.scrollAreas[0]);
@@ -379,7 +349,8 @@ void BuildDashboard(BoardUi& ui, views::PopupManager& popups, const DashboardWir
         const std::string zoneName(board.fullName);
         const std::string shortName =
             board.slug == "art" ? "Arts" : zoneName.substr(0, zoneName.find(' '));
-        tabs.toggles.emplace_back(MakeChip(tabRow, "Tab " + shortName, shortName, tabToggles, 16));
+        tabs.toggles.emplace_back(
+            MakeChoiceTab(tabRow, "Tab " + shortName, shortName, tabToggles, 16));
         View& zonePage = MakeTabPage(pages, shortName);
         tabs.views.emplace_back(zonePage);
         GameObject& object = zonePage.gameObject();

@@ -271,36 +271,6 @@ StoreItemDetailsView& BuildDetails(BoardUi& ui, NavigationManager& nav, TileScre
     return details;
 }
 
-// A tab of the store: a highlight shows while it is on.
-Toggle& MakeTab(GameObject& row, const std::string& name, const std::string& label,
-                ToggleGroup& group) {
-    GameObject& object = MakeElement(row, name);
-    SetFlexibleWidth(object);
-    Panel& back = object.AddComponent<Panel>();
-    back.color = colors::CARD;
-    back.cornerRadius = 12;
-    GameObject& on = MakeElement(object, "On");
-    on.GetComponent<RectTransform>()->Stretch();
-    Panel& onPanel = on.AddComponent<Panel>();
-    onPanel.color = colors::ACCENT;
-    onPanel.cornerRadius = 12;
-    onPanel.raycastTarget = false;
-    Text& text = MakeLabel(object, "Label", label, 18, colors::TEXT, FontStyle::Bold);
-    text.settings.horizontal = HorizontalAlign::Center;
-    text.settings.wrap = false;
-    text.rect().Stretch(4, 0, 4, 0);
-    text.raycastTarget = false;
-    Toggle& toggle = object.AddComponent<Toggle>();
-    toggle.graphic = Handle<Graphic>(&onPanel);
-    toggle.SetGroup(&group);
-    toggle.onValueChanged.Subscribe([](bool isOn) {
-        if (isOn) {
-            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
-        }
-    });
-    return toggle;
-}
-
 // A page of the store's tabs, over the whole pages area.
 View& MakeStoreTabPage(GameObject& pages, const std::string& name) {
     GameObject& object = MakeElement(pages, name + " Page");
@@ -334,8 +304,9 @@ StoreMainViewController& BuildStorePage(View& storeView, NavigationManager& nav,
     GameObject& pages = MakeElement(page, "Pages");
     SetPreferredHeight(pages, STORE_PAGES_HEIGHT);
     auto& tabs = page.AddComponent<TabGroup>();
-    tabs.toggles.emplace_back(MakeTab(tabRow, "Tab Rewards", "Rewards", tabToggles));
-    tabs.toggles.emplace_back(MakeTab(tabRow, "Tab Tokens", "Premium tokens", tabToggles));
+    tabs.toggles.emplace_back(MakeChoiceTab(tabRow, "Tab Rewards", "Rewards", tabToggles, 18));
+    tabs.toggles.emplace_back(
+        MakeChoiceTab(tabRow, "Tab Tokens", "Premium tokens", tabToggles, 18));
 
     View& rewardsPage = MakeStoreTabPage(pages, "Rewards");
     tabs.views.emplace_back(rewardsPage);

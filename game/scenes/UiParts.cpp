@@ -6,6 +6,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/views/SoundPlayer.h"
+#include "game/content/SoundNames.h"
 
 namespace scenes {
 
@@ -185,6 +188,36 @@ void AddBottomFade(GameObject& area, Color color, float height, float inset) {
         shade.color = color;
         shade.raycastTarget = false;
     }
+}
+
+Toggle& MakeChoiceTab(GameObject& row, const std::string& name, const std::string& label,
+                      ToggleGroup& group, float fontSize) {
+    GameObject& object = MakeElement(row, name);
+    SetFlexibleWidth(object);
+    Panel& back = object.AddComponent<Panel>();
+    back.color = colors::CARD;
+    back.cornerRadius = 12;
+    GameObject& on = MakeElement(object, "On");
+    on.GetComponent<RectTransform>()->Stretch();
+    Panel& onPanel = on.AddComponent<Panel>();
+    onPanel.color = colors::ACCENT;
+    onPanel.cornerRadius = 12;
+    onPanel.raycastTarget = false;
+    Text& text = MakeLabel(object, "Label", label, fontSize, colors::TEXT, FontStyle::Bold);
+    text.settings.horizontal = HorizontalAlign::Center;
+    text.settings.wrap = false;
+    text.settings.overflow = TextOverflow::Ellipsis;
+    text.rect().Stretch(2, 0, 2, 0);
+    text.raycastTarget = false;
+    Toggle& toggle = object.AddComponent<Toggle>();
+    toggle.graphic = Handle<Graphic>(&onPanel);
+    toggle.SetGroup(&group);
+    toggle.onValueChanged.Subscribe([](bool isOn) {
+        if (isOn) {
+            views::SoundPlayer::Play(sound_names::EFFECTS, sound_names::BUTTON_CLICK);
+        }
+    });
+    return toggle;
 }
 
 }  // namespace scenes

@@ -17,6 +17,10 @@
 #include "engine/ui/Toggle.h"
 #include "engine/views/View.h"
 
+namespace engine::ui {
+class ToggleGroup;
+}
+
 namespace scenes {
 
 namespace colors {
@@ -47,6 +51,12 @@ engine::ui::Button& MakeButton(engine::GameObject& parent, std::string name, std
 // A check box with a label to its right; the whole row takes the tap.
 engine::ui::Toggle& MakeToggle(engine::GameObject& parent, std::string name, std::string label,
                                bool on);
+// A tab or chip of a row of exclusive choices (tabs, filters): a card whose accent highlight
+// shows while it is on, its label centred on one line (cut with an ellipsis); turning it on
+// clicks. The toggle joins `group`.
+engine::ui::Toggle& MakeChoiceTab(engine::GameObject& row, const std::string& name,
+                                  const std::string& label, engine::ui::ToggleGroup& group,
+                                  float fontSize);
 // A one-line text entry with a placeholder; `password` shows bullets until switched.
 engine::ui::InputField& MakeTextInput(engine::GameObject& parent, std::string name,
                                       std::string placeholder, bool password = false);
