@@ -354,7 +354,7 @@ void DrawTitleBadge(Painter& p, int size, Motif motif, const Theme& t, bool crow
                        {x1 + S * 0.1f * side, y1},
                        {x1, y1 - S * 0.08f},
                        {x1 - S * 0.1f * side, y1}},
-                      side < 0 ? t.main : t.dark);
+                      side < 0 ? t.main : Mix(t.main, INK, 0.3f));
     }
     p.FillCircle({c.x, c.y + S * 0.02f}, S * 0.42f, Color{0, 0, 0, 0.22f});
     // The scalloped rim.

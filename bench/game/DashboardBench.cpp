@@ -27,6 +27,7 @@
 #include "engine/core/SceneHooks.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
+#include "engine/sdl/DrawListRenderer.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
@@ -200,6 +201,7 @@ void BM_DashboardJourneyFrame(benchmark::State& state) {
     // The first opening also builds the boards not visited yet: timed apart.
     visitOnce("firstOpen");
     frames = 0;
+    const std::uint64_t keptBefore = Canvas::Shared().canvas.renderer().stats().framesKept;
     for (auto _ : state) {
         visitOnce("open");
     }
@@ -208,6 +210,10 @@ void BM_DashboardJourneyFrame(benchmark::State& state) {
     }
     state.counters["framesPerVisit"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    // Frames the canvas left as they were drawn before (the screen at rest).
+    state.counters["keptPerVisit"] = benchmark::Counter(
+        static_cast<double>(Canvas::Shared().canvas.renderer().stats().framesKept - keptBefore),
+        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DashboardJourneyFrame)->Unit(benchmark::kMillisecond);
 

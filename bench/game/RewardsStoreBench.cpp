@@ -34,6 +34,7 @@
 #include "engine/core/SceneHooks.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
+#include "engine/sdl/DrawListRenderer.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/views/UiPlatform.h"
@@ -314,6 +315,7 @@ void BM_RewardsStoreJourneyFrame(benchmark::State& state) {
         play(
             "close", [&] { visit.Nav().GoToMainGame(); }, 30);
     };
+    const std::uint64_t keptBefore = Canvas::Shared().canvas.renderer().stats().framesKept;
     for (auto _ : state) {
         visitOnce();
     }
@@ -322,6 +324,10 @@ void BM_RewardsStoreJourneyFrame(benchmark::State& state) {
     }
     state.counters["framesPerVisit"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    // Frames the canvas left as they were drawn before (the screen at rest).
+    state.counters["keptPerVisit"] = benchmark::Counter(
+        static_cast<double>(Canvas::Shared().canvas.renderer().stats().framesKept - keptBefore),
+        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RewardsStoreJourneyFrame)->Unit(benchmark::kMillisecond);
 
