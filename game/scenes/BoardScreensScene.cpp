@@ -194,7 +194,9 @@ public:
     static constexpr float WHOLE_BOARD_HALF = 2.4f;
     // Pixels kept between a board seen whole and the HUD or the frame's sides.
     static constexpr float WHOLE_BOARD_MARGIN = 8.0f;
-    engine::Vec3 offset{0, 6.5f, -4.5f};
+    // Far enough forward that the far side's name plates stand below the buttons in the
+    // board's top corners when the view rests on the start.
+    engine::Vec3 offset{0, 6.5f, -3.9f};
     float pullToMiddle = 0.5f;
     // The camera a whole board is framed for (its field of view and frame).
     engine::Handle<TouchCameraController> camera;

@@ -25,6 +25,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/views/Popup.h"
@@ -431,6 +432,47 @@ TEST_F(BoardScreensSceneTest, FarSideTileNamesAreSetLargeEnoughToRead) {
         EXPECT_GE(text.size, 8.5f) << "\"" << text.utf8 << "\" on the far side";
     }
     EXPECT_GE(farLines, 8) << "the far side's names are drawn";
+}
+
+// The board's first view keeps the names of the far side, set on plates above their tiles,
+// clear of the two buttons in the board's top corners.
+TEST_F(BoardScreensSceneTest, TheFirstViewsFarSideNamePlatesStayClearOfTheHudsButtons) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    engine.Advance(clock, 1.0);
+    engine::GameObject* view = engine.activeScene()->Find("Board View");
+    ASSERT_NE(view, nullptr);
+    std::vector<engine::Rect> buttons;
+    for (const char* name : {"News", "Tutorial"}) {
+        const auto found = engine.activeScene()->FindAll(name);
+        ASSERT_FALSE(found.empty()) << name;
+        const auto* rect = found.front()->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(rect, nullptr) << name;
+        buttons.push_back(rect->screenRect());
+    }
+    engine::DrawList list;
+    view->GetComponent<BoardRenderer>()->Render(list, fonts_);
+    // A plate reaches a few pixels around its lines.
+    constexpr float PLATE_PADDING = 4;
+    int checked = 0;
+    for (const engine::DrawText& text : list.texts()) {
+        const float w = fonts_.MeasureWidth(text.utf8, text.size, text.style);
+        const float top = text.y - fonts_.Ascent(text.size) - PLATE_PADDING;
+        const float bottom =
+            text.y - fonts_.Ascent(text.size) + fonts_.LineHeight(text.size) + PLATE_PADDING;
+        const float left = text.x - PLATE_PADDING;
+        const float right = text.x + w + PLATE_PADDING;
+        if (right < 0 || left > 540 || bottom < 0 || top > 960) {
+            continue;
+        }
+        ++checked;
+        for (const engine::Rect& b : buttons) {
+            const bool overlaps =
+                left < b.x + b.w && b.x < right && top < b.y + b.h && b.y < bottom;
+            EXPECT_FALSE(overlaps) << "\"" << text.utf8 << "\" at y " << top << ".." << bottom
+                                   << " under the button at y " << b.y << ".." << b.y + b.h;
+        }
+    }
+    EXPECT_GE(checked, 20) << "the board's names are drawn";
 }
 
 // A rent banner and its coins are the board's: a page opened over the board (the goods page a
