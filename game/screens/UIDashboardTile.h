@@ -32,7 +32,7 @@ namespace engine::views {
 class PopupManager;
 }
 class CategoryTile;
-class GameVariables;
+struct GameVariables;
 class GoodTile;
 class Tile;
 class TileScreens;
