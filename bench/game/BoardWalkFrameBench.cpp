@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BoardSceneBench.h"
 #include "bench/support/SoftwareBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -44,28 +45,13 @@ Canvas& SharedCanvas() {
     return Canvas::Shared();
 }
 
-class BoardWalk {
+class BoardWalk : public benchsupport::BoardSceneBench {
 public:
-    explicit BoardWalk(Canvas& canvas)
-        : canvas_(canvas),
-          ui_(engine_, canvas.fonts),
-          folder_(std::filesystem::temp_directory_path() /
-                  ("quorvale-walk-bench-" + std::to_string(::getpid()))),
-          prefs_((std::filesystem::remove_all(folder_),
-                  std::filesystem::create_directories(folder_), folder_)) {
-        Random::Shared().Seed(WALK_SEED);
-        settings_.assetFolder = BuiltinAssetFolder();
-        settings_.prefs = &prefs_;
-        settings_.front = &front_;
-        settings_.tileScreens = &tileScreens_;
-        scenes::RegisterBoardScreensScene(engine_.scenes(), ui_.popups, settings_);
-        engine_.LoadSceneNow(scenes::BOARD_SCENE_NAME);
-        Step(1.0);
+    explicit BoardWalk(Canvas& canvas) : BoardSceneBench(canvas, WALK_SEED) {
         Press("dog");
         Press("Confirm");
         Press("Close Tutorial");
     }
-    ~BoardWalk() { std::filesystem::remove_all(folder_); }
 
     GameState State() const {
         const GameManager* gm = GameManager::instance.Get();
@@ -83,7 +69,6 @@ public:
         Step(0.6);
         return true;
     }
-    void Step(double seconds) { engine_.StepFrames(clock_, static_cast<int>(seconds * 60)); }
     // Plays out the landing and rolls from IDLE; true once the dice are in the air.
     bool Roll() {
         for (int tries = 0; tries < 40 && State() != GameState::IDLE; ++tries) {
@@ -114,28 +99,6 @@ public:
         }
         return State() == GameState::PLAYERMOVE;
     }
-    void Frame() {
-        clock_.Advance(1.0 / 60.0);
-        engine_.RunFrame();
-        frame_.Clear();
-        if (const engine::SceneHooks* hooks = engine_.currentHooks(); hooks && hooks->renderWorld) {
-            hooks->renderWorld(frame_, canvas_.fonts);
-        }
-        ui_.ui.Render(frame_);
-        canvas_.canvas.Render(frame_);
-    }
-
-private:
-    Canvas& canvas_;
-    ManualClock clock_;
-    Engine engine_{clock_};
-    views::UiPlatform ui_;
-    std::filesystem::path folder_;
-    PreferenceStore prefs_;
-    ScreensFrontEnd front_;
-    TileJourneyScreens tileScreens_;
-    scenes::BoardSceneSettings settings_;
-    DrawList frame_;
 };
 
 void BM_BoardEmptyFrame(benchmark::State& state) {

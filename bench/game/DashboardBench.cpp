@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BoardSceneBench.h"
 #include "bench/support/SoftwareBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -49,37 +50,12 @@ namespace {
 using namespace engine;
 using Canvas = benchsupport::SoftwareBackend;
 
-class DashboardVisit {
+class DashboardVisit : public benchsupport::BoardSceneBench {
 public:
-    explicit DashboardVisit(Canvas& canvas)
-        : canvas_(canvas),
-          ui_(engine_, canvas.fonts),
-          folder_(std::filesystem::temp_directory_path() /
-                  ("quorvale-dashboard-bench-" + std::to_string(::getpid()))),
-          prefs_((std::filesystem::remove_all(folder_),
-                  std::filesystem::create_directories(folder_), folder_)) {
-        Random::Shared().Seed(0x5eed);
-        settings_.assetFolder = BuiltinAssetFolder();
-        settings_.prefs = &prefs_;
-        settings_.front = &front_;
-        settings_.tileScreens = &tileScreens_;
-        scenes::RegisterBoardScreensScene(engine_.scenes(), ui_.popups, settings_);
-        engine_.LoadSceneNow(scenes::BOARD_SCENE_NAME);
-        Step(1.0);
-        // A new player's token choice and tutorial are closed first.
-        while (NavigationManager* nav = NavigationManager::instance.Get()) {
-            if (nav->StackNames().empty()) {
-                break;
-            }
-            nav->GoToPreviousScreen();
-        }
-        Step(1.0);
-    }
-    ~DashboardVisit() { std::filesystem::remove_all(folder_); }
+    explicit DashboardVisit(Canvas& canvas) : BoardSceneBench(canvas, 0x5eed) { CloseStartViews(); }
 
     DashboardViewController& Dashboard() { return *front_.dashboard.Get(); }
     NavigationManager& Nav() { return *NavigationManager::instance.Get(); }
-    void Step(double seconds) { engine_.StepFrames(clock_, static_cast<int>(seconds * 60)); }
     void Open() {
         Nav().GoToExperienceDashboard();
         Step(1.0);
@@ -100,28 +76,6 @@ public:
         }
         Dashboard().UpdateMainDashTitles();
     }
-    void Frame() {
-        clock_.Advance(1.0 / 60.0);
-        engine_.RunFrame();
-        frame_.Clear();
-        if (const engine::SceneHooks* hooks = engine_.currentHooks(); hooks && hooks->renderWorld) {
-            hooks->renderWorld(frame_, canvas_.fonts);
-        }
-        ui_.ui.Render(frame_);
-        canvas_.canvas.Render(frame_);
-    }
-
-private:
-    Canvas& canvas_;
-    ManualClock clock_;
-    Engine engine_{clock_};
-    views::UiPlatform ui_;
-    std::filesystem::path folder_;
-    PreferenceStore prefs_;
-    ScreensFrontEnd front_;
-    TileJourneyScreens tileScreens_;
-    scenes::BoardSceneSettings settings_;
-    DrawList frame_;
 };
 
 void BM_DashboardEmptyFrame(benchmark::State& state) {

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BoardSceneBench.h"
 #include "bench/support/SoftwareBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -77,37 +78,13 @@ constexpr SampleReward SAMPLES[] = {
 };
 constexpr int REWARDS = 30;
 
-class RewardsStoreVisit {
+class RewardsStoreVisit : public benchsupport::BoardSceneBench {
 public:
-    explicit RewardsStoreVisit(Canvas& canvas)
-        : canvas_(canvas),
-          ui_(engine_, canvas.fonts),
-          folder_(std::filesystem::temp_directory_path() /
-                  ("quorvale-rewards-store-bench-" + std::to_string(::getpid()))),
-          prefs_((std::filesystem::remove_all(folder_),
-                  std::filesystem::create_directories(folder_), folder_)) {
-        Random::Shared().Seed(0x5eed);
-        settings_.assetFolder = BuiltinAssetFolder();
-        settings_.prefs = &prefs_;
-        settings_.front = &front_;
-        settings_.tileScreens = &tileScreens_;
-        scenes::RegisterBoardScreensScene(engine_.scenes(), ui_.popups, settings_);
-        engine_.LoadSceneNow(scenes::BOARD_SCENE_NAME);
-        Step(1.0);
-        // A new player's token choice and tutorial are closed first.
-        while (NavigationManager* nav = NavigationManager::instance.Get()) {
-            if (nav->StackNames().empty()) {
-                break;
-            }
-            nav->GoToPreviousScreen();
-        }
-        Step(1.0);
+    explicit RewardsStoreVisit(Canvas& canvas) : BoardSceneBench(canvas, 0x5eed) {
+        CloseStartViews();
         FillRewards();
         ReadCatalogue();
     }
-    ~RewardsStoreVisit() { std::filesystem::remove_all(folder_); }
-    RewardsStoreVisit(const RewardsStoreVisit&) = delete;
-    RewardsStoreVisit& operator=(const RewardsStoreVisit&) = delete;
 
     bool ready() const { return GameManager::instance && GameManager::instance->currentPD; }
     NavigationManager& Nav() { return *NavigationManager::instance.Get(); }
@@ -126,18 +103,6 @@ public:
     const std::vector<StoreRewardItem>& catalogue() const { return catalogue_; }
     ScreensFrontEnd& front() { return front_; }
     const Reward& twoRewardTile() const { return twoRewards_; }
-
-    void Step(double seconds) { engine_.StepFrames(clock_, static_cast<int>(seconds * 60)); }
-    void Frame() {
-        clock_.Advance(1.0 / 60.0);
-        engine_.RunFrame();
-        frame_.Clear();
-        if (const engine::SceneHooks* hooks = engine_.currentHooks(); hooks && hooks->renderWorld) {
-            hooks->renderWorld(frame_, canvas_.fonts);
-        }
-        ui_.ui.Render(frame_);
-        canvas_.canvas.Render(frame_);
-    }
 
 private:
     void FillRewards() {
@@ -186,16 +151,6 @@ private:
         }
     }
 
-    Canvas& canvas_;
-    ManualClock clock_;
-    Engine engine_{clock_};
-    views::UiPlatform ui_;
-    std::filesystem::path folder_;
-    PreferenceStore prefs_;
-    ScreensFrontEnd front_;
-    TileJourneyScreens tileScreens_;
-    scenes::BoardSceneSettings settings_;
-    DrawList frame_;
     std::vector<StoreRewardItem> catalogue_;
     Reward twoRewards_;
 };
