@@ -23,7 +23,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "common/api/BackendCalls.h"
 #include "server/http/BodyDecoding.h"
@@ -138,11 +141,11 @@ struct Front {
         if (threads == 0) {
             threads = std::max<std::size_t>(32, 4 * Cores());
         }
-        requests = std::make_unique<WorkLane>(threads, 0);
+        requests = std::make_unique<WorkLane>(threads, 0, 0, "quorvale-req");
         // Hashing yields the CPU to the other requests: a flood of sign-ins slows sign-ins.
         passwords = std::make_unique<WorkLane>(
             std::max<std::size_t>(1, service.GetSettings().parallelPasswordHashes),
-            std::max<std::size_t>(1, options.passwordQueue), PASSWORD_NICENESS);
+            std::max<std::size_t>(1, options.passwordQueue), PASSWORD_NICENESS, "quorvale-pass");
         for (const auto& proxy : options.trustedProxies) {
             beast::error_code ec;
             const auto address = asio::ip::make_address(proxy, ec);
@@ -771,7 +774,14 @@ void HttpServer::Run() {
     }
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < impl_->contexts.size(); ++i) {
-        threads.emplace_back([context = impl_->contexts[i].get()] { context->run(); });
+        threads.emplace_back([context = impl_->contexts[i].get()] {
+            pthread_setname_np(pthread_self(), "quorvale-io");
+            context->run();
+        });
+    }
+    // The process keeps its own name: only a thread of its own takes the I/O threads' name.
+    if (static_cast<pid_t>(::syscall(SYS_gettid)) != ::getpid()) {
+        pthread_setname_np(pthread_self(), "quorvale-io");
     }
     impl_->contexts.front()->run();
     for (auto& t : threads) {

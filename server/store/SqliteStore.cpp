@@ -2,6 +2,7 @@
 
 #include "server/store/AccountColumns.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -794,7 +795,10 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
         sqlite3_wal_hook(connection->Handle(), onCommit, this);
     }
     checkpointer_ = std::make_unique<Connection>(options_);
-    checkpointThread_ = std::thread([this] { Checkpoints(); });
+    checkpointThread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "quorvale-wal");
+        Checkpoints();
+    });
 }
 
 SqliteStore::~SqliteStore() {
