@@ -824,6 +824,45 @@ TEST_F(BoardScreensSceneTest, ASwipeUsesOnlyTheRewardOfThePanelThatOpenedIt) {
     EXPECT_EQ(reports.sent[0].first, Enumerations::CustomEventEnum::REWARD_CLAIMED);
 }
 
+// A single reward's panel leads to the rewards list over the level-3 screen; going back
+// returns to the reward.
+TEST_F(BoardScreensSceneTest, AUsePanelsMyRewardsOpensTheListAndBackReturnsToTheReward) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    struct Case {
+        const char* key;
+        const char* mechanic;
+    };
+    for (const Case& c : {Case{"F2_L3R", "UNIQUE"}, Case{"F2_L3R", "SWIPE"}}) {
+        SCOPED_TRACE(c.mechanic);
+        Reward reward = ContentReward(c.key, "CODE-1");
+        reward.mechanic = c.mechanic;
+        RewardUseUIController* panel =
+            OpenFromTheList(engine, clock, Record()->inventory(), reward);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->viewRewardsButton);
+        EXPECT_EQ(NavigationManager::instance->StackNames().back(), "L3 Content");
+
+        panel->viewRewardsButton->Press();
+        engine.Advance(clock, 0.5);
+        const std::vector<std::string> stack = NavigationManager::instance->StackNames();
+        EXPECT_EQ(stack.back(), NavigationManager::REWARDS_VIEW);
+        EXPECT_EQ(std::count(stack.begin(), stack.end(), NavigationManager::REWARDS_VIEW), 1)
+            << "the list is on the stack once";
+        engine::views::View* list = engine::views::FindView(
+            engine, NavigationManager::NAV_VIEW_GROUP, NavigationManager::REWARDS_VIEW);
+        EXPECT_TRUE(list->visible());
+
+        NavigationManager::instance->GoToPreviousScreen();
+        engine.Advance(clock, 0.5);
+        EXPECT_EQ(NavigationManager::instance->StackNames().back(), "L3 Content");
+        EXPECT_TRUE(panel->gameObject().activeInHierarchy());
+        while (!NavigationManager::instance->StackNames().empty()) {
+            NavigationManager::instance->GoToPreviousScreen();
+        }
+        engine.Advance(clock, 0.5);
+    }
+}
+
 // A bonus reward is credited at once, with the banner only when it carries money.
 TEST_F(BoardScreensSceneTest, ABonusRewardIsCreditedAtOnce) {
     ASSERT_NE(Record(), nullptr) << "the scene started no game";
