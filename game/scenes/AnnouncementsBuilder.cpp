@@ -38,7 +38,8 @@ const std::array<Featured, AnnouncementUIController::SAMPLE_POSTS> FEATURED = {{
     {"Harbour Noodle Bar now pulls noodles until midnight on Fridays", {"Partner_F1", "header_f1"}},
     {"Stargazing nights are back at Devizoz Observatory", {"Partner_S8", "header_s8"}},
     {"The Lantern Lane Bookshop swap shelf has doubled", {"TGT1_FoodBank", "img_gd2_1"}},
-    {"New on the board: the Flavour Zone's ten stalls", {"Subboard Partners", "header_fz1"}},
+    {"Pier Nine Oysters opens the Flavour District's ten stalls",
+     {"Subboard Partners", "header_fz1"}},
     {"Ride the Vale Ferry free with a ride from the store", {"TileSprites", "tile_t1"}},
 }};
 

@@ -238,6 +238,13 @@ public:
     virtual ~Store() = default;
     virtual void Write(const std::function<void(Transaction&)>& work) = 0;
     virtual void Read(const std::function<void(Transaction&)>& work) = 0;
+    // A write whose rules rest only on the accounts' and sessions' unique keys and on the rows
+    // it changes (a sign-up or a sign-in: the account it makes is kept unique by its ids, the
+    // rows it updates are that account's own). A store may run it with less isolation than
+    // `Write`, so that such writes conflict only where two make the same key or change the
+    // same row; such an attempt is rolled back and run again, and then sees what the other
+    // committed (the account made meanwhile, the address taken). `Write` by default.
+    virtual void WriteKeyed(const std::function<void(Transaction&)>& work) { Write(work); }
     // Asks the database directly, outside the pool, so a probe answers while every connection
     // is busy; never throws.
     virtual StoreStatus Status() = 0;

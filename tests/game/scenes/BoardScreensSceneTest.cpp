@@ -59,58 +59,16 @@
 #include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
+#include "tests/game/support/BoardSceneFixture.h"
 #include "tests/game/support/GameFixture.h"
 
 namespace {
 
-// The player events the game sends, by name.
-class RecordingReports final : public GameReports {
-public:
-    std::vector<std::pair<Enumerations::CustomEventEnum, EventData>> sent;
-    void TrackCustomEvent(Enumerations::CustomEventEnum, const EventData&) override {}
-    void TrackCustomPFEvent(Enumerations::CustomEventEnum ev, const EventData& data) override {
-        sent.emplace_back(ev, data);
-    }
-};
-
 using Category = CategoryTile::Category;
 using Enumerations::AchievementTitle;
 
-// The UI platform is made before the engine and goes after it, so the scene's last frames
-// (its teardown) still run the platform's systems.
-class BoardScreensSceneTest : public ::testing::Test {
+class BoardScreensSceneTest : public gametest::OfflineBoardSceneTest {
 protected:
-    BoardScreensSceneTest() : platform(platformSlot_.emplace(engine, fonts_)) {
-        engine::Log::SetStderrEnabled(false);
-        gametest::InstallShippedSeal();
-        settings.assetFolder = gametest::AssetRoot();
-        settings.prefs = &prefs;
-        settings.cloudSave = &cloud;
-        settings.front = &front;
-        settings.tileScreens = &tileScreens;
-        settings.urlOpener = &urlOpener;
-        settings.clipboard = &clipboard;
-        settings.reports = &reports;
-        scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
-        engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
-        for (int i = 0; i < 600 && Record() == nullptr; ++i) {
-            engine.StepFrames(clock, 1);
-        }
-    }
-    ~BoardScreensSceneTest() override {
-        if (engine::Scene* scene = engine.activeScene()) {
-            for (const auto& root : scene->roots()) {
-                root->SetActive(false);
-            }
-        }
-        engine.StepFrames(clock, 1);
-        engine::Log::SetStderrEnabled(true);
-    }
-
-    static PlayerData* Record() {
-        GameManager* manager = GameManager::instance.Get();
-        return manager != nullptr ? manager->currentPD.get() : nullptr;
-    }
     static std::vector<CategoryTile*> MainTiles(Category category) {
         std::vector<CategoryTile*> tiles;
         for (Tile* tile : GameBoards::Get().mainBoard()->BoardTileList()) {
@@ -136,30 +94,10 @@ protected:
         }
         return nullptr;
     }
-
-    engine::ScopedLogCapture log;
-    testing_fonts::FixedFonts fonts_;
-    std::optional<engine::views::UiPlatform> platformSlot_;
-    gametest::TempFolder folder;
-    engine::ManualClock clock;
-    // The shipped sound bank, played without a device.
-    engine::AudioSystem audio{
-        clock, engine::SoundBank::FromFile(gametest::AssetRoot() / "sounds" / "bank.json")};
-    engine::Engine engine{clock};
-    engine::views::UiPlatform& platform;
-    engine::PreferenceStore prefs{folder.path()};
-    BackendComms::RecordingCloudSave cloud;
-    ScreensFrontEnd front;
-    TileJourneyScreens tileScreens;
-    engine::driver::EventLog events;
-    engine::RecordingUrlOpener urlOpener{&events};
-    engine::MemoryClipboard clipboard{&events};
-    RecordingReports reports;
-    scenes::BoardSceneSettings settings;
 };
 
 TEST_F(BoardScreensSceneTest, BoardMusicPlaysFromTheStartAndStopsWithTheScene) {
-    std::vector<engine::SoundController> playing = audio.Playing();
+    std::vector<engine::SoundController> playing = audio->Playing();
     const auto music = std::find_if(playing.begin(), playing.end(),
                                     [](const auto& c) { return c.group() == "BGM"; });
     ASSERT_NE(music, playing.end());
@@ -167,7 +105,7 @@ TEST_F(BoardScreensSceneTest, BoardMusicPlaysFromTheStartAndStopsWithTheScene) {
     engine.scenes().Register("Empty", [](engine::Scene&) {});
     engine.LoadScene("Empty");
     engine.StepFrames(clock, 2);
-    for (const engine::SoundController& c : audio.Playing()) {
+    for (const engine::SoundController& c : audio->Playing()) {
         EXPECT_NE(c.group(), "BGM") << c.name();
     }
 }
@@ -373,7 +311,7 @@ TEST_F(BoardScreensSceneTest, TheTokensNamePlateIsHiddenWhileAPopupShows) {
     // name is part of the board drawn before it).
     const auto plateShown = [&] {
         engine::DrawList list;
-        renderer.Render(list, fonts_);
+        renderer.Render(list, fonts());
         bool afterToken = false;
         for (const engine::DrawList::Command& c : list.commands()) {
             if (c.kind == engine::DrawList::Kind::Image &&
@@ -421,7 +359,7 @@ TEST_F(BoardScreensSceneTest, FarSideTileNamesAreSetLargeEnoughToRead) {
         return false;
     };
     engine::DrawList list;
-    view->GetComponent<BoardRenderer>()->Render(list, fonts_);
+    view->GetComponent<BoardRenderer>()->Render(list, fonts());
     int farLines = 0;
     for (const engine::DrawText& text : list.texts()) {
         // A line of a far tile's name that no other tile's name holds.
@@ -450,15 +388,15 @@ TEST_F(BoardScreensSceneTest, TheFirstViewsFarSideNamePlatesStayClearOfTheHudsBu
         buttons.push_back(rect->screenRect());
     }
     engine::DrawList list;
-    view->GetComponent<BoardRenderer>()->Render(list, fonts_);
+    view->GetComponent<BoardRenderer>()->Render(list, fonts());
     // A plate reaches a few pixels around its lines.
     constexpr float PLATE_PADDING = 4;
     int checked = 0;
     for (const engine::DrawText& text : list.texts()) {
-        const float w = fonts_.MeasureWidth(text.utf8, text.size, text.style);
-        const float top = text.y - fonts_.Ascent(text.size) - PLATE_PADDING;
+        const float w = fonts().MeasureWidth(text.utf8, text.size, text.style);
+        const float top = text.y - fonts().Ascent(text.size) - PLATE_PADDING;
         const float bottom =
-            text.y - fonts_.Ascent(text.size) + fonts_.LineHeight(text.size) + PLATE_PADDING;
+            text.y - fonts().Ascent(text.size) + fonts().LineHeight(text.size) + PLATE_PADDING;
         const float left = text.x - PLATE_PADDING;
         const float right = text.x + w + PLATE_PADDING;
         if (right < 0 || left > 540 || bottom < 0 || top > 960) {
@@ -822,6 +760,45 @@ TEST_F(BoardScreensSceneTest, ASwipeUsesOnlyTheRewardOfThePanelThatOpenedIt) {
     EXPECT_EQ(panel2.btn_useReward->label->text(), "USED");
     ASSERT_EQ(reports.sent.size(), 1u) << "one claim";
     EXPECT_EQ(reports.sent[0].first, Enumerations::CustomEventEnum::REWARD_CLAIMED);
+}
+
+// A single reward's panel leads to the rewards list over the level-3 screen; going back
+// returns to the reward.
+TEST_F(BoardScreensSceneTest, AUsePanelsMyRewardsOpensTheListAndBackReturnsToTheReward) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    struct Case {
+        const char* key;
+        const char* mechanic;
+    };
+    for (const Case& c : {Case{"F2_L3R", "UNIQUE"}, Case{"F2_L3R", "SWIPE"}}) {
+        SCOPED_TRACE(c.mechanic);
+        Reward reward = ContentReward(c.key, "CODE-1");
+        reward.mechanic = c.mechanic;
+        RewardUseUIController* panel =
+            OpenFromTheList(engine, clock, Record()->inventory(), reward);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->viewRewardsButton);
+        EXPECT_EQ(NavigationManager::instance->StackNames().back(), "L3 Content");
+
+        panel->viewRewardsButton->Press();
+        engine.Advance(clock, 0.5);
+        const std::vector<std::string> stack = NavigationManager::instance->StackNames();
+        EXPECT_EQ(stack.back(), NavigationManager::REWARDS_VIEW);
+        EXPECT_EQ(std::count(stack.begin(), stack.end(), NavigationManager::REWARDS_VIEW), 1)
+            << "the list is on the stack once";
+        engine::views::View* list = engine::views::FindView(
+            engine, NavigationManager::NAV_VIEW_GROUP, NavigationManager::REWARDS_VIEW);
+        EXPECT_TRUE(list->visible());
+
+        NavigationManager::instance->GoToPreviousScreen();
+        engine.Advance(clock, 0.5);
+        EXPECT_EQ(NavigationManager::instance->StackNames().back(), "L3 Content");
+        EXPECT_TRUE(panel->gameObject().activeInHierarchy());
+        while (!NavigationManager::instance->StackNames().empty()) {
+            NavigationManager::instance->GoToPreviousScreen();
+        }
+        engine.Advance(clock, 0.5);
+    }
 }
 
 // A bonus reward is credited at once, with the banner only when it carries money.

@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "game/screens/ClickableText.h"
 #include "game/screens/NavigationManager.h"
 #include "server/MediaLibrary.h"
+#include "tests/game/support/AssetText.h"
 #include "tests/game/support/ScreensFixture.h"
 
 namespace {
@@ -164,6 +167,41 @@ TEST_F(AnnouncementsTest, EveryFeaturedTitleFitsItsCardBesideThePictureAndAboveT
         EXPECT_FALSE(overlaps(box, actions)) << "the title runs into the actions";
         EXPECT_FALSE(overlaps(box, picture)) << "the title runs over the picture";
         EXPECT_GE(box.w, card.w / 2) << "the title is squeezed";
+    }
+}
+
+// A featured post's picture shows the place its title speaks of: the content record (tile,
+// partner or zone tile) that draws that picture has its name or brand in the title.
+TEST_F(AnnouncementsTest, EveryFeaturedPictureShowsAPlaceItsTitleNames) {
+    const nlohmann::json content =
+        nlohmann::json::parse(gametest::ReadAsset("content/gamedata.json"));
+    // The names and brands of every record that draws the sprite `name`.
+    const auto placesDrawing = [&content](const std::string& name) {
+        std::vector<std::string> places;
+        for (const auto& [_, list] : content.items()) {
+            for (const nlohmann::json& record : list) {
+                bool draws = false;
+                for (const auto& [key, value] : record.items()) {
+                    draws = draws || (value.is_string() && value.get<std::string>() == name);
+                }
+                for (const char* field : {"name", "brandName"}) {
+                    if (draws && record.contains(field)) {
+                        places.push_back(record[field].get<std::string>());
+                    }
+                }
+            }
+        }
+        return places;
+    };
+    ASSERT_EQ(screen->FeaturedPosts.size(), 5u);
+    for (const auto& post : screen->FeaturedPosts) {
+        SCOPED_TRACE(post->TitleText + " / " + post->picture.atlas + "/" + post->picture.name);
+        const std::vector<std::string> places = placesDrawing(post->picture.name);
+        ASSERT_FALSE(places.empty()) << "no record draws the picture";
+        const bool named = std::any_of(places.begin(), places.end(), [&](const std::string& p) {
+            return post->TitleText.find(p) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << "the title names none of: " << ::testing::PrintToString(places);
     }
 }
 
