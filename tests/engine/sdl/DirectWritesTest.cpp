@@ -118,6 +118,12 @@ void Images(DrawList& list, float alpha, float shift) {
             tint});
     }
     list.PopClip();
+    // Past the frame's edge and across a clip at once; and wholly outside the frame.
+    list.PushClip({0, 780, 540, 100});
+    list.Add(DrawImage{{-30 + shift, 770, 100, 60}, {"tokens", "car"}, tint});
+    list.Add(DrawImage{{480 + shift, 800, 90, 120}, {"ui", "panel"}, white});
+    list.PopClip();
+    list.Add(DrawImage{{600, 100, 70, 70}, {"tokens", "car"}, tint});
 }
 
 void TranslucentMesh(DrawList& list) {
@@ -158,6 +164,25 @@ TEST_F(DirectWritesTest, EveryFillAndCopyMatchesSdlsOwnDrawing) {
         {"images", [](DrawList& l) { Images(l, 1, 0); }},
         {"images fading and sliding", [](DrawList& l) { Images(l, 0.45f, -13.3f); }},
         {"a translucent mesh", [](DrawList& l) { TranslucentMesh(l); }},
+        {"SDL drawing after a clipped copy written directly",
+         [](DrawList& l) {
+             l.PushClip({100, 100, 50, 50});
+             l.Add(DrawImage{{90, 90, 48, 48}, {"ui", "button"}, Color{1, 1, 1, 1}});
+             l.PopClip();
+             // Turned, so drawn by SDL, reaching well outside the clip that came before.
+             l.Add(DrawImage{{60, 60, 300, 300},
+                             {"ui", "panel"},
+                             Color{1, 1, 1, 1},
+                             1,
+                             FillMethod::None,
+                             false,
+                             30});
+             l.Add(DrawImage{{20, 400, 300, 200},
+                             {"dice", "dice_5"},
+                             Color{1, 1, 1, 1},
+                             0.7f,
+                             FillMethod::Radial360});
+         }},
     };
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{{540, 960}, {810, 1440}}) {
         auto direct = Canvas(width, height);
