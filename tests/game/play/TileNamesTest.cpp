@@ -33,6 +33,8 @@ TEST(TileNameFit, WrapsShrinksAndCutsOnlyWhenItMust) {
         float preferred;
         std::vector<std::string> lines;
         float size;
+        int maxLines = 3;
+        bool breakLongWords = false;
     };
     const Case cases[] = {
         {"fits on one line at the preferred size", "Start", {100, 20}, 12, {"Start"}, 12},
@@ -61,12 +63,36 @@ TEST(TileNameFit, WrapsShrinksAndCutsOnlyWhenItMust) {
          10,
          {"Supercalif..."},
          6},
+        {"breaks a word too long for the width with a hyphen, where asked",
+         "Supercalifragilistic",
+         {40, 40},
+         10,
+         {"Supercalifra-", "gilistic"},
+         6,
+         3,
+         true},
+        {"cuts all the same when the broken word needs more lines than the room",
+         "Supercalifragilistic",
+         {40, 8},
+         10,
+         {"Supercalif..."},
+         6,
+         3,
+         true},
+        {"holds a fourth line where asked",
+         "Spice Lane Curry House",
+         {30, 50},
+         10,
+         {"Spice", "Lane", "Curry", "House"},
+         10,
+         4},
         {"no room for a line at the smallest size", "Start", {100, 5}, 12, {}, 0},
         {"an empty name", "  ", {100, 20}, 12, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const play::FittedName fitted = play::FitTileName(c.name, c.box, c.preferred, 6, fonts);
+        const play::FittedName fitted =
+            play::FitTileName(c.name, c.box, c.preferred, 6, fonts, c.maxLines, c.breakLongWords);
         EXPECT_EQ(fitted.lines, c.lines);
         EXPECT_FLOAT_EQ(fitted.size, c.size);
         for (const std::string& line : fitted.lines) {
