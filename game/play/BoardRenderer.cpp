@@ -362,18 +362,26 @@ float BoardRenderer::DrawnHalf(int sideLength) {
 
 namespace {
 
+// Whether a fitted name shows whole, no line cut with "...".
+bool Whole(const play::FittedName& name) {
+    return std::none_of(name.lines.begin(), name.lines.end(),
+                        [](const std::string& line) { return line.ends_with("..."); });
+}
+
 // The far side's tiles are small on screen and their names with them. Where a name would be
 // set too small to read, or a HUD control covers it on its tile, it goes onto a plate that
 // faces the camera just beyond the tile's outer edge, off the ring: above a tile of the far row,
 // as wide as the tile; beside a tile of the left or the right column, as tall as the tile. Where
 // that plate would be cut by the frame or covered by a HUD control, the plate stands beyond the
-// tile's inner edge instead, on the board's middle (the near row has only this one). Neighbouring
-// plates on the same side never meet. False when the plate cannot hold the name legibly, would
-// be cut by the frame or would be under a control of `keepClear`.
+// tile's inner edge instead, on the board's middle (the near row has only this one; a corner has
+// none). A plate keeps to the part of its tile's edge inside the frame and clear of the HUD's
+// controls, so neighbouring plates on the same side never meet. False when the plate cannot hold
+// the name legibly there.
 bool NamePlate(engine::DrawList& list, const engine::PerspectiveCamera& camera,
                const engine::FontMetrics& fonts, const TileFrame& f, const std::string& text,
                const play::BoardTheme& theme, bool inner, std::span<const engine::Rect> keepClear) {
-    if (text.empty() || (f.side == 0 && !inner)) {
+    // A corner's inner edge faces the next side's first tile, not the board's middle.
+    if (text.empty() || (f.side == 0 && !inner) || (f.cornerSpot && inner)) {
         return false;
     }
     // The tile's whole edge less a hair: the plates of neighbours sit side by side.
@@ -392,111 +400,82 @@ bool NamePlate(engine::DrawList& list, const engine::PerspectiveCamera& camera,
     // left for the left column's outer edge and the right column's inner one.
     const bool beyondIsUp = (f.side == 2) != inner;
     const bool beyondIsLeft = (f.side == 1) != inner;
-    engine::Rect plate;
-    if (row) {
-        const float width = std::abs(b->screen.x - a->screen.x);
-        plate = {std::min(a->screen.x, b->screen.x), 0, width, 0};
-    } else {
-        const float top = std::min(a->screen.y, b->screen.y);
-        const float height = std::abs(b->screen.y - a->screen.y);
-        const float x = beyondIsLeft ? std::min(a->screen.x, b->screen.x) - 2 - COLUMN_PLATE_WIDTH
-                                     : std::max(a->screen.x, b->screen.x) + 2;
-        plate = {x, top, COLUMN_PLATE_WIDTH, height};
-    }
-    const float lineHeight = fonts.LineHeight(PLATE_NAME);
-    const int lines = row ? ROW_PLATE_LINES : 3;
-    const float roomHeight = row ? static_cast<float>(lines) * lineHeight : plate.h - NAME_PADDING;
-    const play::FittedName name =
-        play::FitTileName(text, {plate.w - NAME_PADDING, roomHeight}, PLATE_NAME,
-                          SMALLEST_PLATE_NAME, fonts, lines, true);
-    if (name.lines.empty()) {
-        return false;
-    }
-    const float height =
-        fonts.LineHeight(name.size) * static_cast<float>(name.lines.size()) + 2 * NAME_PADDING;
-    if (row) {
-        plate.y = beyondIsUp ? std::min(a->screen.y, b->screen.y) - 2 - height
-                             : std::max(a->screen.y, b->screen.y) + 2;
-        plate.h = height;
-    } else {
-        // As tall as the name needs, centred on the tile's edge.
-        plate.y += (plate.h - height) / 2;
-        plate.h = height;
-        // As wide as the longest line needs, against the tile.
-        float widest = 0;
-        for (const std::string& line : name.lines) {
-            widest = std::max(widest, fonts.MeasureWidth(line, name.size, engine::FontStyle::Bold));
-        }
-        const float width = std::min(plate.w, widest + 2 * NAME_PADDING + 4);
-        if (beyondIsLeft) {
-            plate.x += plate.w - width;
-        }
-        plate.w = width;
-    }
-    // A tile the frame's edge cuts keeps its plate inside the frame, slid along the tile's
-    // edge, as long as a third of the plate still stands by the tile. A plate the frame would
-    // cut all the same, or a HUD control would cover, is not set.
     const engine::Rect& frame = camera.viewport;
-    const auto slide = [](float start, float size, float low, float high, float spanLow,
-                          float spanHigh) {
-        const float slid = std::clamp(start, low, high - size);
-        const float beside = std::min(slid + size, spanHigh) - std::max(slid, spanLow);
-        return beside >= size / 3 ? slid : start;
-    };
-    // Along the edge, too, a plate a HUD control would cover moves just past it, either way,
-    // within the frame and by the tile as above.
-    const auto past = [&keepClear](engine::Rect& r, bool alongX, float low, float high,
-                                   float spanLow, float spanHigh) {
-        for (const engine::Rect& k : keepClear) {
-            if (ClearOf(r, {&k, 1})) {
-                continue;
-            }
-            const float start = alongX ? r.x : r.y;
-            const float size = alongX ? r.w : r.h;
-            const float before = (alongX ? k.x : k.y) - NAME_CLEARANCE - size;
-            const float after = (alongX ? k.x + k.w : k.y + k.h) + NAME_CLEARANCE;
-            float best = start;
-            for (const float to : {before, after}) {
-                const float beside = std::min(to + size, spanHigh) - std::max(to, spanLow);
-                if (to >= low && to + size <= high && beside >= size / 3 &&
-                    (best == start || std::abs(to - start) < std::abs(best - start))) {
-                    best = to;
-                }
-            }
-            (alongX ? r.x : r.y) = best;
+    // The plate's stretch along the edge: the tile's edge inside the frame.
+    float low = row ? std::min(a->screen.x, b->screen.x) : std::min(a->screen.y, b->screen.y);
+    float high = row ? std::max(a->screen.x, b->screen.x) : std::max(a->screen.y, b->screen.y);
+    low = std::max(low, row ? frame.x : frame.y);
+    high = std::min(high, row ? frame.x + frame.w : frame.y + frame.h);
+    // A control that covers the plate leaves it the larger part of the edge beside it.
+    for (std::size_t tries = 0; tries <= keepClear.size() && high > low; ++tries) {
+        engine::Rect plate;
+        if (row) {
+            plate = {low, 0, high - low, 0};
+        } else {
+            const float x = beyondIsLeft
+                                ? std::min(a->screen.x, b->screen.x) - 2 - COLUMN_PLATE_WIDTH
+                                : std::max(a->screen.x, b->screen.x) + 2;
+            plate = {x, low, COLUMN_PLATE_WIDTH, high - low};
         }
-    };
-    if (row) {
-        const float spanLow = std::min(a->screen.x, b->screen.x);
-        const float spanHigh = std::max(a->screen.x, b->screen.x);
-        plate.x = slide(plate.x, plate.w, frame.x, frame.x + frame.w, spanLow, spanHigh);
-        past(plate, true, frame.x, frame.x + frame.w, spanLow, spanHigh);
-    } else {
-        const float spanLow = std::min(a->screen.y, b->screen.y);
-        const float spanHigh = std::max(a->screen.y, b->screen.y);
-        plate.y = slide(plate.y, plate.h, frame.y, frame.y + frame.h, spanLow, spanHigh);
-        past(plate, false, frame.y, frame.y + frame.h, spanLow, spanHigh);
+        const float lineHeight = fonts.LineHeight(PLATE_NAME);
+        const int lines = row ? ROW_PLATE_LINES : 3;
+        const float roomHeight =
+            row ? static_cast<float>(lines) * lineHeight : plate.h - NAME_PADDING;
+        const play::FittedName name =
+            play::FitTileName(text, {plate.w - NAME_PADDING, roomHeight}, PLATE_NAME,
+                              SMALLEST_PLATE_NAME, fonts, lines, true);
+        if (name.lines.empty() || !Whole(name)) {
+            return false;
+        }
+        const float height =
+            fonts.LineHeight(name.size) * static_cast<float>(name.lines.size()) + 2 * NAME_PADDING;
+        if (row) {
+            plate.y = beyondIsUp ? std::min(a->screen.y, b->screen.y) - 2 - height
+                                 : std::max(a->screen.y, b->screen.y) + 2;
+            plate.h = height;
+        } else {
+            // As tall as the name needs, centred on its stretch of the edge.
+            plate.y += (plate.h - height) / 2;
+            plate.h = height;
+            // As wide as the longest line needs, against the tile.
+            float widest = 0;
+            for (const std::string& line : name.lines) {
+                widest =
+                    std::max(widest, fonts.MeasureWidth(line, name.size, engine::FontStyle::Bold));
+            }
+            const float width = std::min(plate.w, widest + 2 * NAME_PADDING + 4);
+            if (beyondIsLeft) {
+                plate.x += plate.w - width;
+            }
+            plate.w = width;
+        }
+        if (plate.x < frame.x || plate.y < frame.y || plate.x + plate.w > frame.x + frame.w ||
+            plate.y + plate.h > frame.y + frame.h) {
+            return false;
+        }
+        const Vec2 centre{plate.x + plate.w / 2, plate.y + plate.h / 2};
+        const engine::Rect block = LinesBlock(fonts, centre, name.lines, name.size);
+        const auto covering =
+            std::find_if(keepClear.begin(), keepClear.end(), [&](const engine::Rect& k) {
+                return !ClearOf(plate, {&k, 1}) || !ClearOf(block, {&k, 1});
+            });
+        if (covering == keepClear.end()) {
+            Color back = theme.tile;
+            back.a = 0.94f;
+            list.Add(engine::DrawRect{plate, back, 4});
+            CentredText(list, fonts, centre, name.lines, name.size, theme.name);
+            return true;
+        }
+        const float kLow = (row ? covering->x : covering->y) - NAME_CLEARANCE;
+        const float kHigh =
+            (row ? covering->x + covering->w : covering->y + covering->h) + NAME_CLEARANCE;
+        if (kLow - low >= high - kHigh) {
+            high = std::min(high, kLow);
+        } else {
+            low = std::max(low, kHigh);
+        }
     }
-    if (plate.x < frame.x || plate.y < frame.y || plate.x + plate.w > frame.x + frame.w ||
-        plate.y + plate.h > frame.y + frame.h) {
-        return false;
-    }
-    const Vec2 centre{plate.x + plate.w / 2, plate.y + plate.h / 2};
-    if (!ClearOf(plate, keepClear) ||
-        !ClearOf(LinesBlock(fonts, centre, name.lines, name.size), keepClear)) {
-        return false;
-    }
-    Color back = theme.tile;
-    back.a = 0.94f;
-    list.Add(engine::DrawRect{plate, back, 4});
-    CentredText(list, fonts, centre, name.lines, name.size, theme.name);
-    return true;
-}
-
-// Whether a fitted name shows whole, no line cut with "...".
-bool Whole(const play::FittedName& name) {
-    return std::none_of(name.lines.begin(), name.lines.end(),
-                        [](const std::string& line) { return line.ends_with("..."); });
+    return false;
 }
 
 // A name whose place on its tile a HUD control covers in part, set in the largest part of the
