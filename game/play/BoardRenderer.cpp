@@ -478,46 +478,51 @@ bool NamePlate(engine::DrawList& list, const engine::PerspectiveCamera& camera,
     return false;
 }
 
-// A name whose place on its tile a HUD control covers in part, set in the largest part of the
-// place the control leaves (beside, above or below it), when it is legible and whole there.
-bool NameBesideControls(engine::DrawList& list, const engine::FontMetrics& fonts, engine::Rect box,
-                        const engine::Rect& frame, const std::string& text, float size,
-                        const play::BoardTheme& theme, std::span<const engine::Rect> keepClear) {
-    // Only the part of the place inside the frame counts.
+// A name whose place on its tile the frame's edge or a HUD control cuts, set in the part of
+// the place inside the frame, or in the largest part of it a control leaves (beside, above or
+// below it), when it is legible and whole there.
+bool NameInPartOfItsPlace(engine::DrawList& list, const engine::FontMetrics& fonts,
+                          engine::Rect box, const engine::Rect& frame, const std::string& text,
+                          float size, const play::BoardTheme& theme,
+                          std::span<const engine::Rect> keepClear) {
     const float left = std::max(box.x, frame.x);
     const float top = std::max(box.y, frame.y);
     box = {left, top, std::min(box.x + box.w, frame.x + frame.w) - left,
            std::min(box.y + box.h, frame.y + frame.h) - top};
+    std::vector<engine::Rect> parts = {box};
     for (const engine::Rect& k : keepClear) {
-        if (box.w <= 0 || box.h <= 0 || ClearOf(box, {&k, 1})) {
+        if (ClearOf(box, {&k, 1})) {
             continue;
         }
         const float right = box.x + box.w;
         const float bottom = box.y + box.h;
         const float kRight = k.x + k.w + NAME_CLEARANCE;
         const float kBottom = k.y + k.h + NAME_CLEARANCE;
-        std::vector<engine::Rect> parts = {
+        std::vector<engine::Rect> beside = {
             {box.x, box.y, k.x - NAME_CLEARANCE - box.x, box.h},
             {kRight, box.y, right - kRight, box.h},
             {box.x, box.y, box.w, k.y - NAME_CLEARANCE - box.y},
             {box.x, kBottom, box.w, bottom - kBottom},
         };
-        std::sort(parts.begin(), parts.end(), [](const engine::Rect& p, const engine::Rect& q) {
+        std::sort(beside.begin(), beside.end(), [](const engine::Rect& p, const engine::Rect& q) {
             return p.w * p.h > q.w * q.h;
         });
-        for (const engine::Rect& part : parts) {
-            if (part.w <= 2 * NAME_PADDING || part.h <= 2 * NAME_PADDING) {
-                continue;
-            }
-            const play::FittedName name =
-                play::FitTileName(text, {part.w - 2 * NAME_PADDING, part.h - 2 * NAME_PADDING},
-                                  size, LEGIBLE_NAME, fonts);
-            const Vec2 centre{part.x + part.w / 2, part.y + part.h / 2};
-            if (!name.lines.empty() && name.size >= LEGIBLE_NAME && Whole(name) &&
-                ClearOf(LinesBlock(fonts, centre, name.lines, name.size), keepClear)) {
-                CentredText(list, fonts, centre, name.lines, name.size, theme.name);
-                return true;
-            }
+        parts.insert(parts.end(), beside.begin(), beside.end());
+    }
+    for (const engine::Rect& part : parts) {
+        if (part.w <= 2 * NAME_PADDING || part.h <= 2 * NAME_PADDING) {
+            continue;
+        }
+        const play::FittedName name =
+            play::FitTileName(text, {part.w - 2 * NAME_PADDING, part.h - 2 * NAME_PADDING}, size,
+                              LEGIBLE_NAME, fonts);
+        const Vec2 centre{part.x + part.w / 2, part.y + part.h / 2};
+        const engine::Rect block = LinesBlock(fonts, centre, name.lines, name.size);
+        if (!name.lines.empty() && name.size >= LEGIBLE_NAME && Whole(name) &&
+            ClearOf(block, keepClear) && block.x + NAME_CLEARANCE >= frame.x &&
+            block.x + block.w - NAME_CLEARANCE <= frame.x + frame.w) {
+            CentredText(list, fonts, centre, name.lines, name.size, theme.name);
+            return true;
         }
     }
     return false;
@@ -630,8 +635,8 @@ void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& cam
             // no plate takes stays on its tile where it is whole and uncovered.
             if (!tooSmall && clearOnTile) {
                 CentredText(list, fonts, centre, name.lines, name.size, theme.name);
-            } else if (!(!tooSmall && NameBesideControls(list, fonts, *box, frame, tile.name, size,
-                                                         theme, keepClear)) &&
+            } else if (!(!tooSmall && NameInPartOfItsPlace(list, fonts, *box, frame, tile.name,
+                                                           size, theme, keepClear)) &&
                        !NamePlate(list, camera, fonts, f, tile.name, theme, false, keepClear) &&
                        !NamePlate(list, camera, fonts, f, tile.name, theme, true, keepClear) &&
                        clearOnTile && Whole(name)) {
