@@ -238,6 +238,9 @@ TEST_F(BoardScreensSceneTest,
     ASSERT_FALSE(grand->images.empty());
     EXPECT_EQ(grand->images[0]->sprite.atlas + "/" + grand->images[0]->sprite.name,
               "Titles/crazyrich");
+    const engine::Transform* burst = grand->transform().Find("Celebration");
+    ASSERT_NE(burst, nullptr) << "the draw's entry is celebrated";
+    EXPECT_NE(burst->gameObject().GetComponent<Celebration>(), nullptr);
     // The popup's button pressed as a driven player presses it, through the input queue.
     engine::driver::Driver driver(
         {engine, clock, platform.input, platform.ui, &platform.popups, &events, nullptr});
