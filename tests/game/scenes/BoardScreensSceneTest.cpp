@@ -50,6 +50,7 @@
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/scenes/UiParts.h"
+#include "game/screens/Celebration.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/MyRewardsViewController.h"
@@ -179,6 +180,16 @@ TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTit
     ASSERT_FALSE(popup->images.empty());
     EXPECT_EQ(popup->images[0]->sprite.atlas + "/" + popup->images[0]->sprite.name,
               "Titles/foodieking");
+    // The body ends "... earned the title of": the title's name reads on under it, above the
+    // title's picture, and the moment is celebrated.
+    const engine::Rect body = popup->labels[1]->rect().screenRect();
+    const engine::Rect name = popup->labels[0]->rect().screenRect();
+    const engine::Rect picture = popup->images[0]->rect().screenRect();
+    EXPECT_GE(name.y, body.y + body.h) << "the title's name comes after the sentence it ends";
+    EXPECT_LE(name.y + name.h, picture.y) << "and before the title's picture";
+    const engine::Transform* burst = popup->transform().Find("Celebration");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_NE(burst->gameObject().GetComponent<Celebration>(), nullptr);
 }
 
 TEST_F(BoardScreensSceneTest,
@@ -229,6 +240,9 @@ TEST_F(BoardScreensSceneTest,
     ASSERT_FALSE(grand->images.empty());
     EXPECT_EQ(grand->images[0]->sprite.atlas + "/" + grand->images[0]->sprite.name,
               "Titles/crazyrich");
+    const engine::Transform* burst = grand->transform().Find("Celebration");
+    ASSERT_NE(burst, nullptr) << "the draw's entry is celebrated";
+    EXPECT_NE(burst->gameObject().GetComponent<Celebration>(), nullptr);
     // The popup's button pressed as a driven player presses it, through the input queue.
     engine::driver::Driver driver(
         {engine, clock, platform.input, platform.ui, &platform.popups, &events, nullptr});
@@ -607,7 +621,8 @@ TEST_F(BoardScreensSceneTest, AClaimedZoneRewardOpensTheRewardsListAndItsEntryOp
     EXPECT_EQ(entry.rwdNameDisplay->text(), "Free Kaya Toast");
     EXPECT_EQ(entry.rewardTagLabel->text(), "Flavour District");
     EXPECT_EQ(entry.useStatusLabel->text(), "Use");
-    EXPECT_EQ(entry.expiryDateDisplay->text(), "Valid til June 2021");
+    // A zone prize has no end date: no date is shown for it (none has passed).
+    EXPECT_EQ(entry.expiryDateDisplay->text(), "No expiry date");
     EXPECT_EQ(entry.rwdImage->sprite.atlas, RewardItem::ZONE_ATLAS_NAME);
     EXPECT_EQ(entry.rwdImage->sprite.name, "rwd_qrvflavourzoneprize");
 
