@@ -169,13 +169,14 @@ void RegisterBoardPopups(views::PopupManager& popups) {
     // grand prize its badge.
     RegisterCelebrationPopup(popups, AchievementTracker::ACHIEVEMENT_POPUP,
                              {"Achievement", "", "", {"Awesome!"}, true, true}, false, "");
-    RegisterNoticePopup(popups, AchievementTracker::GRAND_PRIZE_POPUP,
-                        {"Weekly Grand Prize",
-                         "You hold every title and completed every partner board: you are in "
-                         "this week's grand prize draw.",
-                         "",
-                         {"Find Out More"},
-                         true});
+    RegisterCelebrationPopup(popups, AchievementTracker::GRAND_PRIZE_POPUP,
+                             {"Weekly Grand Prize",
+                              "You hold every title and completed every partner board: you are "
+                              "in this week's grand prize draw.",
+                              "",
+                              {"Find Out More"},
+                              true},
+                             false, "");
 }
 
 }  // namespace scenes
