@@ -57,7 +57,10 @@ public:
     // asking for another size: that may set the same face to the other size.
     TTF_Font* Font(FontStyle style, int pixelSize) const;
 
-    static constexpr std::size_t FACES_PER_STYLE = 4;
+    // The board and its pages show about two dozen sizes of the bold face (fitted tile names,
+    // labels, titles); with fewer faces than sizes in use, faces trade sizes many times a
+    // frame, and each trade drops the glyphs the face had cached.
+    static constexpr std::size_t FACES_PER_STYLE = 32;
     // How many faces are open now.
     std::size_t openFaces() const;
 
