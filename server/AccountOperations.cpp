@@ -137,11 +137,14 @@ Json LoginById(OperationContext& c, AccountKey key, const std::string& id) {
         }
         data = OpenSession(c, tx, *account, created);
     };
-    c.store.Write(signIn);
+    // Keyed: the account's ids are unique keys, so concurrent sign-ups need not serialize
+    // on their look-ups that found nothing; one that lost a race for an id runs again and
+    // signs in to the account the other made.
+    c.store.WriteKeyed(signIn);
     if (needsSpending) {
         SpendForAddress(c, "create", c.settings.limits.accountsCreatedPerAddress);
         spent = true;
-        c.store.Write(signIn);
+        c.store.WriteKeyed(signIn);
     }
     return data;
 }
@@ -188,7 +191,7 @@ Json LoginWithEmailAddress(OperationContext& c) {
     }
     c.counters.Clear(failures, c.settings.limits.passwordFailuresPerAccount.windowSeconds);
     Json data;
-    c.store.Write([&](store::Transaction& tx) {
+    c.store.WriteKeyed([&](store::Transaction& tx) {
         Account current = CallerAccount(tx, account->playerId);
         data = OpenSession(c, tx, current, false);
     });
@@ -212,7 +215,8 @@ Json RegisterPlayFabUser(OperationContext& c) {
     SpendForAddress(c, "register", c.settings.limits.registrationsPerAddress);
     std::string hash = c.hasher.Hash(password);
     Json data;
-    c.store.Write([&](store::Transaction& tx) {
+    // Keyed: the e-mail address, the username and the player id are unique keys.
+    c.store.WriteKeyed([&](store::Transaction& tx) {
         if (tx.FindAccount(AccountKey::Email, email)) {
             throw ApiError(errors::EMAIL_ADDRESS_NOT_AVAILABLE, "Email address not available");
         }

@@ -21,6 +21,7 @@
 #include "server/monitor/FrontObserver.h"
 #include "server/monitor/HistorySampler.h"
 #include "server/monitor/LogWriter.h"
+#include "server/monitor/PgStoreMetrics.h"
 #include "server/monitor/ServiceMetrics.h"
 #include "server/monitor/StoreCollectors.h"
 #include "server/store/PgStore.h"
@@ -52,6 +53,7 @@ struct ServeOptions {
     double housekeepingInterval = 60;
     double walLimitMiB = 64;
     std::size_t dbConnections = 16;
+    double dbRetrySeconds = 5;
     // The mail relay; no address: mails wait in the outbox for the operator.
     std::string smtpUrl;
     std::string smtpUser;
@@ -130,12 +132,20 @@ int Serve(const CommonOptions& common, const ServeOptions& options) {
     server::monitor::MetricsRegistry registry;
     server::monitor::ServiceMetrics metrics(registry, server::Service::OperationNames());
 
+    // The store's observers count into these: they go after it.
+    std::unique_ptr<server::monitor::PgStoreMetrics> pgMetrics;
     std::unique_ptr<server::store::Store> opened;
     if (onPostgres) {
         server::store::PgOptions pgOptions;
         pgOptions.url = common.db;
         pgOptions.connections = options.dbConnections;
-        opened = std::make_unique<server::store::PgStore>(pgOptions);
+        pgOptions.retryFor =
+            std::chrono::milliseconds(static_cast<std::int64_t>(options.dbRetrySeconds * 1000));
+        pgMetrics = std::make_unique<server::monitor::PgStoreMetrics>(registry);
+        pgMetrics->Observe(pgOptions);
+        auto pg = std::make_unique<server::store::PgStore>(pgOptions);
+        pgMetrics->Watch(*pg);
+        opened = std::move(pg);
     } else {
         server::store::SqliteOptions storeOptions;
         storeOptions.path = common.db;
@@ -304,6 +314,11 @@ Runner AddServeCommand(CLI::App& app, std::shared_ptr<CommonOptions> common) {
         ->add_option("--db-connections", options->dbConnections,
                      "Connections to the database the request threads share")
         ->check(CLI::PositiveNumber);
+    serve
+        ->add_option("--db-retry-seconds", options->dbRetrySeconds,
+                     "PostgreSQL: how long a transaction that conflicts with another is run "
+                     "again before the request fails")
+        ->check(CLI::NonNegativeNumber);
     serve->add_option("--listen", options->listen, "ADDRESS:PORT to listen on (port 0: any)");
     serve->add_option("--title-id", common->titleId, "The title this server serves");
     serve->add_option("--assets", common->assets, "Assets folder seeding a new database");

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/render/Painter.h"
+#include "engine/sdl/SurfacePixels.h"
 #include "engine/sdl/TtfFonts.h"
 
 namespace engine::sdl {
@@ -124,15 +125,6 @@ void Grid(Mesh& mesh, const std::vector<float>& xs, const std::vector<float>& us
     }
 }
 
-// An axis-aligned grid of cells over a texture: edges in logical pixels, uvs 0..1.
-struct Cells {
-    std::vector<float> xs, us, ys, vs;
-};
-
-void Grid(Mesh& mesh, const Cells& cells, SDL_Color color) {
-    Grid(mesh, cells.xs, cells.us, cells.ys, cells.vs, color);
-}
-
 // A rect whose edges sit on the output's pixel grid, so neighbouring rects neither gap nor
 // overlap when SDL truncates their position and size to whole pixels.
 SDL_FRect Snapped(float x0, float y0, float x1, float y1, float scale) {
@@ -145,14 +137,23 @@ SDL_FRect Snapped(float x0, float y0, float x1, float y1, float scale) {
             (bottom - top + NUDGE) / scale};
 }
 
+PixelRect ToPixelRect(const SDL_Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+// An axis-aligned grid of cells over a texture: edges in logical pixels, uvs 0..1.
+struct DrawListRenderer::Cells {
+    std::vector<float> xs, us, ys, vs;
+};
+
 // Draws the cells as plain copies, the fast path of every renderer (software included).
-void CopyCells(SDL_Renderer* renderer, SDL_Texture* texture, const Cells& cells, SDL_Color color,
-               float scale) {
+void DrawListRenderer::CopyCells(SDL_Texture* texture, const Cells& cells, SDL_Color color) {
+    const float scale = pixelScale_;
     int tw = 0;
     int th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
     for (std::size_t j = 0; j + 1 < cells.ys.size(); ++j) {
         const int sy0 = static_cast<int>(std::lround(cells.vs[j] * static_cast<float>(th)));
         const int sy1 = static_cast<int>(std::lround(cells.vs[j + 1] * static_cast<float>(th)));
@@ -165,12 +166,10 @@ void CopyCells(SDL_Renderer* renderer, SDL_Texture* texture, const Cells& cells,
                 continue;
             }
             const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-            SDL_RenderCopyF(renderer, texture, &src, &dst);
+            Copy(texture, &src, dst, color);
         }
     }
 }
-
-}  // namespace
 
 struct DrawListRenderer::SpriteTexture {
     std::shared_ptr<const Image> image;  // keeps the key's address from being reused
@@ -180,10 +179,10 @@ struct DrawListRenderer::SpriteTexture {
     std::shared_ptr<const Sprite> held;
     std::uint64_t revision = 0;
 
-    void DropTextures() {
+    void DropTextures(DrawListRenderer& owner) {
         for (SDL_Texture*& texture : levels) {
             if (texture != nullptr) {
-                SDL_DestroyTexture(texture);
+                owner.DropTexture(texture);
                 texture = nullptr;
             }
         }
@@ -208,7 +207,7 @@ const Sprite& DrawListRenderer::Resolve(const SpriteRef& ref) {
         entry->revision = ref.revision;
         ++stats_.spriteTextures;
     } else if (entry->revision != ref.revision) {
-        entry->DropTextures();
+        entry->DropTextures(*this);
         entry->revision = ref.revision;
         ++stats_.heldUploads;
     }
@@ -220,7 +219,7 @@ void DrawListRenderer::SweepHeld() {
     for (auto it = spriteTextures_.begin(); it != spriteTextures_.end();) {
         // Only the entry itself still holds the sprite.
         if (it->second->held && it->second->held.use_count() == 1) {
-            it->second->DropTextures();
+            it->second->DropTextures(*this);
             it = spriteTextures_.erase(it);
             --stats_.spriteTextures;
         } else {
@@ -232,6 +231,32 @@ void DrawListRenderer::SweepHeld() {
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts,
                                    SpriteLibrary& sprites)
     : renderer_(renderer), fonts_(fonts), sprites_(sprites) {}
+
+struct DrawListRenderer::TextureSource {
+    SourceRows rows;
+    std::uint32_t format = 0;
+    SDL_Surface* surface = nullptr;  // over `rows`, made when a copy is first stretched
+    // Parts of the picture stretched to the sizes they were drawn at, by the part's x, y, w, h
+    // and the size: a card sliding or fading is stretched once, not every frame.
+    struct Stretched {
+        SDL_Surface* surface = nullptr;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<std::array<int, 6>, Stretched> stretched;
+
+    // Frees what it holds; returns the bytes its stretched parts took.
+    std::size_t Free() {
+        std::size_t bytes = 0;
+        for (auto& [key, part] : stretched) {
+            bytes += static_cast<std::size_t>(part.surface->h) * part.surface->pitch;
+            SDL_FreeSurface(part.surface);
+        }
+        stretched.clear();
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        return bytes;
+    }
+};
 
 DrawListRenderer::~DrawListRenderer() {
     for (auto& [image, entry] : spriteTextures_) {
@@ -246,7 +271,41 @@ DrawListRenderer::~DrawListRenderer() {
     }
     for (auto& [key, entry] : texts_) {
         SDL_DestroyTexture(entry.texture);
+        SDL_FreeSurface(entry.pixels);
     }
+    for (auto& [texture, source] : sources_) {
+        source->Free();
+    }
+}
+
+void DrawListRenderer::AddSource(SDL_Texture* texture, const void* pixels, int width, int height,
+                                 int pitch, std::uint32_t format) {
+    if (texture == nullptr || directSurface_ == nullptr) {
+        return;
+    }
+    // The texture must hold these very pixels: a texture SDL made in another format was
+    // converted, and its copies are left to SDL.
+    Uint32 textureFormat = 0;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(texture, &textureFormat, nullptr, &w, &h);
+    if (textureFormat != format || w != width || h != height ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888)) {
+        return;
+    }
+    auto source = std::make_unique<TextureSource>();
+    source->rows = {static_cast<const std::uint32_t*>(pixels), width, height, pitch,
+                    format == SDL_PIXELFORMAT_ABGR8888};
+    source->format = format;
+    sources_[texture] = std::move(source);
+}
+
+void DrawListRenderer::DropTexture(SDL_Texture* texture) {
+    if (const auto it = sources_.find(texture); it != sources_.end()) {
+        stretchedBytes_ -= it->second->Free();
+        sources_.erase(it);
+    }
+    SDL_DestroyTexture(texture);
 }
 
 void DrawListRenderer::SetPixelScale(float scale) {
@@ -258,6 +317,10 @@ void DrawListRenderer::SetDirectSurface(SDL_Surface* surface) {
                         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     directSurface_ = usable ? surface : nullptr;
     ForgetKeptFrame();
+}
+
+void DrawListRenderer::SetDirectWrites(bool direct) {
+    directWrites_ = direct;
 }
 
 void DrawListRenderer::SetKeepUnchangedFrames(bool keep) {
@@ -310,6 +373,7 @@ void DrawListRenderer::DrawFrame(const DrawList& list) {
     }
     clips_.clear();
     directThisFrame_ = directSurface_ != nullptr && !bars;
+    SDL_RenderGetScale(renderer_, &sdlScaleX_, &sdlScaleY_);
     SDL_Color clear = ToSdl(list.clearColor);
     clear.a = 255;
     if (directThisFrame_) {
@@ -345,6 +409,7 @@ void DrawListRenderer::DrawFrame(const DrawList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     EvictTexts();
+    EvictStretched();
     if (frame_ % HELD_SWEEP_FRAMES == 0) {
         SweepHeld();
     }
@@ -358,49 +423,188 @@ void DrawListRenderer::DrawRectCommand(const DrawRect& command) {
     const SDL_Color color = ToSdl(command.color);
     const float radius = std::min({command.cornerRadius, r.w * 0.5f, r.h * 0.5f});
     if (radius * pixelScale_ < 0.5f) {
-        // Opaque fills need no blending, which lets SDL take its plain fill.
-        SDL_SetRenderDrawBlendMode(renderer_,
-                                   color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         const SDL_FRect rect{r.x, r.y, r.w, r.h};
-        SDL_RenderFillRectF(renderer_, &rect);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        Fill(&rect, 1, color);
         return;
     }
     SDL_Texture* disc = DiscTexture(static_cast<int>(std::lround(radius * pixelScale_)));
     // Four corner copies, then the fills between them: the software renderer's fast path.
-    CopyCells(renderer_, disc, {{r.x, r.x + radius}, {0, 0.5f}, {r.y, r.y + radius}, {0, 0.5f}},
-              color, pixelScale_);
-    CopyCells(renderer_, disc,
-              {{r.x + r.w - radius, r.x + r.w}, {0.5f, 1}, {r.y, r.y + radius}, {0, 0.5f}}, color,
-              pixelScale_);
-    CopyCells(renderer_, disc,
-              {{r.x, r.x + radius}, {0, 0.5f}, {r.y + r.h - radius, r.y + r.h}, {0.5f, 1}}, color,
-              pixelScale_);
+    CopyCells(disc, {{r.x, r.x + radius}, {0, 0.5f}, {r.y, r.y + radius}, {0, 0.5f}}, color);
+    CopyCells(disc, {{r.x + r.w - radius, r.x + r.w}, {0.5f, 1}, {r.y, r.y + radius}, {0, 0.5f}},
+              color);
+    CopyCells(disc, {{r.x, r.x + radius}, {0, 0.5f}, {r.y + r.h - radius, r.y + r.h}, {0.5f, 1}},
+              color);
     CopyCells(
-        renderer_, disc,
+        disc,
         {{r.x + r.w - radius, r.x + r.w}, {0.5f, 1}, {r.y + r.h - radius, r.y + r.h}, {0.5f, 1}},
-        color, pixelScale_);
+        color);
     if (color.a == 255) {
-        // Opaque fills may overlap, and need no blending: SDL's plain fill.
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+        // Opaque fills may overlap, and need no blending.
         const SDL_FRect bands[2] = {
             Snapped(r.x + radius, r.y, r.x + r.w - radius, r.y + r.h, pixelScale_),
             Snapped(r.x, r.y + radius, r.x + r.w, r.y + r.h - radius, pixelScale_)};
-        SDL_RenderFillRectsF(renderer_, bands, 2);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        Fill(bands, 2, color);
         return;
     }
     // Translucent: three bands that neither overlap (which would show the colour twice) nor
     // leave a gap, their edges on the same pixel grid as the corners'. Triangles meeting at
     // fractional positions (a popup scaling in under a fade) left seams here.
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     const SDL_FRect bands[3] = {
         Snapped(r.x + radius, r.y, r.x + r.w - radius, r.y + radius, pixelScale_),
         Snapped(r.x, r.y + radius, r.x + r.w, r.y + r.h - radius, pixelScale_),
         Snapped(r.x + radius, r.y + r.h - radius, r.x + r.w - radius, r.y + r.h, pixelScale_)};
-    SDL_RenderFillRectsF(renderer_, bands, 3);
+    Fill(bands, 3, color);
+}
+
+void DrawListRenderer::Fill(const SDL_FRect* rects, int count, SDL_Color color) {
+    const bool opaque = color.a == 255;
+    if (!WritingDirect()) {
+        // Opaque fills need no blending, which lets SDL take its plain fill.
+        if (opaque) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        }
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectsF(renderer_, rects, count);
+        if (opaque) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        return;
+    }
+    // What the renderer has queued so far lies under these fills.
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* surface = directSurface_;
+    const PixelRows target{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                           surface->pitch};
+    const Clip c = DirectClip();
+    const PixelRect clip{c.x, c.y, c.w, c.h};
+    const Uint32 pixel = SDL_MapRGBA(surface->format, color.r, color.g, color.b, 255);
+    for (int i = 0; i < count; ++i) {
+        // Placed as SDL's renderer places a fill: scaled, then truncated, at least a pixel.
+        const SDL_FRect& r = rects[i];
+        const PixelRect rect{static_cast<int>(r.x * sdlScaleX_), static_cast<int>(r.y * sdlScaleY_),
+                             std::max(static_cast<int>(r.w * sdlScaleX_), 1),
+                             std::max(static_cast<int>(r.h * sdlScaleY_), 1)};
+        if (opaque) {
+            FillOpaque(target, clip, rect, pixel);
+        } else {
+            BlendFill(target, clip, rect, {color.r, color.g, color.b, color.a});
+        }
+    }
+}
+
+void DrawListRenderer::Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect& to,
+                            SDL_Color mod) {
+    if (WritingDirect() && CopyDirect(texture, from, to, mod)) {
+        ++stats_.directCopies;
+        return;
+    }
+    ++stats_.sdlCopies;
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
+    SDL_RenderCopyF(renderer_, texture, from, &to);
+}
+
+bool DrawListRenderer::CopyDirect(SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect& to,
+                                  SDL_Color mod) {
+    const auto found = sources_.find(texture);
+    if (found == sources_.end()) {
+        return false;
+    }
+    TextureSource& source = *found->second;
+    // The part of the texture asked for, and where SDL's renderer puts it: scaled, then
+    // truncated.
+    const PixelRect whole{0, 0, source.rows.width, source.rows.height};
+    const PixelRect part = from != nullptr ? Intersect(ToPixelRect(*from), whole) : whole;
+    if (part.w <= 0 || part.h <= 0) {
+        return true;
+    }
+    const PixelRect dst{static_cast<int>(to.x * sdlScaleX_), static_cast<int>(to.y * sdlScaleY_),
+                        static_cast<int>(to.w * sdlScaleX_), static_cast<int>(to.h * sdlScaleY_)};
+    SDL_Surface* surface = directSurface_;
+    const PixelRows target{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                           surface->pitch};
+    const Clip c = DirectClip();
+    const PixelRect clip{c.x, c.y, c.w, c.h};
+    const Rgba modulation{mod.r, mod.g, mod.b, mod.a};
+    // Without modulation SDL takes a blitter of its own with other rounding: such copies go
+    // through that very blitter (SDL_BlitSurface), only without the renderer's queue and
+    // scratch surfaces.
+    const bool plain = (mod.r & mod.g & mod.b & mod.a) == 255;
+    auto blitPlain = [&](SDL_Surface* picture, SDL_Rect area) {
+        const SDL_Rect clipRect{clip.x, clip.y, clip.w, clip.h};
+        SDL_SetClipRect(surface, &clipRect);
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(picture, 255, 255, 255);
+        SDL_SetSurfaceAlphaMod(picture, 255);
+        SDL_Rect at{dst.x, dst.y, area.w, area.h};
+        return SDL_BlitSurface(picture, &area, surface, &at) == 0;
+    };
+    if (plain && source.surface == nullptr) {
+        source.surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(source.rows.pixels), source.rows.width, source.rows.height,
+            32, source.rows.pitch, source.format);
+        if (source.surface == nullptr) {
+            return false;
+        }
+    }
+    if (dst.w == part.w && dst.h == part.h) {
+        SDL_RenderFlush(renderer_);
+        if (plain) {
+            return blitPlain(source.surface, {part.x, part.y, part.w, part.h});
+        }
+        BlendCopy(source.rows, part, target, clip, dst.x, dst.y, modulation);
+        return true;
+    }
+    if (dst.w <= 0 || dst.h <= 0) {
+        return false;
+    }
+    if (const PixelRect shown = Intersect(dst, {0, 0, surface->w, surface->h});
+        shown.w <= 0 || shown.h <= 0) {
+        return true;  // off the frame: nothing to stretch
+    }
+    // A scaled copy is the picture stretched to the copy's size, then blended. SDL does just
+    // that for a copy wholly inside the clip, or one reaching past the surface's edge (cut
+    // after stretching); one cut by a clip inside the surface it resamples, so it is left to
+    // SDL.
+    const bool pastEdge =
+        dst.x < 0 || dst.y < 0 || dst.x + dst.w > surface->w || dst.y + dst.h > surface->h;
+    const bool insideClip = dst.x >= clip.x && dst.y >= clip.y &&
+                            dst.x + dst.w <= clip.x + clip.w && dst.y + dst.h <= clip.y + clip.h;
+    if (!pastEdge && !insideClip) {
+        return false;
+    }
+    if (source.surface == nullptr) {
+        source.surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(source.rows.pixels), source.rows.width, source.rows.height,
+            32, source.rows.pitch, source.format);
+        if (source.surface == nullptr) {
+            return false;
+        }
+    }
+    auto& cached = source.stretched[{part.x, part.y, part.w, part.h, dst.w, dst.h}];
+    if (cached.surface == nullptr) {
+        // The very stretch SDL makes of the part for this size.
+        cached.surface = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, source.format);
+        SDL_Rect sourceRect{part.x, part.y, part.w, part.h};
+        if (cached.surface == nullptr ||
+            SDL_SoftStretchLinear(source.surface, &sourceRect, cached.surface, nullptr) != 0) {
+            SDL_FreeSurface(cached.surface);
+            source.stretched.erase({part.x, part.y, part.w, part.h, dst.w, dst.h});
+            return false;
+        }
+        stretchedBytes_ += static_cast<std::size_t>(cached.surface->h) * cached.surface->pitch;
+        ++stats_.stretchesMade;
+    }
+    cached.lastFrame = frame_;
+    SDL_Surface* stretched = cached.surface;
+    SDL_RenderFlush(renderer_);
+    if (plain) {
+        return blitPlain(stretched, {0, 0, dst.w, dst.h});
+    }
+    const SourceRows rows{static_cast<const std::uint32_t*>(stretched->pixels), stretched->w,
+                          stretched->h, stretched->pitch, source.rows.redLow};
+    BlendCopy(rows, {0, 0, dst.w, dst.h}, target, clip, dst.x, dst.y, modulation);
+    return true;
 }
 
 SDL_Texture* DrawListRenderer::DiscTexture(int radius) {
@@ -413,6 +617,9 @@ SDL_Texture* DrawListRenderer::DiscTexture(int radius) {
     const float r = static_cast<float>(radius);
     painter.FillCircle({r, r}, r, Color{1, 1, 1, 1});
     SDL_Texture* texture = MakeTexture(renderer_, image);
+    const Image& kept = discImages_.emplace(radius, std::move(image)).first->second;
+    AddSource(texture, kept.data(), kept.width(), kept.height(), kept.width() * 4,
+              SDL_PIXELFORMAT_RGBA32);
     discs_.emplace(radius, texture);
     return texture;
 }
@@ -439,8 +646,10 @@ SDL_Texture* DrawListRenderer::TextureFor(const Sprite& sprite, float outputWidt
         entry->levels.push_back(nullptr);
     }
     if (entry->levels[level] == nullptr) {
-        entry->levels[level] =
-            MakeTexture(renderer_, level == 0 ? *entry->image : entry->halves[level - 1]);
+        const Image& image = level == 0 ? *entry->image : entry->halves[level - 1];
+        entry->levels[level] = MakeTexture(renderer_, image);
+        AddSource(entry->levels[level], image.data(), image.width(), image.height(),
+                  image.width() * 4, SDL_PIXELFORMAT_RGBA32);
     }
     *scale = levelScale;
     return entry->levels[level];
@@ -556,10 +765,10 @@ void DrawListRenderer::DrawImageCommand(const DrawImage& command) {
     }
     if (!cells.xs.empty()) {
         if (command.rotationDegrees == 0) {
-            CopyCells(renderer_, texture, cells, color, pixelScale_);
+            CopyCells(texture, cells, color);
             return;
         }
-        Grid(mesh, cells, color);
+        Grid(mesh, cells.xs, cells.us, cells.ys, cells.vs, color);
     }
     mesh.Rotate({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, command.rotationDegrees);
     mesh.Draw(renderer_, texture);
@@ -588,9 +797,17 @@ void DrawListRenderer::DrawTextCommand(const DrawText& command) {
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.width = surface->w;
             entry.height = surface->h;
-            SDL_FreeSurface(surface);
+            if (entry.texture != nullptr && directSurface_ != nullptr &&
+                SDL_MUSTLOCK(surface) == 0) {
+                entry.pixels = surface;
+                AddSource(entry.texture, surface->pixels, surface->w, surface->h, surface->pitch,
+                          surface->format->format);
+            } else {
+                SDL_FreeSurface(surface);
+            }
         }
         if (entry.texture == nullptr) {
+            SDL_FreeSurface(entry.pixels);
             return;
         }
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -602,19 +819,16 @@ void DrawListRenderer::DrawTextCommand(const DrawText& command) {
     TextEntry& entry = it->second;
     entry.lastFrame = frame_;
     const SDL_Color color = ToSdl(command.color);
-    SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(entry.texture, color.a);
     const float ascent = static_cast<float>(TTF_FontAscent(fonts_.Font(command.style, pixelSize))) *
                          stretch / pixelScale_;
     const SDL_FRect dst{command.x, command.y - ascent,
                         static_cast<float>(entry.width) * stretch / pixelScale_,
                         static_cast<float>(entry.height) * stretch / pixelScale_};
-    SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
+    Copy(entry.texture, nullptr, dst, color);
     if (command.underline) {
         const float thickness = std::max(1.0f, command.size / 14);
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         const SDL_FRect line{command.x, command.y + command.size * 0.12f, dst.w, thickness};
-        SDL_RenderFillRectF(renderer_, &line);
+        Fill(&line, 1, color);
     }
 }
 
@@ -686,6 +900,7 @@ void DrawListRenderer::FillFlatMesh(const DrawMesh& command, Color color) {
         WriteRunsDirect(c);
         return;
     }
+    // Translucent runs are merged into rectangles first (below), so each pixel blends once.
     std::sort(runs_.begin(), runs_.end(),
               [](const Run& a, const Run& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
     const float s = pixelScale_;
@@ -707,15 +922,7 @@ void DrawListRenderer::FillFlatMesh(const DrawMesh& command, Color color) {
         }
     }
     emit(current);
-    const bool opaque = c.a == 255;
-    if (opaque) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    }
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectsF(renderer_, runRects_.data(), static_cast<int>(runRects_.size()));
-    if (opaque) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    }
+    Fill(runRects_.data(), static_cast<int>(runRects_.size()), c);
 }
 
 void DrawListRenderer::ScanConvert(const DrawMesh& command) {
@@ -764,15 +971,19 @@ DrawListRenderer::Clip DrawListRenderer::DirectClip() const {
     SDL_Surface* surface = directSurface_;
     Clip clip{0, 0, surface->w, surface->h};
     if (!clips_.empty()) {
+        // As SDL's renderer scales a clip: start and size scaled and truncated.
         const Clip& c = clips_.back();
-        const float s = pixelScale_;
-        const int x0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(c.x) * s)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(c.y) * s)));
-        const int x1 =
-            std::min(surface->w, static_cast<int>(std::ceil(static_cast<float>(c.x + c.w) * s)));
-        const int y1 =
-            std::min(surface->h, static_cast<int>(std::ceil(static_cast<float>(c.y + c.h) * s)));
-        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        if (c.w <= 0 || c.h <= 0) {
+            return {0, 0, 0, 0};
+        }
+        const float sx = sdlScaleX_;
+        const float sy = sdlScaleY_;
+        const PixelRect scaled{static_cast<int>(static_cast<float>(c.x) * sx),
+                               static_cast<int>(static_cast<float>(c.y) * sy),
+                               static_cast<int>(static_cast<float>(c.w) * sx),
+                               static_cast<int>(static_cast<float>(c.h) * sy)};
+        const PixelRect inside = Intersect(scaled, {0, 0, surface->w, surface->h});
+        clip = {inside.x, inside.y, inside.w, inside.h};
     }
     return clip;
 }
@@ -856,6 +1067,25 @@ void DrawListRenderer::PopClip() {
     }
 }
 
+void DrawListRenderer::EvictStretched() {
+    if (stretchedBytes_ > STRETCH_CACHE_BYTES) {
+        // Whatever this frame did not draw goes.
+        for (auto& [texture, source] : sources_) {
+            for (auto it = source->stretched.begin(); it != source->stretched.end();) {
+                if (it->second.lastFrame < frame_) {
+                    stretchedBytes_ -=
+                        static_cast<std::size_t>(it->second.surface->h) * it->second.surface->pitch;
+                    SDL_FreeSurface(it->second.surface);
+                    it = source->stretched.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    stats_.stretchedBytes = stretchedBytes_;
+}
+
 void DrawListRenderer::EvictTexts() {
     if (texts_.size() > TEXT_CACHE_LIMIT) {
         // Least recently drawn first, down to three quarters of the limit; runs drawn this
@@ -872,7 +1102,8 @@ void DrawListRenderer::EvictTexts() {
                 break;
             }
             const auto it = texts_.find(key);
-            SDL_DestroyTexture(it->second.texture);
+            DropTexture(it->second.texture);
+            SDL_FreeSurface(it->second.pixels);
             texts_.erase(it);
         }
     }

@@ -30,6 +30,15 @@
 // clear and nothing but the list, the output size and the scale decide it (the library's
 // sprites are fixed once loaded). Whoever else draws into the surface calls ForgetKeptFrame.
 //
+// Over a direct surface without letterbox bars most of a frame is also written straight into
+// its pixels (SurfacePixels) instead of through SDL's software renderer: fills, blended fills,
+// and copies of sprites, corners and text, whether unscaled or scaled (scaled copies are
+// stretched by SDL's own linear stretch first, and kept at the size drawn while they are drawn
+// so). Each is placed, clipped and blended with the
+// renderer's own rules and arithmetic, so the pixels are SDL's; what those rules do not cover
+// (a scaled copy cut by a clip rectangle, which SDL resamples; rotated and radial images)
+// still goes through SDL, in order. SetDirectWrites(false) draws everything through SDL.
+//
 // Does not own the renderer, the fonts or the sprite library, which must outlive it; owns its
 // textures. Main thread only.
 
@@ -45,6 +54,7 @@
 
 struct SDL_Color;
 struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -57,6 +67,9 @@ class DrawListRenderer {
 public:
     // Past this many text textures the least recently drawn go.
     static constexpr std::size_t TEXT_CACHE_LIMIT = 384;
+    // Past this many bytes of stretched pictures (see the .cpp) those not drawn in the last
+    // frame go.
+    static constexpr std::size_t STRETCH_CACHE_BYTES = 24u << 20;
 
     struct Stats {
         std::size_t spriteTextures = 0;
@@ -65,7 +78,11 @@ public:
         std::uint64_t textMisses = 0;
         std::uint64_t heldUploads = 0;  // held pictures made again for a new revision
         std::uint64_t framesDrawn = 0;
-        std::uint64_t framesKept = 0;  // unchanged frames left as the surface showed them
+        std::uint64_t framesKept = 0;     // unchanged frames left as the surface showed them
+        std::uint64_t directCopies = 0;   // copies written into the direct surface
+        std::uint64_t sdlCopies = 0;      // copies drawn by SDL
+        std::uint64_t stretchesMade = 0;  // scaled copies' pictures stretched anew
+        std::size_t stretchedBytes = 0;   // what the stretched pictures kept take
     };
 
     DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts, SpriteLibrary& sprites);
@@ -84,6 +101,9 @@ public:
     // Whether an unchanged frame over a direct surface is left as it is (the default) or
     // drawn again like any other.
     void SetKeepUnchangedFrames(bool keep);
+    // Whether fills and copies over a direct surface are written into it (the default) or all
+    // drawn by SDL's software renderer; both give the same pixels.
+    void SetDirectWrites(bool direct);
     // The surface was drawn over by something else: the next frame is drawn in full.
     void ForgetKeptFrame();
     // Clears the target (bars black, the frame `list.clearColor`) and draws every command in
@@ -96,6 +116,7 @@ private:
     struct SpriteTexture;
     struct TextEntry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the texture's pixels, kept over a direct surface
         int width = 0;
         int height = 0;
         std::uint64_t lastFrame = 0;
@@ -116,6 +137,22 @@ private:
     void PushClip(const Rect& rect);
     void PopClip();
 
+    // What a texture holds, for writing its copies into the direct surface: its pixels
+    // (which live as long as the texture) and, once stretched, a surface over them.
+    struct TextureSource;
+    void AddSource(SDL_Texture* texture, const void* pixels, int width, int height, int pitch,
+                   std::uint32_t format);
+    void DropTexture(SDL_Texture* texture);
+    // Copies `from` of `texture` (its whole picture when null) to `to` (logical pixels),
+    // modulated by `mod`: into the direct surface where the rules above allow, else by SDL.
+    void Copy(SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect& to, SDL_Color mod);
+    bool CopyDirect(SDL_Texture* texture, const SDL_Rect* from, const SDL_FRect& to, SDL_Color mod);
+    // Fills `rects` (logical pixels) with `color`, blended unless it is opaque.
+    void Fill(const SDL_FRect* rects, int count, SDL_Color color);
+    // A cell grid of copies (see the .cpp).
+    struct Cells;
+    void CopyCells(SDL_Texture* texture, const Cells& cells, SDL_Color color);
+
     // The texture of `sprite`'s image at the mip level that suits drawing `outputWidth`
     // pixels of it; `scale` receives the level's size relative to the image.
     SDL_Texture* TextureFor(const Sprite& sprite, float outputWidth, float* scale);
@@ -124,7 +161,10 @@ private:
     const Sprite& Resolve(const SpriteRef& ref);
     void SweepHeld();
     SDL_Texture* DiscTexture(int radius);
+    // Whether this frame writes into the direct surface (see SetDirectWrites).
+    bool WritingDirect() const { return directThisFrame_ && directWrites_; }
     void EvictTexts();
+    void EvictStretched();
 
     SDL_Renderer* renderer_;
     const TtfFonts& fonts_;
@@ -133,12 +173,18 @@ private:
     std::uint64_t frame_ = 0;
     std::unordered_map<const Image*, std::unique_ptr<SpriteTexture>> spriteTextures_;
     std::map<int, SDL_Texture*> discs_;
+    std::map<int, Image> discImages_;
+    std::unordered_map<SDL_Texture*, std::unique_ptr<TextureSource>> sources_;
+    std::size_t stretchedBytes_ = 0;
+    float sdlScaleX_ = 1;  // the renderer's logical scale, as it places commands
+    float sdlScaleY_ = 1;
+    bool directWrites_ = true;
     std::unordered_map<std::string, TextEntry> texts_;
     struct Clip {
         int x, y, w, h;
     };
     std::vector<Clip> clips_;
-    // The current clip in the direct surface's pixels.
+    // The current clip in the direct surface's pixels, as SDL's renderer clips.
     Clip DirectClip() const;
     // Scratch space of FillFlatMesh, kept between frames to save allocations.
     struct Run {

@@ -48,6 +48,10 @@ void SoftwareCanvas::SetKeepUnchangedFrames(bool keep) {
     drawer_->SetKeepUnchangedFrames(keep);
 }
 
+void SoftwareCanvas::SetDirectWrites(bool direct) {
+    drawer_->SetDirectWrites(direct);
+}
+
 void SoftwareCanvas::RenderEmpty() {
     drawer_->ForgetKeptFrame();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -33,6 +33,8 @@ public:
     void Render(const DrawList& list);
     // Whether an unchanged frame is left as it is (the default) or drawn again.
     void SetKeepUnchangedFrames(bool keep);
+    // See DrawListRenderer::SetDirectWrites.
+    void SetDirectWrites(bool direct);
     // Empties the surface to black and presents: the cheapest frame, for comparison.
     void RenderEmpty();
 

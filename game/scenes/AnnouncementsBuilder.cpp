@@ -38,7 +38,8 @@ const std::array<Featured, AnnouncementUIController::SAMPLE_POSTS> FEATURED = {{
     {"Harbour Noodle Bar now pulls noodles until midnight on Fridays", {"Partner_F1", "header_f1"}},
     {"Stargazing nights are back at Devizoz Observatory", {"Partner_S8", "header_s8"}},
     {"The Lantern Lane Bookshop swap shelf has doubled", {"TGT1_FoodBank", "img_gd2_1"}},
-    {"New on the board: the Flavour Zone's ten stalls", {"Subboard Partners", "header_fz1"}},
+    {"Pier Nine Oysters opens the Flavour District's ten stalls",
+     {"Subboard Partners", "header_fz1"}},
     {"Ride the Vale Ferry free with a ride from the store", {"TileSprites", "tile_t1"}},
 }};
 
@@ -122,6 +123,12 @@ ScrollArea& MakeTab(GameObject& page, const std::string& name) {
     layout.childForceExpandWidth = true;
     content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::Fit::PreferredSize;
     scroll.content = Handle<RectTransform>(rect);
+    Text& empty = MakeLabel(area, "Empty", "No posts left. New announcements will show up here.",
+                            20, colors::MUTED);
+    empty.settings.horizontal = HorizontalAlign::Center;
+    empty.rect().Place({0.5f, 0}, {0, 40}, {440, 60});
+    empty.rect().pivot = {0.5f, 0};
+    empty.gameObject().SetActive(false);
     return scroll;
 }
 
@@ -158,6 +165,8 @@ AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener,
     controller.UpdateContent = updates.gameObject();
     controller.FeaturedScroll = featured;
     controller.UpdateScroll = updates;
+    controller.FeaturedEmpty = featured.transform().Find("Empty")->gameObject();
+    controller.UpdateEmpty = updates.transform().Find("Empty")->gameObject();
     controller.FeaturedTemplate = [media, decoder](GameObject& parent,
                                                    int index) -> FeaturedPostTemplate& {
         // The title runs over the whole width beside the picture, the actions under it.

@@ -153,11 +153,21 @@ RewardUseUIController& MakeUsePanel(GameObject& parent, const std::string& name,
         scenes::SetPreferredHeight(code.gameObject(), codeSize + 10);
         panel.codeText = code;
     }
-    Button& use = scenes::MakeButton(card, "Use Reward", "USE NOW", scenes::colors::GOOD, 46);
+    // The use button, and beside it on a panel of its own the way to the rewards list.
+    GameObject& actions = scenes::MakeRow(card, "Actions", 46, 10);
+    Button& use = scenes::MakeButton(actions, "Use Reward", "USE NOW", scenes::colors::GOOD, 46);
+    scenes::SetFlexibleWidth(use.gameObject());
     auto& buttonName = use.gameObject().AddComponent<views::NamedButton>();
     buttonName.category = "Rewards";
     buttonName.buttonName = "Use " + name;
     panel.btn_useReward = use;
+    if (!named) {
+        Button& mine =
+            scenes::MakeButton(actions, "My Rewards", "My rewards", scenes::colors::SECONDARY, 46);
+        scenes::SetPreferredWidth(mine.gameObject(), 170);
+        mine.transform().Find("Label")->gameObject().GetComponent<Text>()->settings.fontSize = 18;
+        panel.viewRewardsButton = mine;
+    }
     card.SetActive(false);
     return panel;
 }
@@ -366,8 +376,9 @@ void RegisterTilePopups(views::PopupManager& popups) {
         popups, popup_names::TILE_UPGRADED,
         {"Tile upgraded!", "Your tile earns more rent from now on.", "Level up", {"OK"}}, true,
         sound_names::SUCCESS);
-    RegisterNoticePopup(popups, popup_names::CHANCE_PRIZE,
-                        {"You've won {0}!", "", "", {"Claim"}, true});
+    // The chance tile plays its own sound for the prize.
+    scenes::RegisterCelebrationPopup(popups, popup_names::CHANCE_PRIZE,
+                                     {"You've won {0}!", "", "", {"Claim"}, true}, false, "");
     RegisterNoticePopup(popups, popup_names::PASSED_GO,
                         {"Passed GO", "You collect your pass-GO money.", "+Q$", {"OK"}}, true);
     RegisterNoticePopup(popups, popup_names::RIDE_ADDED,

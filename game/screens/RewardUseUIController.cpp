@@ -58,6 +58,13 @@ void RewardUseUIController::Start() {
     if (engine::ui::Button* b = btn_useReward.Get()) {
         b->onClick.Subscribe([this] { OnUseButtonClicked(); });
     }
+    if (engine::ui::Button* b = viewRewardsButton.Get()) {
+        b->onClick.Subscribe([this] {
+            if (screens != nullptr) {
+                screens->OpenMyRewards();
+            }
+        });
+    }
     if (engine::ui::Slider* slider = swipeSlider.Get()) {
         slider->onValueChanged.Subscribe([this](float value) { OnSwipeValueChanged(value); });
     }

@@ -49,6 +49,8 @@ public:
     engine::Handle<engine::ui::Text> tncText;
     engine::Handle<engine::ui::Text> codeText;
     engine::Handle<engine::ui::Button> btn_useReward;
+    // May be absent: opens the rewards list.
+    engine::Handle<engine::ui::Button> viewRewardsButton;
     // The swipe popup: its slider and its close button (button 0).
     engine::Handle<engine::GameObject> swipePopup;
     engine::Handle<engine::ui::Slider> swipeSlider;

@@ -161,7 +161,8 @@ PGconn* Connect(const std::string& url) {
 }
 
 // Between two runs of a conflicting transaction: a random wait that grows with each attempt
-// (up to 32 ms), so transactions that keep meeting on one row fall out of step.
+// (up to 32 ms), so transactions that keep meeting on one row fall out of step; the retry
+// time bounds how many there are.
 void Backoff(int attempt) {
     thread_local std::minstd_rand random(std::random_device{}());
     const int ceilingUs = 1000 << std::min(attempt, 5);
@@ -770,16 +771,27 @@ PgStore::PgStore(const PgOptions& options) : options_(options) {
 
 PgStore::~PgStore() = default;
 
-std::size_t PgStore::Retries() const {
+PgStats PgStore::Stats() const {
     std::lock_guard lock(mutex_);
-    return retries_;
+    PgStats stats = stats_;
+    stats.connections = options_.connections;
+    stats.inUse = options_.connections - idle_.size();
+    return stats;
 }
 
 std::unique_ptr<PgStore::Connection> PgStore::Borrow() {
-    std::unique_lock lock(mutex_);
-    available_.wait(lock, [this] { return !idle_.empty(); });
-    auto connection = std::move(idle_.back());
-    idle_.pop_back();
+    const auto asked = std::chrono::steady_clock::now();
+    std::unique_ptr<Connection> connection;
+    {
+        std::unique_lock lock(mutex_);
+        available_.wait(lock, [this] { return !idle_.empty(); });
+        connection = std::move(idle_.back());
+        idle_.pop_back();
+    }
+    if (options_.onPoolWait) {
+        options_.onPoolWait(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+    }
     return connection;
 }
 
@@ -791,84 +803,82 @@ void PgStore::Return(std::unique_ptr<Connection> connection) {
     available_.notify_one();
 }
 
-void PgStore::Run(const char* begin, const std::function<void(Transaction&)>& work) {
-    auto connection = Borrow();
-    for (int attempt = 0;; ++attempt) {
+void PgStore::Retrying(Retry retry, const std::function<void(Connection&)>& attempt) {
+    const auto giveUpAt = std::chrono::steady_clock::now() + options_.retryFor;
+    for (int attempts = 0;; ++attempts) {
+        auto connection = Borrow();
         try {
-            connection->EnsureOpen();
-            try {
-                connection->Command(begin);
-            } catch (const PgError&) {
-                if (PQstatus(connection->Handle()) == CONNECTION_OK) {
-                    throw;
-                }
-                // Dropped while idle in the pool (the database restarted): nothing of this
-                // work ran yet, so it begins again on a new session.
-                connection->EnsureOpen();
-                connection->Command(begin);
-            }
-            try {
-                work(*connection);
-                connection->Command("COMMIT");
-            } catch (...) {
-                if (PQstatus(connection->Handle()) == CONNECTION_OK) {
-                    PQclear(PQexec(connection->Handle(), "ROLLBACK"));
-                }
+            attempt(*connection);
+            Return(std::move(connection));
+            return;
+        } catch (const PgError& e) {
+            Return(std::move(connection));
+            const bool conflict =
+                IsRetryable(e.State()) ||
+                (retry == Retry::ConflictsAndTakenKeys && e.State() == "23505" /* unique */);
+            if (!conflict) {
                 throw;
             }
-            break;
-        } catch (const PgError& e) {
-            if (IsRetryable(e.State()) && attempt < options_.retries) {
-                {
-                    std::lock_guard lock(mutex_);
-                    ++retries_;
-                }
-                Backoff(attempt);
-                continue;
+            const bool givenUp = std::chrono::steady_clock::now() >= giveUpAt;
+            {
+                std::lock_guard lock(mutex_);
+                ++(givenUp ? stats_.givenUp : stats_.retries);
             }
-            Return(std::move(connection));
-            throw;
+            if (options_.onConflict) {
+                options_.onConflict(givenUp);
+            }
+            if (givenUp) {
+                throw;
+            }
+            // The connection is back in the pool meanwhile, for calls that do not conflict.
+            Backoff(attempts);
         } catch (...) {
             Return(std::move(connection));
             throw;
         }
     }
-    Return(std::move(connection));
+}
+
+void PgStore::Run(const char* begin, Retry retry, const std::function<void(Transaction&)>& work) {
+    Retrying(retry, [&](Connection& connection) {
+        connection.EnsureOpen();
+        try {
+            connection.Command(begin);
+        } catch (const PgError&) {
+            if (PQstatus(connection.Handle()) == CONNECTION_OK) {
+                throw;
+            }
+            // Dropped while idle in the pool (the database restarted): nothing of this work
+            // ran yet, so it begins again on a new session.
+            connection.EnsureOpen();
+            connection.Command(begin);
+        }
+        try {
+            work(connection);
+            connection.Command("COMMIT");
+        } catch (...) {
+            if (PQstatus(connection.Handle()) == CONNECTION_OK) {
+                PQclear(PQexec(connection.Handle(), "ROLLBACK"));
+            }
+            throw;
+        }
+    });
 }
 
 void PgStore::RunStatement(const std::function<void(Transaction&)>& statement) {
-    auto connection = Borrow();
-    for (int attempt = 0;; ++attempt) {
+    Retrying(Retry::Conflicts, [&](Connection& connection) {
+        connection.EnsureOpen();
         try {
-            connection->EnsureOpen();
-            try {
-                statement(*connection);
-            } catch (const PgError&) {
-                if (PQstatus(connection->Handle()) == CONNECTION_OK) {
-                    throw;
-                }
-                // Dropped while idle in the pool: the statement never reached the database.
-                connection->EnsureOpen();
-                statement(*connection);
+            statement(connection);
+        } catch (const PgError&) {
+            if (PQstatus(connection.Handle()) == CONNECTION_OK) {
+                throw;
             }
-            break;
-        } catch (const PgError& e) {
-            if (IsRetryable(e.State()) && attempt < options_.retries) {
-                {
-                    std::lock_guard lock(mutex_);
-                    ++retries_;
-                }
-                Backoff(attempt);
-                continue;
-            }
-            Return(std::move(connection));
-            throw;
-        } catch (...) {
-            Return(std::move(connection));
-            throw;
+            // Dropped while idle in the pool: the statement never reached the database.
+            connection.EnsureOpen();
+            statement(connection);
         }
-    }
-    Return(std::move(connection));
+    });
 }
 
 std::int64_t PgStore::AddToCounter(const CounterWindow& window, std::int64_t amount) {
@@ -888,11 +898,19 @@ void PgStore::ClearCounter(const std::string& name, std::int64_t windowSeconds) 
 }
 
 void PgStore::Write(const std::function<void(Transaction&)>& work) {
-    Run("BEGIN ISOLATION LEVEL SERIALIZABLE", work);
+    Run("BEGIN ISOLATION LEVEL SERIALIZABLE", Retry::Conflicts, work);
+}
+
+void PgStore::WriteKeyed(const std::function<void(Transaction&)>& work) {
+    // Snapshot isolation: a row another transaction changed since the snapshot fails the
+    // update (40001, run again), and a key another took fails the insert (23505, run again;
+    // the next attempt sees the other's row). Nothing else of a keyed write's rules needs the
+    // predicate locks of SERIALIZABLE.
+    Run("BEGIN ISOLATION LEVEL REPEATABLE READ", Retry::ConflictsAndTakenKeys, work);
 }
 
 void PgStore::Read(const std::function<void(Transaction&)>& work) {
-    Run("BEGIN ISOLATION LEVEL REPEATABLE READ", work);
+    Run("BEGIN ISOLATION LEVEL REPEATABLE READ", Retry::Conflicts, work);
 }
 
 StoreStatus PgStore::Status() {

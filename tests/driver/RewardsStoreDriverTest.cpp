@@ -334,7 +334,7 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
     const std::string list = "Board UI/Views/Rewards View/Rewards List";
     TapEntry(list, "Name", RewardOf(F2_REWARD)["rewardName"]);
     ASSERT_EQ(State()["viewStack"].back(), "L3 Content");
-    ClickPath("Board UI/Views/L3 Content View/Code Panel/Use Reward", 0.4);
+    ClickPath("Board UI/Views/L3 Content View/Code Panel/Actions/Use Reward", 0.4);
     const std::string slider = "Board UI/Swipe Popup/Panel/Redeem Slider";
     ASSERT_EQ(Node("Board UI/Swipe Popup")["active"], true) << "a PHYSICAL reward swipes";
     Screenshot("rewards-05-swipe");
@@ -347,7 +347,7 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
     Expect(session_->Advance(1.0));
     EXPECT_EQ(Node("Board UI/Swipe Popup")["active"], false) << "let go past 0.6 it completes";
     EXPECT_EQ(RewardOf(F2_REWARD)["isUsed"], true);
-    EXPECT_EQ(Node("Board UI/Views/L3 Content View/Code Panel/Use Reward")["text"], "USED");
+    EXPECT_EQ(Node("Board UI/Views/L3 Content View/Code Panel/Actions/Use Reward")["text"], "USED");
     Screenshot("rewards-06-used");
     ClickPath("Board UI/Views/L3 Content View/Close", 0.6);
 
@@ -356,7 +356,7 @@ TEST_F(RewardsStoreDriverTest, AServedPlayerEarnsUsesAndBuysRewardsAndFindsThemA
     TapEntry(list, "Name", "Zavad");
     ASSERT_EQ(State()["viewStack"].back(), "L3 Content");
     const std::size_t before = EventCount();
-    ClickPath("Board UI/Views/L3 Content View/Code Panel/Use Reward", 0.4);
+    ClickPath("Board UI/Views/L3 Content View/Code Panel/Actions/Use Reward", 0.4);
     ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Code Copied"});
     Screenshot("rewards-07-code-copied");
     ClickPopup("Code Copied", 1, 0.6);

@@ -1,6 +1,14 @@
 // Sign-in, registration, sessions and the limits of what a signed-in player may reach.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <latch>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+#include <vector>
+
 #include "server/crypto/Secrets.h"
 #include "tests/server/ServerFixture.h"
 
@@ -384,6 +392,128 @@ TEST_F(AccountsTest, DisplayNameContactEmailAndFriends) {
     EXPECT_EQ(friends.Data()["Friends"][0]["FriendPlayFabId"], bob.id);
     EXPECT_EQ(friends.Data()["Friends"][0]["TitleDisplayName"], "Bobby");
     EXPECT_TRUE(Call("GetFriendsList", json::object(), bob.ticket).Data()["Friends"].empty());
+}
+
+// A crowd of new players at once, on a store with as many connections as a busy server keeps
+// open: every first sign-in and registration is answered (none fails on a conflict between
+// transactions that touch nothing in common), and the unique ids stay unique when two requests
+// race for the same one.
+class ConcurrentSignUpTest : public ::testing::Test {
+protected:
+    static constexpr int CONNECTIONS = 128;
+
+    void SetUp() override {
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("quorvale-signup-test-" + std::to_string(seed()) + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+        store_ = std::make_unique<TestStore>(folder_, CONNECTIONS);
+        Settings settings;
+        settings.passwordCost = crypto::PasswordCost::Minimum();
+        settings.clock = [] { return std::int64_t{1'800'000'000}; };
+        service_ = std::make_unique<Service>(store_->Get(), settings);
+    }
+    void TearDown() override {
+        service_.reset();
+        store_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<TestStore> store_;
+    std::unique_ptr<Service> service_;
+};
+
+TEST_F(ConcurrentSignUpTest, EveryNewPlayerIsAnsweredAndEachIdGetsOneAccount) {
+    // Each round: two first sign-ins per new id and two registrations per new address, each
+    // request from a network address of its own (so the accounts-per-address limit is counted
+    // between the look-up and the creation, as behind a balancer), and the players of the round
+    // before signing in again, all let go at once.
+    constexpr int ROUNDS = 3;
+    constexpr int IDS = 384;
+    constexpr int EMAILS = 32;
+    struct Call {
+        std::string operation;
+        json body;
+        std::string key;  // the custom id or the e-mail address
+    };
+    std::map<std::string, std::set<std::string>> playersByKey;
+    std::map<std::string, int> createdById;
+    std::map<std::string, std::multiset<std::string>> registrationErrors;
+    int sessions = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        std::vector<Call> calls;
+        auto customId = [](int r, int i) {
+            return "crowd-" + std::to_string(r) + "-" + std::to_string(i);
+        };
+        for (int i = 0; i < IDS; ++i) {
+            const int times = round > 0 ? 3 : 2;
+            for (int n = 0; n < times; ++n) {
+                // The third one signs a player of the round before in again.
+                const std::string id = n < 2 ? customId(round, i) : customId(round - 1, i);
+                calls.push_back({"LoginWithCustomID",
+                                 {{"TitleId", "QRV1"}, {"CustomId", id}, {"CreateAccount", true}},
+                                 id});
+            }
+        }
+        for (int i = 0; i < EMAILS; ++i) {
+            const std::string email =
+                "crowd" + std::to_string(round) + "-" + std::to_string(i) + "@example.com";
+            for (int n = 0; n < 2; ++n) {
+                calls.push_back({"RegisterPlayFabUser",
+                                 {{"TitleId", "QRV1"}, {"Email", email}, {"Password", "secret1"}},
+                                 email});
+            }
+        }
+        std::vector<Answer> answers(calls.size());
+        std::latch start(static_cast<std::ptrdiff_t>(calls.size()));
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            threads.emplace_back([&, i] {
+                const std::size_t address = static_cast<std::size_t>(round) * calls.size() + i;
+                Request request{calls[i].operation, "", calls[i].body.dump(),
+                                "10." + std::to_string(address / 250 / 250) + "." +
+                                    std::to_string(address / 250 % 250) + "." +
+                                    std::to_string(address % 250)};
+                start.arrive_and_wait();
+                answers[i] = service_->Handle(request);
+            });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const json body = json::parse(answers[i].body, nullptr, false);
+            const bool registration = calls[i].operation == "RegisterPlayFabUser";
+            if (registration) {
+                // Of two registrations of one address, one makes the account, one is refused.
+                registrationErrors[calls[i].key].insert(
+                    answers[i].httpStatus == 200 ? "" : body.value("error", answers[i].body));
+            } else {
+                ASSERT_EQ(answers[i].httpStatus, 200) << calls[i].key << ": " << answers[i].body;
+                createdById[calls[i].key] += body["data"]["NewlyCreated"].get<bool>() ? 1 : 0;
+            }
+            if (answers[i].httpStatus == 200) {
+                playersByKey[calls[i].key].insert(body["data"]["PlayFabId"].get<std::string>());
+                ++sessions;
+            }
+        }
+    }
+
+    for (const auto& [email, errors] : registrationErrors) {
+        EXPECT_EQ(errors, (std::multiset<std::string>{"", "EmailAddressNotAvailable"})) << email;
+    }
+    std::set<std::string> players;
+    for (const auto& [key, ids] : playersByKey) {
+        ASSERT_EQ(ids.size(), 1u) << key << " signed in to more than one player";
+        players.insert(*ids.begin());
+    }
+    for (const auto& [id, created] : createdById) {
+        EXPECT_EQ(created, 1) << id;
+    }
+    EXPECT_EQ(players.size(), static_cast<std::size_t>(ROUNDS * (IDS + EMAILS)));
+    EXPECT_EQ(store_->CountRows("accounts"), ROUNDS * (IDS + EMAILS));
+    EXPECT_EQ(store_->CountRows("sessions"), sessions);
 }
 
 }  // namespace

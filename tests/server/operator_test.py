@@ -7,6 +7,10 @@
   operator_test.py SERVER_EXE ASSETS_DIR log      the log of a run with secrets and hostile
                                                   input: one JSON object a line, the request id
                                                   of the answers, and none of the secrets
+  operator_test.py SERVER_EXE ASSETS_DIR pgstore  on PostgreSQL (a database of its own on the
+                                                  cluster QUORVALE_TEST_PG names): the pool's
+                                                  waits and size, and a conflict run again or
+                                                  given up, as /metrics shows them
 
 Runs with Debian's python3 and python3-prometheus-client (scripts/bootstrap installs both).
 """
@@ -30,12 +34,12 @@ TITLE = "QRV1"
 class Server:
     """quorvale-server serve on free loopback ports, its log in a file of the temp folder."""
 
-    def __init__(self, exe, assets, folder, *extra):
+    def __init__(self, exe, assets, folder, *extra, db=None):
         self.folder = folder
         self.log_path = os.path.join(folder, "server.log")
-        self.log = open(self.log_path, "wb")
+        self.log = open(self.log_path, "ab")
         self.process = subprocess.Popen(
-            [exe, "serve", "--db", os.path.join(folder, "backend.db"), "--listen",
+            [exe, "serve", "--db", db or os.path.join(folder, "backend.db"), "--listen",
              "127.0.0.1:0", "--admin-listen", "127.0.0.1:0", "--password-cost", "min",
              "--assets", assets, "--history-interval", "0.1", *extra],
             stdout=subprocess.PIPE, stderr=self.log)
@@ -334,11 +338,151 @@ def test_log(exe, assets, folder):
           % (len(lines), len(secrets), len(hostile)))
 
 
+class HeldLock:
+    """A psql session of its own that updates a row in an open transaction, so that a server's
+    transaction that writes the row waits for it, and fails to serialize once it commits."""
+
+    def __init__(self, url, sql):
+        self.process = subprocess.Popen(["psql", url, "-qAtX", "-v", "ON_ERROR_STOP=1"],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.send("BEGIN;\n%s;\nSELECT 'held';" % sql)
+        check(self.process.stdout.readline().strip() == "held", "psql did not take the lock")
+
+    def send(self, text):
+        self.process.stdin.write(text + "\n")
+        self.process.stdin.flush()
+
+    def commit(self):
+        self.send("COMMIT;")
+        self.process.stdin.close()
+        check(self.process.wait(timeout=30) == 0, "psql failed")
+
+
+def psql(url, sql):
+    return subprocess.run(["psql", url, "-qAtX", "-c", sql], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def wait_for(condition, what, seconds=20):
+    for _ in range(int(seconds / 0.02)):
+        if condition():
+            return
+        threading.Event().wait(0.02)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def conflicting_save(url, server, ticket):
+    """A save of the player pool-0 while another session holds its data version's row, then
+    commits: the save's transaction waits, then fails to serialize. Answers the save's reply
+    and a scrape taken while it waited."""
+    player_id = psql(url, "SELECT player_id FROM accounts WHERE custom_id = 'pool-0'")
+    held = HeldLock(url, "UPDATE user_data_versions SET version = version + 1 "
+                         "WHERE player_id = '%s'" % player_id)
+    answer = {}
+
+    def save():
+        answer["reply"] = Client(server.port).call(
+            "UpdateUserData", {"Data": {"SaveData": "conflict"}}, ticket)
+
+    saving = threading.Thread(target=save)
+    saving.start()
+    wait_for(lambda: psql(url, "SELECT count(*) FROM pg_stat_activity WHERE "
+                               "wait_event_type = 'Lock'") == "1", "the save to wait")
+    during, _ = scrape(server.admin_port)
+    held.commit()
+    saving.join()
+    return answer["reply"], during
+
+
+def test_pgstore(exe, assets, folder):
+    cluster = os.environ.get("QUORVALE_TEST_PG", "")
+    check(cluster, "QUORVALE_TEST_PG is not set: run under scripts/with-postgres")
+    name = "quorvale_operator_%d" % os.getpid()
+    psql(cluster, "CREATE DATABASE " + name)
+    url = cluster.rsplit("/", 1)[0] + "/" + name
+    try:
+        pool = 2
+        server = Server(exe, assets, folder, "--db-connections", str(pool), db=url)
+        try:
+            # Eight players saving at once on two connections.
+            clients, saves = 8, 15
+            tickets, errors = [None] * clients, []
+
+            def player(index):
+                try:
+                    client = Client(server.port)
+                    status, answer, _ = client.call(
+                        "LoginWithCustomID",
+                        {"TitleId": TITLE, "CustomId": "pool-%d" % index, "CreateAccount": True})
+                    check(status == 200, answer)
+                    tickets[index] = answer["data"]["SessionTicket"]
+                    for i in range(saves):
+                        status, answer, _ = client.call(
+                            "UpdateUserData", {"Data": {"SaveData": "s%d" % i * 100}},
+                            tickets[index])
+                        check(status == 200, answer)
+                except Exception as e:  # reported by the main thread
+                    errors.append(repr(e))
+
+            threads = [threading.Thread(target=player, args=(i,)) for i in range(clients)]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
+            check(not errors, errors)
+            samples, types = scrape(server.admin_port)
+            check(types["quorvale_db_pool_wait_seconds"] == "histogram", types)
+            check(types["quorvale_db_retries"] == "counter", types)
+            check(types["quorvale_db_retries_given_up"] == "counter", types)
+            check(samples[("quorvale_db_pool_connections", ())] == pool, samples)
+            # Each request borrowed a connection at least once (a sign-in or a save's write).
+            borrows = samples[("quorvale_db_pool_wait_seconds_count", ())]
+            check(borrows >= clients * (saves + 1), ("borrows", borrows))
+            buckets = sorted((float(dict(labels)["le"]), value)
+                             for (n, labels), value in samples.items()
+                             if n == "quorvale_db_pool_wait_seconds_bucket")
+            check([v for _, v in buckets] == sorted(v for _, v in buckets), buckets)
+            check(buckets[-1] == (float("inf"), borrows), buckets[-1])
+            check(samples[("quorvale_db_retries_given_up_total", ())] == 0, "gave up")
+            retries_before = samples[("quorvale_db_retries_total", ())]
+
+            (status, answer, _), during = conflicting_save(url, server, tickets[0])
+            check(status == 200, ("the conflict was not run again", status, answer))
+            check(during[("quorvale_db_pool_connections_in_use", ())] >= 1,
+                  "the waiting save's connection is not counted in use")
+            after, _ = scrape(server.admin_port)
+            check(after[("quorvale_db_retries_total", ())] >= retries_before + 1, "no retry")
+            check(after[("quorvale_db_retries_given_up_total", ())] == 0, "gave up")
+            check(after[("quorvale_db_pool_connections_in_use", ())] <= pool, after)
+        finally:
+            server.stop()
+
+        # With no time to run a conflict again, the same conflict fails the call, and is
+        # counted as given up.
+        server = Server(exe, assets, folder, "--db-retry-seconds", "0", db=url)
+        try:
+            status, answer, _ = Client(server.port).call(
+                "LoginWithCustomID", {"TitleId": TITLE, "CustomId": "pool-0"})
+            check(status == 200, answer)
+            (status, answer, _), _ = conflicting_save(url, server, answer["data"]["SessionTicket"])
+            check(status == 500, ("a given-up conflict answered", status, answer))
+            after, _ = scrape(server.admin_port)
+            check(after[("quorvale_db_retries_given_up_total", ())] == 1, after)
+            check(after[("quorvale_db_retries_total", ())] == 0, after)
+        finally:
+            server.stop()
+        print("pgstore: %d connections borrowed by %d players; a conflict run again, then one "
+              "given up" % (borrows, clients))
+    finally:
+        psql(cluster, "DROP DATABASE IF EXISTS %s WITH (FORCE)" % name)
+
+
 def main():
     exe, assets, which = sys.argv[1:4]
     folder = tempfile.mkdtemp(prefix="quorvale-operator-test-")
     try:
-        {"scrape": test_scrape, "log": test_log}[which](exe, assets, folder)
+        {"scrape": test_scrape, "log": test_log, "pgstore": test_pgstore}[which](
+            exe, assets, folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "game/board/CategoryTile.h"
 #include "game/board/GameBoards.h"
 #include "game/board/QuorvaleBoard.h"
+#include "game/content/BoardInfo.h"
 #include "game/core/AchievementTracker.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
@@ -48,6 +50,7 @@
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/scenes/UiParts.h"
+#include "game/screens/Celebration.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/MyRewardsViewController.h"
@@ -59,58 +62,16 @@
 #include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
+#include "tests/game/support/BoardSceneFixture.h"
 #include "tests/game/support/GameFixture.h"
 
 namespace {
 
-// The player events the game sends, by name.
-class RecordingReports final : public GameReports {
-public:
-    std::vector<std::pair<Enumerations::CustomEventEnum, EventData>> sent;
-    void TrackCustomEvent(Enumerations::CustomEventEnum, const EventData&) override {}
-    void TrackCustomPFEvent(Enumerations::CustomEventEnum ev, const EventData& data) override {
-        sent.emplace_back(ev, data);
-    }
-};
-
 using Category = CategoryTile::Category;
 using Enumerations::AchievementTitle;
 
-// The UI platform is made before the engine and goes after it, so the scene's last frames
-// (its teardown) still run the platform's systems.
-class BoardScreensSceneTest : public ::testing::Test {
+class BoardScreensSceneTest : public gametest::OfflineBoardSceneTest {
 protected:
-    BoardScreensSceneTest() : platform(platformSlot_.emplace(engine, fonts_)) {
-        engine::Log::SetStderrEnabled(false);
-        gametest::InstallShippedSeal();
-        settings.assetFolder = gametest::AssetRoot();
-        settings.prefs = &prefs;
-        settings.cloudSave = &cloud;
-        settings.front = &front;
-        settings.tileScreens = &tileScreens;
-        settings.urlOpener = &urlOpener;
-        settings.clipboard = &clipboard;
-        settings.reports = &reports;
-        scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
-        engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
-        for (int i = 0; i < 600 && Record() == nullptr; ++i) {
-            engine.StepFrames(clock, 1);
-        }
-    }
-    ~BoardScreensSceneTest() override {
-        if (engine::Scene* scene = engine.activeScene()) {
-            for (const auto& root : scene->roots()) {
-                root->SetActive(false);
-            }
-        }
-        engine.StepFrames(clock, 1);
-        engine::Log::SetStderrEnabled(true);
-    }
-
-    static PlayerData* Record() {
-        GameManager* manager = GameManager::instance.Get();
-        return manager != nullptr ? manager->currentPD.get() : nullptr;
-    }
     static std::vector<CategoryTile*> MainTiles(Category category) {
         std::vector<CategoryTile*> tiles;
         for (Tile* tile : GameBoards::Get().mainBoard()->BoardTileList()) {
@@ -136,30 +97,10 @@ protected:
         }
         return nullptr;
     }
-
-    engine::ScopedLogCapture log;
-    testing_fonts::FixedFonts fonts_;
-    std::optional<engine::views::UiPlatform> platformSlot_;
-    gametest::TempFolder folder;
-    engine::ManualClock clock;
-    // The shipped sound bank, played without a device.
-    engine::AudioSystem audio{
-        clock, engine::SoundBank::FromFile(gametest::AssetRoot() / "sounds" / "bank.json")};
-    engine::Engine engine{clock};
-    engine::views::UiPlatform& platform;
-    engine::PreferenceStore prefs{folder.path()};
-    BackendComms::RecordingCloudSave cloud;
-    ScreensFrontEnd front;
-    TileJourneyScreens tileScreens;
-    engine::driver::EventLog events;
-    engine::RecordingUrlOpener urlOpener{&events};
-    engine::MemoryClipboard clipboard{&events};
-    RecordingReports reports;
-    scenes::BoardSceneSettings settings;
 };
 
 TEST_F(BoardScreensSceneTest, BoardMusicPlaysFromTheStartAndStopsWithTheScene) {
-    std::vector<engine::SoundController> playing = audio.Playing();
+    std::vector<engine::SoundController> playing = audio->Playing();
     const auto music = std::find_if(playing.begin(), playing.end(),
                                     [](const auto& c) { return c.group() == "BGM"; });
     ASSERT_NE(music, playing.end());
@@ -167,7 +108,7 @@ TEST_F(BoardScreensSceneTest, BoardMusicPlaysFromTheStartAndStopsWithTheScene) {
     engine.scenes().Register("Empty", [](engine::Scene&) {});
     engine.LoadScene("Empty");
     engine.StepFrames(clock, 2);
-    for (const engine::SoundController& c : audio.Playing()) {
+    for (const engine::SoundController& c : audio->Playing()) {
         EXPECT_NE(c.group(), "BGM") << c.name();
     }
 }
@@ -239,6 +180,16 @@ TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTit
     ASSERT_FALSE(popup->images.empty());
     EXPECT_EQ(popup->images[0]->sprite.atlas + "/" + popup->images[0]->sprite.name,
               "Titles/foodieking");
+    // The body ends "... earned the title of": the title's name reads on under it, above the
+    // title's picture, and the moment is celebrated.
+    const engine::Rect body = popup->labels[1]->rect().screenRect();
+    const engine::Rect name = popup->labels[0]->rect().screenRect();
+    const engine::Rect picture = popup->images[0]->rect().screenRect();
+    EXPECT_GE(name.y, body.y + body.h) << "the title's name comes after the sentence it ends";
+    EXPECT_LE(name.y + name.h, picture.y) << "and before the title's picture";
+    const engine::Transform* burst = popup->transform().Find("Celebration");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_NE(burst->gameObject().GetComponent<Celebration>(), nullptr);
 }
 
 TEST_F(BoardScreensSceneTest,
@@ -289,6 +240,9 @@ TEST_F(BoardScreensSceneTest,
     ASSERT_FALSE(grand->images.empty());
     EXPECT_EQ(grand->images[0]->sprite.atlas + "/" + grand->images[0]->sprite.name,
               "Titles/crazyrich");
+    const engine::Transform* burst = grand->transform().Find("Celebration");
+    ASSERT_NE(burst, nullptr) << "the draw's entry is celebrated";
+    EXPECT_NE(burst->gameObject().GetComponent<Celebration>(), nullptr);
     // The popup's button pressed as a driven player presses it, through the input queue.
     engine::driver::Driver driver(
         {engine, clock, platform.input, platform.ui, &platform.popups, &events, nullptr});
@@ -373,7 +327,7 @@ TEST_F(BoardScreensSceneTest, TheTokensNamePlateIsHiddenWhileAPopupShows) {
     // name is part of the board drawn before it).
     const auto plateShown = [&] {
         engine::DrawList list;
-        renderer.Render(list, fonts_);
+        renderer.Render(list, fonts());
         bool afterToken = false;
         for (const engine::DrawList::Command& c : list.commands()) {
             if (c.kind == engine::DrawList::Kind::Image &&
@@ -421,7 +375,7 @@ TEST_F(BoardScreensSceneTest, FarSideTileNamesAreSetLargeEnoughToRead) {
         return false;
     };
     engine::DrawList list;
-    view->GetComponent<BoardRenderer>()->Render(list, fonts_);
+    view->GetComponent<BoardRenderer>()->Render(list, fonts());
     int farLines = 0;
     for (const engine::DrawText& text : list.texts()) {
         // A line of a far tile's name that no other tile's name holds.
@@ -434,45 +388,149 @@ TEST_F(BoardScreensSceneTest, FarSideTileNamesAreSetLargeEnoughToRead) {
     EXPECT_GE(farLines, 8) << "the far side's names are drawn";
 }
 
-// The board's first view keeps the names of the far side, set on plates above their tiles,
-// clear of the two buttons in the board's top corners.
-TEST_F(BoardScreensSceneTest, TheFirstViewsFarSideNamePlatesStayClearOfTheHudsButtons) {
+// Every name the board shows is whole, legible and clear of the HUD's controls (the bars, the
+// corner buttons, the roll button and the countdown tab above it) at every pose the follow
+// camera takes on each board: over each tile and halfway to the next, the first view (the
+// token on the start) among them. A tile whose middle shows outside the controls has its name
+// drawn.
+TEST_F(BoardScreensSceneTest, TileNamesStayWholeAndClearOfTheHudAtEveryPoseOfTheFollowCamera) {
     ASSERT_NE(Record(), nullptr) << "the scene started no game";
     engine.Advance(clock, 1.0);
-    engine::GameObject* view = engine.activeScene()->Find("Board View");
-    ASSERT_NE(view, nullptr);
-    std::vector<engine::Rect> buttons;
-    for (const char* name : {"News", "Tutorial"}) {
-        const auto found = engine.activeScene()->FindAll(name);
+    engine::Scene& scene = *engine.activeScene();
+    engine::GameObject* view = scene.Find("Board View");
+    engine::GameObject* cameraObject = scene.Find("Main Camera");
+    engine::GameObject* anchor = scene.Find("Token Cam");
+    ASSERT_TRUE(view != nullptr && cameraObject != nullptr && anchor != nullptr);
+    MovingCamera& moving = *cameraObject->GetComponent<MovingCamera>();
+    // The countdown shows whenever the rolls are below their most.
+    for (engine::GameObject* tab : scene.FindAll("Dice CD Tab")) {
+        tab->SetActive(true);
+    }
+    for (engine::views::View* v : engine::views::AllViews(engine)) {
+        if (v->visible()) {
+            v->Hide(false);
+        }
+    }
+    engine.StepFrames(clock, 2);
+    std::vector<std::pair<std::string, engine::Rect>> hud;
+    for (const char* name :
+         {"Top Bar", "Bottom Bar", "News", "Tutorial", "Roll Dice", "Dice CD Tab"}) {
+        const auto found = scene.FindAll(name);
         ASSERT_FALSE(found.empty()) << name;
         const auto* rect = found.front()->GetComponent<engine::ui::RectTransform>();
         ASSERT_NE(rect, nullptr) << name;
-        buttons.push_back(rect->screenRect());
+        ASSERT_TRUE(found.front()->activeInHierarchy()) << name;
+        hud.emplace_back(name, rect->screenRect());
     }
-    engine::DrawList list;
-    view->GetComponent<BoardRenderer>()->Render(list, fonts_);
+    const auto under = [&hud](float left, float top, float right, float bottom) -> std::string {
+        for (const auto& [name, b] : hud) {
+            if (left < b.x + b.w && b.x < right && top < b.y + b.h && b.y < bottom) {
+                return name;
+            }
+        }
+        return "";
+    };
     // A plate reaches a few pixels around its lines.
     constexpr float PLATE_PADDING = 4;
-    int checked = 0;
-    for (const engine::DrawText& text : list.texts()) {
-        const float w = fonts_.MeasureWidth(text.utf8, text.size, text.style);
-        const float top = text.y - fonts_.Ascent(text.size) - PLATE_PADDING;
-        const float bottom =
-            text.y - fonts_.Ascent(text.size) + fonts_.LineHeight(text.size) + PLATE_PADDING;
-        const float left = text.x - PLATE_PADDING;
-        const float right = text.x + w + PLATE_PADDING;
-        if (right < 0 || left > 540 || bottom < 0 || top > 960) {
-            continue;
+    const BoardRenderer& renderer = *view->GetComponent<BoardRenderer>();
+    int poses = 0;
+    for (const BoardInfo& info : BOARDS) {
+        const std::string slug(info.slug);
+        SCOPED_TRACE(slug);
+        GameBoards::Get().GoToNewBoard(slug, false);
+        engine.Advance(clock, 2.0);
+        for (engine::views::Popup* p : platform.popups.VisiblePopups()) {
+            p->Hide(false);
         }
-        ++checked;
-        for (const engine::Rect& b : buttons) {
-            const bool overlaps =
-                left < b.x + b.w && b.x < right && top < b.y + b.h && b.y < bottom;
-            EXPECT_FALSE(overlaps) << "\"" << text.utf8 << "\" at y " << top << ".." << bottom
-                                   << " under the button at y " << b.y << ".." << b.y + b.h;
+        const std::vector<Tile*>& tiles = GameBoards::Get().GetBoardBySlug(slug)->BoardTileList();
+        const int count = static_cast<int>(tiles.size());
+        ASSERT_GE(count, 4);
+        PlayerToken& token = GameBoards::Get().playerctl()->Token();
+        // The camera follows the anchor as it does along a walk.
+        moving.DisableCameraTouchInput();
+        moving.isFollowingTokenCamPos = true;
+        for (int step = 0; step < 2 * count; ++step) {
+            const int i = step / 2;
+            const engine::Vec3 from = BoardRenderer::TileCentre(i, count);
+            const engine::Vec3 to = BoardRenderer::TileCentre((i + 1) % count, count);
+            const float t = step % 2 == 0 ? 0.0f : 0.5f;
+            token.transform().SetPosition(from + (to - from) * t);
+            engine.StepFrames(clock, 1);
+            cameraObject->transform().SetLocalEulerAngles(anchor->transform().localEulerAngles());
+            engine.StepFrames(clock, 1);
+            ++poses;
+            const std::string pose = slug + " tile " + std::to_string(i) + (t > 0 ? "+" : "");
+            engine::DrawList list;
+            renderer.Render(list, fonts());
+            // The lines drawn of tile names, and the words they show.
+            std::vector<std::string> words;
+            for (const engine::DrawText& text : list.texts()) {
+                const bool ofAName = std::any_of(tiles.begin(), tiles.end(), [&](const Tile* tl) {
+                    return tl->tileData.name.find(text.utf8) != std::string::npos ||
+                           text.utf8.ends_with("...");
+                });
+                if (!ofAName) {
+                    continue;
+                }
+                const float w = fonts().MeasureWidth(text.utf8, text.size, text.style);
+                const float top = text.y - fonts().Ascent(text.size) - PLATE_PADDING;
+                const float bottom = text.y - fonts().Ascent(text.size) +
+                                     fonts().LineHeight(text.size) + PLATE_PADDING;
+                const float left = text.x - PLATE_PADDING;
+                const float right = text.x + w + PLATE_PADDING;
+                if (right < 0 || left > 540 || bottom < 0 || top > 960) {
+                    continue;
+                }
+                EXPECT_FALSE(text.utf8.ends_with("...")) << pose << ": \"" << text.utf8 << "\" cut";
+                EXPECT_TRUE(text.x >= 0 && text.x + w <= 540)
+                    << pose << ": \"" << text.utf8 << "\" runs off the screen at x " << text.x;
+                const std::string control = under(left, top, right, bottom);
+                EXPECT_EQ(control, "") << pose << ": \"" << text.utf8 << "\" at y " << top << ".."
+                                       << bottom << ", x " << left << ".." << right;
+                if (text.size < 8.5f) {
+                    continue;  // too small to read: names no tile
+                }
+                std::istringstream in(text.utf8);
+                for (std::string word; in >> word;) {
+                    words.push_back(word);
+                }
+            }
+            const engine::PerspectiveCamera camera =
+                cameraObject->GetComponent<TouchCameraController>()->Camera();
+            // A tile shows when its middle shows clear of the HUD, and so do the points 0.3 of
+            // its depth either way (towards and away from the board's middle) and 0.2 either
+            // way along its side.
+            const auto shows = [&](engine::Vec3 at) {
+                const auto p = camera.Project(at);
+                return p && p->screen.x >= 0 && p->screen.x <= 540 && p->screen.y >= 0 &&
+                       p->screen.y <= 960 &&
+                       under(p->screen.x, p->screen.y, p->screen.x + 1, p->screen.y + 1).empty();
+            };
+            for (int k = 0; k < count; ++k) {
+                const engine::Vec3 middle = BoardRenderer::TileCentre(k, count);
+                const Tile& tile = *tiles[static_cast<std::size_t>(k)];
+                // The ring's sides in order: the near row, the left column, the far row, the
+                // right column; a corner counts with the side it begins.
+                const int side = k / (count / 4) % 4;
+                const engine::Vec3 inwards[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+                const engine::Vec3 across = inwards[side] * (0.3f * QuorvaleBoard::TILE_HEIGHT);
+                const engine::Vec3 along = engine::Vec3{inwards[side].z, 0, inwards[side].x} * 0.2f;
+                if (tile.tileData.name.empty() || !shows(middle) || !shows(middle + across) ||
+                    !shows(middle - across) || !shows(middle + along) || !shows(middle - along)) {
+                    continue;
+                }
+                const auto centre = camera.Project(middle);
+                std::istringstream in(tile.tileData.name);
+                for (std::string word; in >> word;) {
+                    EXPECT_NE(std::find(words.begin(), words.end(), word), words.end())
+                        << pose << ": \"" << tile.tileData.name
+                        << "\" shows but is not named; its middle is at " << centre->screen.x
+                        << ", " << centre->screen.y;
+                }
+            }
         }
     }
-    EXPECT_GE(checked, 20) << "the board's names are drawn";
+    EXPECT_GE(poses, 2 * (36 + 4 * 16));
 }
 
 // A rent banner and its coins are the board's: a page opened over the board (the goods page a
@@ -563,7 +621,8 @@ TEST_F(BoardScreensSceneTest, AClaimedZoneRewardOpensTheRewardsListAndItsEntryOp
     EXPECT_EQ(entry.rwdNameDisplay->text(), "Free Kaya Toast");
     EXPECT_EQ(entry.rewardTagLabel->text(), "Flavour District");
     EXPECT_EQ(entry.useStatusLabel->text(), "Use");
-    EXPECT_EQ(entry.expiryDateDisplay->text(), "Valid til June 2021");
+    // A zone prize has no end date: no date is shown for it (none has passed).
+    EXPECT_EQ(entry.expiryDateDisplay->text(), "No expiry date");
     EXPECT_EQ(entry.rwdImage->sprite.atlas, RewardItem::ZONE_ATLAS_NAME);
     EXPECT_EQ(entry.rwdImage->sprite.name, "rwd_qrvflavourzoneprize");
 
@@ -822,6 +881,45 @@ TEST_F(BoardScreensSceneTest, ASwipeUsesOnlyTheRewardOfThePanelThatOpenedIt) {
     EXPECT_EQ(panel2.btn_useReward->label->text(), "USED");
     ASSERT_EQ(reports.sent.size(), 1u) << "one claim";
     EXPECT_EQ(reports.sent[0].first, Enumerations::CustomEventEnum::REWARD_CLAIMED);
+}
+
+// A single reward's panel leads to the rewards list over the level-3 screen; going back
+// returns to the reward.
+TEST_F(BoardScreensSceneTest, AUsePanelsMyRewardsOpensTheListAndBackReturnsToTheReward) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    struct Case {
+        const char* key;
+        const char* mechanic;
+    };
+    for (const Case& c : {Case{"F2_L3R", "UNIQUE"}, Case{"F2_L3R", "SWIPE"}}) {
+        SCOPED_TRACE(c.mechanic);
+        Reward reward = ContentReward(c.key, "CODE-1");
+        reward.mechanic = c.mechanic;
+        RewardUseUIController* panel =
+            OpenFromTheList(engine, clock, Record()->inventory(), reward);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->viewRewardsButton);
+        EXPECT_EQ(NavigationManager::instance->StackNames().back(), "L3 Content");
+
+        panel->viewRewardsButton->Press();
+        engine.Advance(clock, 0.5);
+        const std::vector<std::string> stack = NavigationManager::instance->StackNames();
+        EXPECT_EQ(stack.back(), NavigationManager::REWARDS_VIEW);
+        EXPECT_EQ(std::count(stack.begin(), stack.end(), NavigationManager::REWARDS_VIEW), 1)
+            << "the list is on the stack once";
+        engine::views::View* list = engine::views::FindView(
+            engine, NavigationManager::NAV_VIEW_GROUP, NavigationManager::REWARDS_VIEW);
+        EXPECT_TRUE(list->visible());
+
+        NavigationManager::instance->GoToPreviousScreen();
+        engine.Advance(clock, 0.5);
+        EXPECT_EQ(NavigationManager::instance->StackNames().back(), "L3 Content");
+        EXPECT_TRUE(panel->gameObject().activeInHierarchy());
+        while (!NavigationManager::instance->StackNames().empty()) {
+            NavigationManager::instance->GoToPreviousScreen();
+        }
+        engine.Advance(clock, 0.5);
+    }
 }
 
 // A bonus reward is credited at once, with the banner only when it carries money.

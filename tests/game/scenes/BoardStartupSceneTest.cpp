@@ -36,6 +36,7 @@
 #include "server/Settings.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
+#include "tests/game/support/BoardSceneFixture.h"
 #include "tests/game/support/GameFixture.h"
 
 namespace {
@@ -44,41 +45,30 @@ constexpr const char* DEVICE_ID = "device-returning";
 constexpr int MAX_START_FRAMES = 60;
 
 // One run of the game on the shared backend and data folder: its own engine, UI, client and
-// board scene, as one process start would have. The UI platform outlives the engine, so the
-// scene's last frame still runs the platform's systems. `beforeBoard` runs with the client
-// before the board's scene loads, as an earlier scene of the run would.
-class GameRun {
+// board scene, as one process start would have. `beforeBoard` runs with the client before the
+// board's scene loads, as an earlier scene of the run would.
+class GameRun : public gametest::BoardSceneRun {
 public:
     // `endpoint`, when given, stands between the client and the backend (to fail calls).
     GameRun(BackendComms::EmbeddedBackend& backend, const std::filesystem::path& deviceFolder,
             const std::function<void(GameRun&)>& beforeBoard = {},
             const std::function<BackendComms::ServiceEndpoint(BackendComms::ServiceEndpoint)>&
                 endpoint = {})
-        : platform(platformSlot_.emplace(engine, fonts_)), prefs(deviceFolder) {
+        : prefs(deviceFolder) {
         client = std::make_unique<BackendComms::BackendClient>(
             std::make_unique<BackendComms::InProcessBackendTransport>(
                 engine.dispatcher(), endpoint ? endpoint(backend.Endpoint()) : backend.Endpoint()),
             "QRV1");
-        settings.assetFolder = gametest::AssetRoot();
         settings.prefs = &prefs;
-        settings.front = &front;
-        settings.tileScreens = &tileScreens;
         settings.client = client.get();
         settings.deviceId = DEVICE_ID;
-        scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
+        RegisterBoardScene();
         if (beforeBoard) {
             beforeBoard(*this);
         }
-        engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
+        LoadBoardScene();
     }
-    ~GameRun() {
-        if (engine::Scene* scene = engine.activeScene()) {
-            for (const auto& root : scene->roots()) {
-                root->SetActive(false);
-            }
-        }
-        Frame();
-    }
+    ~GameRun() { CloseBoardScene(true); }
 
     // One frame once every answer asked for so far is waiting, as the driver runs them.
     void Frame() {
@@ -119,19 +109,8 @@ public:
         return names;
     }
 
-private:
-    testing_fonts::FixedFonts fonts_;
-    std::optional<engine::views::UiPlatform> platformSlot_;
-
-public:
-    engine::ManualClock clock;
-    engine::Engine engine{clock};
-    engine::views::UiPlatform& platform;
     engine::PreferenceStore prefs;
     std::unique_ptr<BackendComms::BackendClient> client;
-    ScreensFrontEnd front;
-    TileJourneyScreens tileScreens;
-    scenes::BoardSceneSettings settings;
     GameStateSnapshot snapshot;
 };
 

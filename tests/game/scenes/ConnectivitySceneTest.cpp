@@ -29,6 +29,7 @@
 #include "server/store/SqliteStore.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
+#include "tests/game/support/BoardSceneFixture.h"
 #include "tests/game/support/GameFixture.h"
 
 namespace {
@@ -58,23 +59,17 @@ private:
     std::thread thread_;
 };
 
-class ConnectivitySceneTest : public ::testing::Test {
+class ConnectivitySceneTest : public ::testing::Test, public gametest::BoardSceneRun {
 protected:
     ConnectivitySceneTest()
         : store_(StoreOptions(folder.path())),
           service_(store_, ServiceSettings()),
-          platform(platformSlot_.emplace(engine, fonts_)),
           prefs(folder.path()) {
         engine::Log::SetStderrEnabled(false);
         gametest::InstallShippedSeal();
     }
     ~ConnectivitySceneTest() override {
-        if (engine::Scene* scene = engine.activeScene()) {
-            for (const auto& root : scene->roots()) {
-                root->SetActive(false);
-            }
-        }
-        engine.StepFrames(clock, 1);
+        CloseBoardScene();
         engine::Log::SetStderrEnabled(true);
     }
     static server::store::SqliteOptions StoreOptions(const std::filesystem::path& folder) {
@@ -99,15 +94,11 @@ protected:
         client = std::make_unique<BackendComms::BackendClient>(
             std::make_unique<BackendComms::HttpBackendTransport>(engine.dispatcher(), Url()),
             "QRV1");
-        settings.assetFolder = gametest::AssetRoot();
         settings.prefs = &prefs;
-        settings.front = &screens;
-        settings.tileScreens = &tileScreens;
         settings.client = client.get();
         settings.deviceId = "device-networked";
         settings.probeUrl = Url() + "/Client/GetTime";
-        scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
-        engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
+        LoadBoardScene();
     }
     // One frame of `step` once every answer asked for so far is in, as a driven run has them.
     void Frame(double step = 1.0 / 60.0) {
@@ -161,17 +152,8 @@ protected:
     server::Service service_;
     int port_ = 0;
     std::optional<Front> front_;
-
-    testing_fonts::FixedFonts fonts_;
-    std::optional<engine::views::UiPlatform> platformSlot_;
-    engine::ManualClock clock;
-    engine::Engine engine{clock};
-    engine::views::UiPlatform& platform;
     engine::PreferenceStore prefs;
     std::unique_ptr<BackendComms::BackendClient> client;
-    ScreensFrontEnd screens;
-    TileJourneyScreens tileScreens;
-    scenes::BoardSceneSettings settings;
 };
 
 TEST_F(ConnectivitySceneTest, PopupOpensWhenTheServiceStopsAndClosesWhenItReturns) {

@@ -56,42 +56,18 @@
 #include "game/tile_events/PopupNames.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
+#include "tests/game/support/BoardSceneFixture.h"
 #include "tests/game/support/GameFixture.h"
 
 namespace {
-
-// The player events the game sends.
-class RecordingReports final : public GameReports {
-public:
-    std::vector<std::pair<Enumerations::CustomEventEnum, EventData>> sent;
-    void TrackCustomEvent(Enumerations::CustomEventEnum, const EventData&) override {}
-    void TrackCustomPFEvent(Enumerations::CustomEventEnum ev, const EventData& data) override {
-        sent.emplace_back(ev, data);
-    }
-};
 
 using Kind = UIDashboardTile::Kind;
 using Look = UIDashboardTile::Look;
 using Enumerations::NavHeaderType;
 
-class DashboardSceneTest : public ::testing::Test {
+class DashboardSceneTest : public gametest::OfflineBoardSceneTest {
 protected:
-    DashboardSceneTest() : platform(platformSlot_.emplace(engine, fonts_)) {
-        engine::Log::SetStderrEnabled(false);
-        gametest::InstallShippedSeal();
-        settings.assetFolder = gametest::AssetRoot();
-        settings.prefs = &prefs;
-        settings.cloudSave = &cloud;
-        settings.front = &front;
-        settings.tileScreens = &tileScreens;
-        settings.urlOpener = &urlOpener;
-        settings.clipboard = &clipboard;
-        settings.reports = &reports;
-        scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
-        engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
-        for (int i = 0; i < 600 && Record() == nullptr; ++i) {
-            engine.StepFrames(clock, 1);
-        }
+    DashboardSceneTest() {
         engine.Advance(clock, 1.0);
         // A new player's token choice and tutorial are not what these tests look at.
         while (!Nav().StackNames().empty()) {
@@ -99,20 +75,7 @@ protected:
         }
         engine.Advance(clock, 1.0);
     }
-    ~DashboardSceneTest() override {
-        if (engine::Scene* scene = engine.activeScene()) {
-            for (const auto& root : scene->roots()) {
-                root->SetActive(false);
-            }
-        }
-        engine.StepFrames(clock, 1);
-        engine::Log::SetStderrEnabled(true);
-    }
 
-    static PlayerData* Record() {
-        GameManager* manager = GameManager::instance.Get();
-        return manager != nullptr ? manager->currentPD.get() : nullptr;
-    }
     static NavigationManager& Nav() { return *NavigationManager::instance.Get(); }
     DashboardViewController& Dashboard() { return *front.dashboard.Get(); }
     static const GameVariables& Vars() { return GameBoards::Vars(); }
@@ -150,25 +113,6 @@ protected:
         inv.Decrement(Enumerations::ResourceType::MONEY, inv.moneyBalance());
         inv.Increment(Enumerations::ResourceType::MONEY, money);
     }
-
-    engine::ScopedLogCapture log;
-    testing_fonts::FixedFonts fonts_;
-    std::optional<engine::views::UiPlatform> platformSlot_;
-    gametest::TempFolder folder;
-    engine::ManualClock clock;
-    engine::AudioSystem audio{
-        clock, engine::SoundBank::FromFile(gametest::AssetRoot() / "sounds" / "bank.json")};
-    engine::Engine engine{clock};
-    engine::views::UiPlatform& platform;
-    engine::PreferenceStore prefs{folder.path()};
-    BackendComms::RecordingCloudSave cloud;
-    ScreensFrontEnd front;
-    TileJourneyScreens tileScreens;
-    engine::driver::EventLog events;
-    engine::RecordingUrlOpener urlOpener{&events};
-    engine::MemoryClipboard clipboard{&events};
-    RecordingReports reports;
-    scenes::BoardSceneSettings settings;
 };
 
 // The sprite names an atlas of the shipped art holds.

@@ -46,15 +46,16 @@
 #include "server/Settings.h"
 #include "tests/engine/ui/FixedFonts.h"
 #include "tests/game/support/AssetText.h"
+#include "tests/game/support/BoardSceneFixture.h"
 #include "tests/game/support/GameFixture.h"
 
 namespace {
 
 using Enumerations::ResourceType;
 
-class StoreSceneTest : public ::testing::Test {
+class StoreSceneTest : public ::testing::Test, public gametest::BoardSceneRun {
 protected:
-    StoreSceneTest() : platform(platformSlot_.emplace(engine, fonts_)) {
+    StoreSceneTest() {
         engine::Log::SetStderrEnabled(false);
         gametest::InstallShippedSeal();
         server::Settings serverSettings;
@@ -79,26 +80,18 @@ protected:
                     return inner(op, body, ticket);
                 }),
             "QRV1");
-        settings.assetFolder = gametest::AssetRoot();
         settings.prefs = &*prefs;
-        settings.front = &front;
-        settings.tileScreens = &tileScreens;
         settings.client = client.get();
         settings.deviceId = "device-store";
-        scenes::RegisterBoardScreensScene(engine.scenes(), platform.popups, settings);
+        RegisterBoardScene();
         GameStartupHandler::FirstChoiceMade(&*prefs);
-        engine.LoadSceneNow(scenes::BOARD_SCENE_NAME);
+        LoadBoardScene();
         for (int i = 0; i < 120 && !Ready(); ++i) {
             Frame();
         }
     }
     ~StoreSceneTest() override {
-        if (engine::Scene* scene = engine.activeScene()) {
-            for (const auto& root : scene->roots()) {
-                root->SetActive(false);
-            }
-        }
-        Frame();
+        CloseBoardScene(true);
         engine::Log::SetStderrEnabled(true);
     }
 
@@ -162,19 +155,11 @@ protected:
     }
 
     engine::ScopedLogCapture log;
-    testing_fonts::FixedFonts fonts_;
-    std::optional<engine::views::UiPlatform> platformSlot_;
     gametest::TempFolder folder;
-    engine::ManualClock clock;
-    engine::Engine engine{clock};
-    engine::views::UiPlatform& platform;
     std::unique_ptr<BackendComms::EmbeddedBackend> backend;
     std::optional<engine::PreferenceStore> prefs;
     std::atomic<bool> offline{false};
     std::unique_ptr<BackendComms::BackendClient> client;
-    ScreensFrontEnd front;
-    TileJourneyScreens tileScreens;
-    scenes::BoardSceneSettings settings;
 };
 
 TEST_F(StoreSceneTest, EachShowListsTheServersCatalogueWithPricesAndStock) {

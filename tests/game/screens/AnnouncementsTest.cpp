@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "game/screens/ClickableText.h"
 #include "game/screens/NavigationManager.h"
 #include "server/MediaLibrary.h"
+#include "tests/game/support/AssetText.h"
 #include "tests/game/support/ScreensFixture.h"
 
 namespace {
@@ -132,6 +135,39 @@ TEST_F(AnnouncementsTest, DeleteReadRemovesOnlyTheReadPostsOfTheVisibleTabInOrde
     EXPECT_FALSE(screen->UpdatePosts[4]);
 }
 
+// A tab whose posts are all gone says so instead of showing an empty page; the other tab,
+// which still has its posts, does not.
+TEST_F(AnnouncementsTest, ATabWithNoPostsLeftSaysSo) {
+    const auto emptyLine = [](engine::GameObject& tab) {
+        return &tab.transform().Find("Empty")->gameObject();
+    };
+    ASSERT_NE(screen->FeaturedContent->transform().Find("Empty"), nullptr);
+    ASSERT_NE(screen->UpdateContent->transform().Find("Empty"), nullptr);
+    EXPECT_FALSE(emptyLine(*screen->FeaturedContent)->activeSelf());
+    EXPECT_FALSE(emptyLine(*screen->UpdateContent)->activeSelf());
+
+    // The featured tab emptied by "Mark all read" and "Delete read".
+    ShowTabs(true, false);
+    Click(screen->MarkAllButton->gameObject());
+    Click(screen->DeleteAllReadButton->gameObject());
+    Frames(2);
+    EXPECT_TRUE(emptyLine(*screen->FeaturedContent)->activeInHierarchy());
+    EXPECT_FALSE(emptyLine(*screen->UpdateContent)->activeSelf());
+
+    // The update tab emptied one post at a time by each post's own button.
+    ShowTabs(false, true);
+    for (std::size_t i = screen->UpdatePosts.size(); i-- > 0;) {
+        EXPECT_FALSE(emptyLine(*screen->UpdateContent)->activeSelf()) << "posts left: " << i + 1;
+        Click(screen->UpdatePosts[i]->DeleteButton->gameObject());
+        Frames(2);
+    }
+    EXPECT_TRUE(emptyLine(*screen->UpdateContent)->activeInHierarchy());
+    const engine::ui::Text* line =
+        emptyLine(*screen->UpdateContent)->GetComponent<engine::ui::Text>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->text().empty());
+}
+
 // A featured title shares its card with the picture and the actions: it must be drawn whole,
 // in a few lines, inside the card and clear of the read switch and the delete button.
 TEST_F(AnnouncementsTest, EveryFeaturedTitleFitsItsCardBesideThePictureAndAboveTheActions) {
@@ -164,6 +200,41 @@ TEST_F(AnnouncementsTest, EveryFeaturedTitleFitsItsCardBesideThePictureAndAboveT
         EXPECT_FALSE(overlaps(box, actions)) << "the title runs into the actions";
         EXPECT_FALSE(overlaps(box, picture)) << "the title runs over the picture";
         EXPECT_GE(box.w, card.w / 2) << "the title is squeezed";
+    }
+}
+
+// A featured post's picture shows the place its title speaks of: the content record (tile,
+// partner or zone tile) that draws that picture has its name or brand in the title.
+TEST_F(AnnouncementsTest, EveryFeaturedPictureShowsAPlaceItsTitleNames) {
+    const nlohmann::json content =
+        nlohmann::json::parse(gametest::ReadAsset("content/gamedata.json"));
+    // The names and brands of every record that draws the sprite `name`.
+    const auto placesDrawing = [&content](const std::string& name) {
+        std::vector<std::string> places;
+        for (const auto& [_, list] : content.items()) {
+            for (const nlohmann::json& record : list) {
+                bool draws = false;
+                for (const auto& [key, value] : record.items()) {
+                    draws = draws || (value.is_string() && value.get<std::string>() == name);
+                }
+                for (const char* field : {"name", "brandName"}) {
+                    if (draws && record.contains(field)) {
+                        places.push_back(record[field].get<std::string>());
+                    }
+                }
+            }
+        }
+        return places;
+    };
+    ASSERT_EQ(screen->FeaturedPosts.size(), 5u);
+    for (const auto& post : screen->FeaturedPosts) {
+        SCOPED_TRACE(post->TitleText + " / " + post->picture.atlas + "/" + post->picture.name);
+        const std::vector<std::string> places = placesDrawing(post->picture.name);
+        ASSERT_FALSE(places.empty()) << "no record draws the picture";
+        const bool named = std::any_of(places.begin(), places.end(), [&](const std::string& p) {
+            return post->TitleText.find(p) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << "the title names none of: " << ::testing::PrintToString(places);
     }
 }
 
