@@ -343,7 +343,7 @@ Json ExecuteCloudScript(OperationContext& c) {
     const std::string succeededBody = playStream ? eventBody(true) : std::string();
     auto recordEvent = [&](store::Transaction& tx, bool succeeded) {
         if (playStream) {
-            tx.InsertEvent({0, c.playerId, "player_executed_cloudscript",
+            tx.RecordEvent({0, c.playerId, "player_executed_cloudscript",
                             succeeded ? succeededBody : eventBody(false), c.now});
         }
     };
@@ -389,7 +389,7 @@ Json ExecuteCloudScript(OperationContext& c) {
                 SessionInWrite(c, tx);
                 if (record) {
                     Json body = {{"FunctionName", name}, {"Reason", e.Reason()}};
-                    tx.InsertEvent({0, c.playerId, "server_function_refused", body.dump(), c.now});
+                    tx.RecordEvent({0, c.playerId, "server_function_refused", body.dump(), c.now});
                 }
                 recordEvent(tx, false);
             });

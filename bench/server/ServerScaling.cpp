@@ -250,7 +250,7 @@ double BareSaves(server::store::Store& store, const std::vector<std::string>& ti
                             player = tx.SessionPlayer(hashes[k], now);
                             static_cast<void>(tx.ReportedBalances(*player));
                             tx.SetReportedBalances(*player, {1000 + j, j % 50, 1}, now);
-                            tx.InsertEvent({0, *player, "player_executed_cloudscript",
+                            tx.RecordEvent({0, *player, "player_executed_cloudscript",
                                             R"({"FunctionName":"SendToServerPlayerInventory"})",
                                             now});
                         }

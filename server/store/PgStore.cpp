@@ -573,6 +573,11 @@ public:
         return r.Int(0, 0);
     }
 
+    void RecordEvent(const PlayerEvent& event) override {
+        Defer("INSERT INTO player_events (player_id, name, body, time) VALUES ($1, $2, $3, $4)",
+              Params().Add(event.playerId).Add(event.name).Add(event.bodyJson).Add(event.time));
+    }
+
     std::vector<PlayerEvent> Events(std::int64_t limit) override {
         auto r = Query(
             "SELECT id, player_id, name, body, time FROM player_events ORDER BY id DESC LIMIT $1",
