@@ -11,6 +11,7 @@
 // refusal is counted (the event "server_function_refused", `admin events`).
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <unordered_map>
 
 #include "common/api/ServerFunctionCalls.h"
@@ -319,55 +320,115 @@ const std::unordered_map<std::string, Function>& Functions() {
 
 }  // namespace
 
-Json ExecuteCloudScript(OperationContext& c) {
-    using Call = api::ExecuteCloudScript;
-    std::string name = RequiredText(c.request, Call::Request::FUNCTION_NAME, MAX_CODE);
-    bool playStream = OptionalBool(c.request, Call::Request::GENERATE_PLAY_STREAM_EVENT);
+namespace {
+
+// What an ExecuteCloudScript request names, read before anything runs, and its answer as it is
+// built.
+struct ScriptCall {
+    std::string name;
+    bool playStream = false;
     Json argument = Json::object();
+    std::unordered_map<std::string, Function>::const_iterator function;
+    // The body of the play-stream event a function that succeeds records, made before the
+    // write, which runs in a batch after other writes.
+    std::string succeededBody;
+    Json answer;
+};
+
+std::string EventBody(const std::string& name, bool succeeded) {
+    return Json{{"FunctionName", name}, {"Succeeded", succeeded}}.dump();
+}
+
+ScriptCall ReadScriptCall(OperationContext& c) {
+    using Call = api::ExecuteCloudScript;
+    ScriptCall call;
+    call.name = RequiredText(c.request, Call::Request::FUNCTION_NAME, MAX_CODE);
+    call.playStream = OptionalBool(c.request, Call::Request::GENERATE_PLAY_STREAM_EVENT);
     auto found = c.request.find(Call::Request::FUNCTION_PARAMETER);
     if (found != c.request.end() && !found->is_null()) {
         if (!found->is_object()) {
             throw ApiError(errors::INVALID_PARAMS, "FunctionParameter must be an object");
         }
-        argument = *found;
+        call.argument = *found;
     }
-    Json answer = {{Call::Answer::FUNCTION_NAME, name},
+    call.answer = {{Call::Answer::FUNCTION_NAME, call.name},
                    {Call::Answer::REVISION, 1},
                    {Call::Answer::FUNCTION_RESULT, nullptr}};
-    auto function = Functions().find(name);
-    // The body of the play-stream event a function that succeeds records is written before
-    // the write, which runs in a batch after other writes.
-    auto eventBody = [&](bool succeeded) {
-        return Json{{"FunctionName", name}, {"Succeeded", succeeded}}.dump();
-    };
-    const std::string succeededBody = playStream ? eventBody(true) : std::string();
+    call.function = Functions().find(call.name);
+    if (call.playStream) {
+        call.succeededBody = EventBody(call.name, true);
+    }
+    return call;
+}
+
+// The function run in its write, when it succeeds: its result and its play-stream event.
+void RunSucceeding(OperationContext& c, ScriptCall& call, store::Transaction& tx) {
+    SessionInWrite(c, tx);
+    c.issuedSource.clear();
+    FunctionCall function{c, tx, call.argument};
+    call.answer[api::ExecuteCloudScript::Answer::FUNCTION_RESULT] = call.function->second(function);
+    if (call.playStream) {
+        tx.RecordEvent({0, c.playerId, "player_executed_cloudscript", call.succeededBody, c.now});
+    }
+}
+
+// Once the write of a function that succeeded committed.
+void CountSuccess(OperationContext& c, const ScriptCall& call) {
+    if (c.settings.metrics == nullptr) {
+        return;
+    }
+    if (!c.issuedSource.empty()) {
+        c.settings.metrics->CountRewardIssued(c.issuedSource);
+    }
+    if (call.function->second == Order) {
+        // A repeated order answers the reward it bought before and takes nothing.
+        c.settings.metrics->CountOrder(c.issuedSource.empty() ? "repeated" : "ok");
+    }
+}
+
+Json Finished(ScriptCall& call) {
+    using Call = api::ExecuteCloudScript;
+    call.answer[Call::Answer::LOGS] = Json::array();
+    call.answer[Call::Answer::EXECUTION_TIME_SECONDS] = 0;
+    return std::move(call.answer);
+}
+
+}  // namespace
+
+PreparedWrite PrepareExecuteCloudScript(OperationContext& c) {
+    auto call = std::make_shared<ScriptCall>(ReadScriptCall(c));
+    if (call->function == Functions().end()) {
+        throw ApiError(errors::CLOUD_SCRIPT_NOT_FOUND, "No function named " + call->name);
+    }
+    return {[&c, call](store::Transaction& tx) { RunSucceeding(c, *call, tx); },
+            [&c, call] {
+                CountSuccess(c, *call);
+                return Finished(*call);
+            }};
+}
+
+Json ExecuteCloudScript(OperationContext& c) {
+    using Call = api::ExecuteCloudScript;
+    ScriptCall call = ReadScriptCall(c);
+    const std::string& name = call.name;
+    const bool playStream = call.playStream;
+    auto function = call.function;
+    Json& answer = call.answer;
     auto recordEvent = [&](store::Transaction& tx, bool succeeded) {
         if (playStream) {
             tx.RecordEvent({0, c.playerId, "player_executed_cloudscript",
-                            succeeded ? succeededBody : eventBody(false), c.now});
+                            succeeded ? call.succeededBody : EventBody(name, false), c.now});
         }
     };
     try {
         if (function == Functions().end()) {
             throw ApiError(errors::CLOUD_SCRIPT_NOT_FOUND, "No function named " + name);
         }
-        c.store.Write([&](store::Transaction& tx) {
-            SessionInWrite(c, tx);
-            c.issuedSource.clear();
-            FunctionCall call{c, tx, argument};
-            answer[Call::Answer::FUNCTION_RESULT] = function->second(call);
-            recordEvent(tx, true);
-        });
-        if (c.settings.metrics != nullptr) {
-            if (!c.issuedSource.empty()) {
-                c.settings.metrics->CountRewardIssued(c.issuedSource);
-            }
-            if (function->second == Order) {
-                // A repeated order answers the reward it bought before and takes nothing.
-                c.settings.metrics->CountOrder(c.issuedSource.empty() ? "repeated" : "ok");
-            }
-        }
+        // A function that throws leaves nothing of its write, its result included.
+        c.store.Write([&](store::Transaction& tx) { RunSucceeding(c, call, tx); });
+        CountSuccess(c, call);
     } catch (const Refusal& e) {
+        answer[Call::Answer::FUNCTION_RESULT] = nullptr;
         if (c.settings.metrics != nullptr) {
             c.settings.metrics->CountRefusedClaim(e.Reason());
             if (function->second == Order) {
@@ -399,6 +460,7 @@ Json ExecuteCloudScript(OperationContext& c) {
         if (c.playerId.empty() && e.Kind().code == errors::NOT_AUTHENTICATED.code) {
             throw;
         }
+        answer[Call::Answer::FUNCTION_RESULT] = nullptr;
         if (c.settings.metrics != nullptr && function != Functions().end() &&
             function->second == Order) {
             c.settings.metrics->CountOrder(e.Kind().name);
@@ -413,9 +475,7 @@ Json ExecuteCloudScript(OperationContext& c) {
             });
         }
     }
-    answer[Call::Answer::LOGS] = Json::array();
-    answer[Call::Answer::EXECUTION_TIME_SECONDS] = 0;
-    return answer;
+    return Finished(call);
 }
 
 }  // namespace server

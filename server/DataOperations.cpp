@@ -1,5 +1,6 @@
 // Server time, title data, the player's user data, statistics and events.
 #include <climits>
+#include <memory>
 
 #include "server/Operations.h"
 #include "server/limits/Limits.h"
@@ -86,7 +87,7 @@ Json GetUserData(OperationContext& c) {
     return Json{{Call::Answer::DATA, data}, {Call::Answer::DATA_VERSION, version}};
 }
 
-Json UpdateUserData(OperationContext& c) {
+PreparedWrite PrepareUpdateUserData(OperationContext& c) {
     using Call = api::UpdateUserData;
     std::string permission = OptionalText(c.request, Call::Request::PERMISSION, 16);
     if (permission.empty()) {
@@ -97,7 +98,11 @@ Json UpdateUserData(OperationContext& c) {
     }
     // Made whole before the write: the group commit runs the writes of a batch one after
     // another, so what a write does not need to do inside it, it does outside.
-    std::vector<std::pair<std::string, std::optional<store::DataEntry>>> changes;
+    struct Changes {
+        std::vector<std::pair<std::string, std::optional<store::DataEntry>>> keys;
+        std::int64_t version = 0;
+    };
+    auto changes = std::make_shared<Changes>();
     auto data = c.request.find(Call::Request::DATA);
     if (data != c.request.end() && !data->is_null()) {
         if (!data->is_object()) {
@@ -108,7 +113,7 @@ Json UpdateUserData(OperationContext& c) {
                 throw ApiError(errors::INVALID_PARAMS, "Data holds an invalid key");
             }
             if (value.is_null()) {
-                changes.emplace_back(key, std::nullopt);  // a null value removes the key
+                changes->keys.emplace_back(key, std::nullopt);  // a null value removes the key
             } else if (value.is_string()) {
                 if (value.get_ref<const std::string&>().size() >
                     c.settings.limits.maxUserDataValueBytes) {
@@ -117,23 +122,22 @@ Json UpdateUserData(OperationContext& c) {
                                        std::to_string(c.settings.limits.maxUserDataValueBytes) +
                                        " bytes");
                 }
-                changes.emplace_back(key,
-                                     store::DataEntry{value.get<std::string>(), c.now, permission});
+                changes->keys.emplace_back(
+                    key, store::DataEntry{value.get<std::string>(), c.now, permission});
             } else {
                 throw ApiError(errors::INVALID_PARAMS, "Data values must be texts: " + key);
             }
         }
     }
     for (auto& key : KeyList(c.request, Call::Request::KEYS_TO_REMOVE, MAX_KEYS_PER_WRITE)) {
-        changes.emplace_back(std::move(key), std::nullopt);
+        changes->keys.emplace_back(std::move(key), std::nullopt);
     }
-    if (changes.size() > MAX_KEYS_PER_WRITE) {
+    if (changes->keys.size() > MAX_KEYS_PER_WRITE) {
         throw ApiError(errors::TOO_MANY_KEYS, "At most 10 keys may change in one request");
     }
-    std::int64_t version = 0;
-    c.store.Write([&](store::Transaction& tx) {
+    auto work = [&c, changes](store::Transaction& tx) {
         SessionInWrite(c, tx);
-        for (const auto& [key, value] : changes) {
+        for (const auto& [key, value] : changes->keys) {
             if (value) {
                 tx.SetUserData(c.playerId, key, *value);
             } else {
@@ -148,9 +152,16 @@ Json UpdateUserData(OperationContext& c) {
                            "A player keeps at most " +
                                std::to_string(c.settings.limits.maxUserDataKeys) + " keys");
         }
-        version = tx.BumpUserDataVersion(c.playerId);
-    });
-    return Json{{Call::Answer::DATA_VERSION, version}};
+        changes->version = tx.BumpUserDataVersion(c.playerId);
+    };
+    auto answer = [changes] { return Json{{Call::Answer::DATA_VERSION, changes->version}}; };
+    return {std::move(work), std::move(answer)};
+}
+
+Json UpdateUserData(OperationContext& c) {
+    PreparedWrite write = PrepareUpdateUserData(c);
+    c.store.Write(write.work);
+    return write.answer();
 }
 
 Json UpdatePlayerStatistics(OperationContext& c) {

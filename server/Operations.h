@@ -4,6 +4,7 @@
 // of the success envelope, or throws ApiError.
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -38,6 +39,16 @@ struct OperationContext {
 };
 
 using Operation = Json (*)(OperationContext&);
+
+// An operation whose only wait is its one write, in the parts that a caller which does not wait
+// for the write runs apart: `work` inside the write, then `answer` (the envelope's `data`) once
+// it committed. Preparing it checks the request and throws ApiError as the operation would;
+// the parts refer to the context, which must outlive them.
+struct PreparedWrite {
+    std::function<void(store::Transaction&)> work;
+    std::function<Json()> answer;
+};
+using Preparation = PreparedWrite (*)(OperationContext&);
 
 // Request fields. A missing optional text reads as empty; a present field of the wrong type,
 // or a text longer than `maxLength`, is refused with InvalidParams naming the field.
@@ -75,10 +86,14 @@ Json GetTime(OperationContext& c);
 Json GetTitleData(OperationContext& c);
 Json GetUserData(OperationContext& c);
 Json UpdateUserData(OperationContext& c);
+PreparedWrite PrepareUpdateUserData(OperationContext& c);
 Json UpdatePlayerStatistics(OperationContext& c);
 Json WritePlayerEvent(OperationContext& c);
 
 // Server functions (CloudFunctions.cpp).
 Json ExecuteCloudScript(OperationContext& c);
+// Its success: a function that refuses or fails takes this write back, and is then answered by
+// running the request as `ExecuteCloudScript`.
+PreparedWrite PrepareExecuteCloudScript(OperationContext& c);
 
 }  // namespace server

@@ -43,6 +43,9 @@ struct OperationEntry {
     Operation run;
     Access access;
     Cost cost = Cost::Plain;
+    // Set for the operations whose only wait is their write: `Service::Start` runs them
+    // without waiting for it.
+    Preparation prepare = nullptr;
 };
 
 const std::unordered_map<std::string, OperationEntry>& Operations() {
@@ -66,8 +69,10 @@ const std::unordered_map<std::string, OperationEntry>& Operations() {
         {api::GetTime::OPERATION, {GetTime, Access::Session}},
         {api::GetTitleData::OPERATION, {GetTitleData, Access::Session}},
         {api::GetUserData::OPERATION, {GetUserData, Access::Session}},
-        {api::UpdateUserData::OPERATION, {UpdateUserData, Access::SessionInWrite}},
-        {api::ExecuteCloudScript::OPERATION, {ExecuteCloudScript, Access::SessionInWrite}},
+        {api::UpdateUserData::OPERATION,
+         {UpdateUserData, Access::SessionInWrite, Cost::Plain, PrepareUpdateUserData}},
+        {api::ExecuteCloudScript::OPERATION,
+         {ExecuteCloudScript, Access::SessionInWrite, Cost::Plain, PrepareExecuteCloudScript}},
         {api::UpdatePlayerStatistics::OPERATION, {UpdatePlayerStatistics, Access::Session}},
         {api::WritePlayerEvent::OPERATION, {WritePlayerEvent, Access::Session}},
     };
@@ -254,6 +259,84 @@ Answer Service::Reachability() const {
     return {200, body.dump()};
 }
 
+namespace {
+
+Answer Success(Json data) {
+    Json envelope = {{api::Envelope::CODE, 200},
+                     {api::Envelope::STATUS, "OK"},
+                     {api::Envelope::DATA, std::move(data)}};
+    return {200, envelope.dump()};
+}
+
+}  // namespace
+
+// A request started without waiting for its write: what its parts refer to, kept until it is
+// answered.
+struct StartedCall {
+    StartedCall(Service::Impl& impl, Json parsed, const Request& request)
+        : operation(request.operation),
+          body(std::move(parsed)),
+          context{impl.store,
+                  impl.settings,
+                  impl.hasher,
+                  body,
+                  {},
+                  crypto::HashSecret(request.ticket),
+                  impl.settings.clock(),
+                  *impl.settings.counters,
+                  request.peer,
+                  {}} {}
+    std::string operation;
+    Json body;
+    OperationContext context;
+    PreparedWrite write;
+};
+
+bool Service::Start(const Request& request, std::function<void(Resume)> committed) {
+    if (!impl_->store.WritesWithoutWaiting() || request.ticket.empty() ||
+        request.body.size() > impl_->settings.limits.maxRequestBytes) {
+        return false;
+    }
+    auto entry = Operations().find(request.operation);
+    if (entry == Operations().end() || entry->second.prepare == nullptr) {
+        return false;
+    }
+    std::optional<Json> parsed = ReadJson(request.body, common::json::MAX_NESTING);
+    if (!parsed || !parsed->is_object()) {
+        return false;
+    }
+    auto call = std::make_shared<StartedCall>(*impl_, std::move(*parsed), request);
+    try {
+        call->write = entry->second.prepare(call->context);
+    } catch (const std::exception&) {
+        return false;  // refused before its write: answered the ordinary way, ticket first
+    }
+    impl_->store.WriteThen(
+        [call](store::Transaction& tx) { call->write.work(tx); },
+        [this, call, committed = std::move(committed)](std::exception_ptr error) {
+            committed([this, call, failed = static_cast<bool>(error)]() -> std::optional<Answer> {
+                if (failed) {
+                    return std::nullopt;
+                }
+                // As Dispatch answers an answer that cannot be written out.
+                try {
+                    return Success(call->write.answer());
+                } catch (const Json::exception&) {
+                    return ErrorAnswer(errors::INVALID_PARAMS.httpStatus,
+                                       errors::INVALID_PARAMS.name, errors::INVALID_PARAMS.code,
+                                       "A field has the wrong type");
+                } catch (const std::exception& e) {
+                    LogFailure(impl_->settings, call->operation, e.what());
+                    return ErrorAnswer(errors::INTERNAL_SERVER_ERROR.httpStatus,
+                                       errors::INTERNAL_SERVER_ERROR.name,
+                                       errors::INTERNAL_SERVER_ERROR.code,
+                                       "The server could not complete the request");
+                }
+            });
+        });
+    return true;
+}
+
 Answer Service::Handle(const Request& request) {
     Answer answer = Dispatch(request);
     // Refused sign-ins, registrations and resets, by the refusal's name: a rise of one reason
@@ -356,10 +439,7 @@ Answer Service::Dispatch(const Request& request) {
         if (auto refused = refusedTicket()) {
             return *refused;
         }
-        Json envelope = {{api::Envelope::CODE, 200},
-                         {api::Envelope::STATUS, "OK"},
-                         {api::Envelope::DATA, std::move(data)}};
-        return {200, envelope.dump()};
+        return Success(std::move(data));
     } catch (const ApiError& e) {
         if (e.Kind().code != errors::NOT_AUTHENTICATED.code) {
             if (auto refused = refusedTicket()) {

@@ -7,7 +7,9 @@
 // calls it from many threads; the in-process client of the game calls it directly.
 // The service does not own the store, which must outlive it.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,19 @@ public:
     Service& operator=(const Service&) = delete;
 
     Answer Handle(const Request& request);
+
+    // The answer of a request started by `Start`, once its write is done; none when the write
+    // failed. Call it where the answer is sent, not on the store's committing thread.
+    using Resume = std::function<std::optional<Answer>()>;
+    // For the operations whose only wait is their write (a save's UpdateUserData and
+    // ExecuteCloudScript), on a store that commits without holding its callers: checks and
+    // prepares the request on the calling thread, hands its write to the store and answers
+    // true at once. Once the write is done, `committed` is called on the store's committing
+    // thread (it must be quick) with the request's `Resume`. When that answers none, the
+    // failed write took nothing and the request is answered as `Handle` answers it, which
+    // gives its refusal or error. Answers false, having started nothing, for every other
+    // request, and for one refused before its write: `Handle` it.
+    bool Start(const Request& request, std::function<void(Resume)> committed);
 
     // The server's time without a session: what `GET /Client/GetTime` answers, so that a
     // client can tell whether the service is reachable before (or without) signing in. The

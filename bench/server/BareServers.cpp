@@ -61,9 +61,15 @@ namespace beast = boost::beast;
 namespace bhttp = beast::http;
 using tcp = asio::ip::tcp;
 
+using Answers = std::map<std::string, std::string>;
+
+// As long as the front's request ids ("%08x-%llx" of a random prefix and a count).
+constexpr const char* REQUEST_ID = "5eb63bbb-1f40a";
+
 class BeastConnection : public std::enable_shared_from_this<BeastConnection> {
 public:
-    explicit BeastConnection(tcp::socket socket) : stream_(std::move(socket)) {}
+    BeastConnection(tcp::socket socket, const Answers& answers)
+        : stream_(std::move(socket)), answers_(answers) {}
     void Read() {
         request_ = {};
         bhttp::async_read(stream_, buffer_, request_,
@@ -81,7 +87,13 @@ private:
         response_.version(11);
         response_.result(bhttp::status::ok);
         response_.set(bhttp::field::content_type, "application/json");
-        response_.body() = FIXED_BODY;
+        auto answer = answers_.find(std::string(request_.target()));
+        if (answer == answers_.end()) {
+            response_.body() = FIXED_BODY;
+        } else {
+            response_.set("X-Request-Id", REQUEST_ID);
+            response_.body() = answer->second;
+        }
         response_.keep_alive(request_.keep_alive());
         response_.prepare_payload();
         bhttp::async_write(stream_, response_,
@@ -92,6 +104,7 @@ private:
                            });
     }
     beast::tcp_stream stream_;
+    const Answers& answers_;
     beast::flat_buffer buffer_;
     bhttp::request<bhttp::string_body> request_;
     bhttp::response<bhttp::string_body> response_;
@@ -99,7 +112,7 @@ private:
 
 class BareBeast : public BareServer {
 public:
-    explicit BareBeast(std::size_t ioThreads) {
+    BareBeast(std::size_t ioThreads, Answers answers) : answers_(std::move(answers)) {
         if (ioThreads == 0) {
             ioThreads = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 4, 2, 8);
         }
@@ -139,11 +152,12 @@ private:
             }
             socket.set_option(tcp::no_delay(true), ec);
             auto owner = socket.get_executor();
-            auto connection = std::make_shared<BeastConnection>(std::move(socket));
+            auto connection = std::make_shared<BeastConnection>(std::move(socket), answers_);
             asio::post(owner, [connection] { connection->Read(); });
             Accept();
         });
     }
+    Answers answers_;
     std::vector<std::unique_ptr<asio::io_context>> contexts_;
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards_;
     std::unique_ptr<tcp::acceptor> acceptor_;
@@ -157,8 +171,8 @@ std::unique_ptr<BareServer> MakeBareHttplib(std::size_t threads) {
     return std::make_unique<BareHttplib>(threads);
 }
 
-std::unique_ptr<BareServer> MakeBareBeast(std::size_t ioThreads) {
-    return std::make_unique<BareBeast>(ioThreads);
+std::unique_ptr<BareServer> MakeBareBeast(std::size_t ioThreads, Answers answers) {
+    return std::make_unique<BareBeast>(ioThreads, std::move(answers));
 }
 
 }  // namespace bench

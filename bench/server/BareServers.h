@@ -4,7 +4,9 @@
 // threads, TCP_NODELAY, keep-alive). Serves on its own threads from `Start` to `Stop`.
 
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace bench {
 
@@ -18,7 +20,11 @@ public:
 
 // cpp-httplib with a pool of `threads` (0: as the earlier front, max(32, 2 x cores)).
 std::unique_ptr<BareServer> MakeBareHttplib(std::size_t threads);
-// Boost.Beast with `ioThreads` I/O threads answering on them (0: as the front's default).
-std::unique_ptr<BareServer> MakeBareBeast(std::size_t ioThreads);
+// Boost.Beast with `ioThreads` I/O threads answering on them (0: as the front's default). With
+// `answers`, a request for one of its paths is answered that body (what the service answered
+// it, byte for byte) with an X-Request-Id as long as the front's, so that the bare server
+// writes what the front writes; any other path the fixed body.
+std::unique_ptr<BareServer> MakeBareBeast(std::size_t ioThreads,
+                                          std::map<std::string, std::string> answers = {});
 
 }  // namespace bench

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -228,6 +229,32 @@ int main(int argc, char** argv) {
                c.Exchange(bench::PostRequest("ExecuteCloudScript", inventory.dump(), tickets[k])) ==
                    200;
     };
+    // What the service answers a save's two requests, for the bare server to answer alike.
+    std::map<std::string, std::string> saveAnswers;
+    {
+        int port = beast.Start();
+        bench::LoadConnection connection(port, std::chrono::seconds(10));
+        const std::string update = json{{"Data", {{"SaveData", record}}}}.dump();
+        const std::string inventory = json{
+            {"FunctionName", "SendToServerPlayerInventory"},
+            {"FunctionParameter", {{"quorvaleDollar", 1000}, {"diceRolls", 0}, {"rides", 1}}},
+            {"GeneratePlayStreamEvent",
+             true}}.dump();
+        std::string answer;
+        if (connection.Exchange(bench::PostRequest("UpdateUserData", update, tickets[0]),
+                                &answer) != 200) {
+            std::fprintf(stderr, "server_load: a save failed\n");
+            return 1;
+        }
+        saveAnswers["/Client/UpdateUserData"] = answer;
+        if (connection.Exchange(bench::PostRequest("ExecuteCloudScript", inventory, tickets[0]),
+                                &answer) != 200) {
+            std::fprintf(stderr, "server_load: a save failed\n");
+            return 1;
+        }
+        saveAnswers["/Client/ExecuteCloudScript"] = answer;
+        beast.Stop();
+    }
     const std::string fixed = bench::PostRequest("GetTime", "{}", "bare");
     auto bareRequest = [&](bench::LoadConnection& c, int, int) { return c.Exchange(fixed) == 200; };
 
@@ -288,15 +315,24 @@ int main(int argc, char** argv) {
         auto [beastBare, beastBareCpu] = measure(
             "bare Beast (requests)", [&] { return bareB->Start(); }, [&] { bareB->Stop(); },
             bareRequest, 2 * perConnection);
+        // The bare server answering a save's own two requests (the same bodies, headers and
+        // keep-alive) with the service's own answers: a save over it compares like with like.
+        auto bareS = bench::MakeBareBeast(ioThreads, saveAnswers);
+        auto [bareSaves, bareSaveCpu] = measure(
+            "bare Beast (save's requests)", [&] { return bareS->Start(); }, [&] { bareS->Stop(); },
+            save, perConnection);
         auto [beastSaves, beastSaveCpu] = measure(
             "Beast front (saves)", [&] { return beast.Start(); }, [&] { beast.Stop(); }, save,
             perConnection);
         std::printf(
-            "  Beast front: saves/s over bare requests/s %.3f (x2 requests: %.3f), over the "
-            "save's SQL %.3f; server CPU per save over a bare request %.2f (per request %.2f)\n",
+            "  Beast front: saves/s over the bare server's answered saves/s %.3f, over bare "
+            "requests/s %.3f (x2 requests: %.3f), over the save's SQL %.3f\n"
+            "  server CPU per save over the bare server's per save (its two requests) %.2f; per "
+            "request (half a save) over a bare GetTime request %.2f\n",
+            beastSaves.PerSecond() / bareSaves.PerSecond(),
             beastSaves.PerSecond() / beastBare.PerSecond(),
             2 * beastSaves.PerSecond() / beastBare.PerSecond(),
-            beastSaves.PerSecond() / rawSqlPerSecond, beastSaveCpu / beastBareCpu,
+            beastSaves.PerSecond() / rawSqlPerSecond, beastSaveCpu / bareSaveCpu,
             beastSaveCpu / (2 * beastBareCpu));
         if (old) {
             auto bareH = bench::MakeBareHttplib(threads);

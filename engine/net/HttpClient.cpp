@@ -14,6 +14,35 @@
 
 namespace engine {
 
+namespace {
+
+// Why a request got no answer, in words a person can read where it is shown ("Could not reach
+// the game service: ..."); the library's own names are one-word identifiers.
+std::string Describe(httplib::Error error) {
+    switch (error) {
+        case httplib::Error::Connection:
+        case httplib::Error::BindIPAddress:
+            return "no connection could be made";
+        case httplib::Error::ConnectionTimeout:
+            return "the connection took too long";
+        case httplib::Error::Read:
+            return "the connection broke while reading the answer";
+        case httplib::Error::Write:
+            return "the connection broke while sending the request";
+        case httplib::Error::SSLConnection:
+        case httplib::Error::SSLLoadingCerts:
+        case httplib::Error::SSLServerVerification:
+            return "no secure connection could be made";
+        case httplib::Error::Canceled:
+            return "the request was cancelled";
+        default:
+            break;
+    }
+    return "the request failed (" + httplib::to_string(error) + ")";
+}
+
+}  // namespace
+
 // One keep-alive connection and its watchdog. The library's time-outs apply to each read and
 // write, so a server sending a byte just inside each one would hold a request for ever; the
 // watchdog stops the socket once the whole request has run past its deadline.
@@ -100,7 +129,7 @@ struct HttpClient::Connection {
         } else if (timedOut) {
             response.error = "no complete answer within " + std::to_string(timeoutSeconds) + " s";
         } else if (!result) {
-            response.error = httplib::to_string(result.error());
+            response.error = Describe(result.error());
         } else {
             response.status = result->status;
             response.body = std::move(body);

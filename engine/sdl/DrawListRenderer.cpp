@@ -236,6 +236,26 @@ struct DrawListRenderer::TextureSource {
     SourceRows rows;
     std::uint32_t format = 0;
     SDL_Surface* surface = nullptr;  // over `rows`, made when a copy is first stretched
+    // Parts of the picture stretched to the sizes they were drawn at, by the part's x, y, w, h
+    // and the size: a card sliding or fading is stretched once, not every frame.
+    struct Stretched {
+        SDL_Surface* surface = nullptr;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<std::array<int, 6>, Stretched> stretched;
+
+    // Frees what it holds; returns the bytes its stretched parts took.
+    std::size_t Free() {
+        std::size_t bytes = 0;
+        for (auto& [key, part] : stretched) {
+            bytes += static_cast<std::size_t>(part.surface->h) * part.surface->pitch;
+            SDL_FreeSurface(part.surface);
+        }
+        stretched.clear();
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        return bytes;
+    }
 };
 
 DrawListRenderer::~DrawListRenderer() {
@@ -254,9 +274,8 @@ DrawListRenderer::~DrawListRenderer() {
         SDL_FreeSurface(entry.pixels);
     }
     for (auto& [texture, source] : sources_) {
-        SDL_FreeSurface(source->surface);
+        source->Free();
     }
-    SDL_FreeSurface(stretched_);
 }
 
 void DrawListRenderer::AddSource(SDL_Texture* texture, const void* pixels, int width, int height,
@@ -283,7 +302,7 @@ void DrawListRenderer::AddSource(SDL_Texture* texture, const void* pixels, int w
 
 void DrawListRenderer::DropTexture(SDL_Texture* texture) {
     if (const auto it = sources_.find(texture); it != sources_.end()) {
-        SDL_FreeSurface(it->second->surface);
+        stretchedBytes_ -= it->second->Free();
         sources_.erase(it);
     }
     SDL_DestroyTexture(texture);
@@ -390,6 +409,7 @@ void DrawListRenderer::DrawFrame(const DrawList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     EvictTexts();
+    EvictStretched();
     if (frame_ % HELD_SWEEP_FRAMES == 0) {
         SweepHeld();
     }
@@ -557,27 +577,28 @@ bool DrawListRenderer::CopyDirect(SDL_Texture* texture, const SDL_Rect* from, co
             return false;
         }
     }
-    if (stretched_ == nullptr || stretched_->format->format != source.format ||
-        stretched_->w < dst.w || stretched_->h < dst.h) {
-        const int w = std::max(dst.w, stretched_ != nullptr ? stretched_->w : 0);
-        const int h = std::max(dst.h, stretched_ != nullptr ? stretched_->h : 0);
-        SDL_FreeSurface(stretched_);
-        stretched_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, source.format);
-        if (stretched_ == nullptr) {
+    auto& cached = source.stretched[{part.x, part.y, part.w, part.h, dst.w, dst.h}];
+    if (cached.surface == nullptr) {
+        // The very stretch SDL makes of the part for this size.
+        cached.surface = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, source.format);
+        SDL_Rect sourceRect{part.x, part.y, part.w, part.h};
+        if (cached.surface == nullptr ||
+            SDL_SoftStretchLinear(source.surface, &sourceRect, cached.surface, nullptr) != 0) {
+            SDL_FreeSurface(cached.surface);
+            source.stretched.erase({part.x, part.y, part.w, part.h, dst.w, dst.h});
             return false;
         }
+        stretchedBytes_ += static_cast<std::size_t>(cached.surface->h) * cached.surface->pitch;
+        ++stats_.stretchesMade;
     }
-    SDL_Rect sourceRect{part.x, part.y, part.w, part.h};
-    SDL_Rect stretchedRect{0, 0, dst.w, dst.h};
-    if (SDL_SoftStretchLinear(source.surface, &sourceRect, stretched_, &stretchedRect) != 0) {
-        return false;
-    }
+    cached.lastFrame = frame_;
+    SDL_Surface* stretched = cached.surface;
     SDL_RenderFlush(renderer_);
     if (plain) {
-        return blitPlain(stretched_, stretchedRect);
+        return blitPlain(stretched, {0, 0, dst.w, dst.h});
     }
-    const SourceRows rows{static_cast<const std::uint32_t*>(stretched_->pixels), stretched_->w,
-                          stretched_->h, stretched_->pitch, source.rows.redLow};
+    const SourceRows rows{static_cast<const std::uint32_t*>(stretched->pixels), stretched->w,
+                          stretched->h, stretched->pitch, source.rows.redLow};
     BlendCopy(rows, {0, 0, dst.w, dst.h}, target, clip, dst.x, dst.y, modulation);
     return true;
 }
@@ -1040,6 +1061,25 @@ void DrawListRenderer::PopClip() {
                                                       : SDL_Rect{-10, -10, 1, 1};
         SDL_RenderSetClipRect(renderer_, &sdl);
     }
+}
+
+void DrawListRenderer::EvictStretched() {
+    if (stretchedBytes_ > STRETCH_CACHE_BYTES) {
+        // Whatever this frame did not draw goes.
+        for (auto& [texture, source] : sources_) {
+            for (auto it = source->stretched.begin(); it != source->stretched.end();) {
+                if (it->second.lastFrame < frame_) {
+                    stretchedBytes_ -=
+                        static_cast<std::size_t>(it->second.surface->h) * it->second.surface->pitch;
+                    SDL_FreeSurface(it->second.surface);
+                    it = source->stretched.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    stats_.stretchedBytes = stretchedBytes_;
 }
 
 void DrawListRenderer::EvictTexts() {

@@ -33,7 +33,8 @@
 // Over a direct surface without letterbox bars most of a frame is also written straight into
 // its pixels (SurfacePixels) instead of through SDL's software renderer: fills, blended fills,
 // and copies of sprites, corners and text, whether unscaled or scaled (scaled copies are
-// stretched by SDL's own linear stretch first). Each is placed, clipped and blended with the
+// stretched by SDL's own linear stretch first, and kept at the size drawn while they are drawn
+// so). Each is placed, clipped and blended with the
 // renderer's own rules and arithmetic, so the pixels are SDL's; what those rules do not cover
 // (a scaled copy cut by a clip rectangle, which SDL resamples; rotated and radial images)
 // still goes through SDL, in order. SetDirectWrites(false) draws everything through SDL.
@@ -66,6 +67,9 @@ class DrawListRenderer {
 public:
     // Past this many text textures the least recently drawn go.
     static constexpr std::size_t TEXT_CACHE_LIMIT = 384;
+    // Past this many bytes of stretched pictures (see the .cpp) those not drawn in the last
+    // frame go.
+    static constexpr std::size_t STRETCH_CACHE_BYTES = 24u << 20;
 
     struct Stats {
         std::size_t spriteTextures = 0;
@@ -74,9 +78,11 @@ public:
         std::uint64_t textMisses = 0;
         std::uint64_t heldUploads = 0;  // held pictures made again for a new revision
         std::uint64_t framesDrawn = 0;
-        std::uint64_t framesKept = 0;    // unchanged frames left as the surface showed them
-        std::uint64_t directCopies = 0;  // copies written into the direct surface
-        std::uint64_t sdlCopies = 0;     // copies drawn by SDL
+        std::uint64_t framesKept = 0;     // unchanged frames left as the surface showed them
+        std::uint64_t directCopies = 0;   // copies written into the direct surface
+        std::uint64_t sdlCopies = 0;      // copies drawn by SDL
+        std::uint64_t stretchesMade = 0;  // scaled copies' pictures stretched anew
+        std::size_t stretchedBytes = 0;   // what the stretched pictures kept take
     };
 
     DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts, SpriteLibrary& sprites);
@@ -158,6 +164,7 @@ private:
     // Whether this frame writes into the direct surface (see SetDirectWrites).
     bool WritingDirect() const { return directThisFrame_ && directWrites_; }
     void EvictTexts();
+    void EvictStretched();
 
     SDL_Renderer* renderer_;
     const TtfFonts& fonts_;
@@ -168,8 +175,8 @@ private:
     std::map<int, SDL_Texture*> discs_;
     std::map<int, Image> discImages_;
     std::unordered_map<SDL_Texture*, std::unique_ptr<TextureSource>> sources_;
-    SDL_Surface* stretched_ = nullptr;  // scratch: a scaled copy's stretched picture
-    float sdlScaleX_ = 1;               // the renderer's logical scale, as it places commands
+    std::size_t stretchedBytes_ = 0;
+    float sdlScaleX_ = 1;  // the renderer's logical scale, as it places commands
     float sdlScaleY_ = 1;
     bool directWrites_ = true;
     std::unordered_map<std::string, TextEntry> texts_;

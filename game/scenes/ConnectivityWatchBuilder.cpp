@@ -26,6 +26,9 @@ GameObject& MakePanel(GameObject& card, const std::string& name, const std::stri
     layout.padding = {28, 28, 28, 28};
     layout.spacing = 14;
     layout.childForceExpandWidth = true;
+    // The panels are shorter than the card (the fail panel has no spinner): centred, not
+    // hung from the top with the spare height below the button.
+    layout.childAlignment = {0.5f, 0.5f};
     Text& heading = MakeLabel(panel, "Title", title, 28, colors::TEXT, FontStyle::Bold);
     heading.settings.horizontal = HorizontalAlign::Center;
     SetPreferredHeight(heading.gameObject(), 40);

@@ -23,7 +23,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "common/api/BackendCalls.h"
 #include "server/http/BodyDecoding.h"
@@ -138,11 +141,11 @@ struct Front {
         if (threads == 0) {
             threads = std::max<std::size_t>(32, 4 * Cores());
         }
-        requests = std::make_unique<WorkLane>(threads, 0);
+        requests = std::make_unique<WorkLane>(threads, 0, 0, "quorvale-req");
         // Hashing yields the CPU to the other requests: a flood of sign-ins slows sign-ins.
         passwords = std::make_unique<WorkLane>(
             std::max<std::size_t>(1, service.GetSettings().parallelPasswordHashes),
-            std::max<std::size_t>(1, options.passwordQueue), PASSWORD_NICENESS);
+            std::max<std::size_t>(1, options.passwordQueue), PASSWORD_NICENESS, "quorvale-pass");
         for (const auto& proxy : options.trustedProxies) {
             beast::error_code ec;
             const auto address = asio::ip::make_address(proxy, ec);
@@ -174,6 +177,14 @@ struct Front {
     }
 
     void BeginWork() { ++inFlight; }
+    // A request handed to the store, until the store called back: the front is not torn down
+    // before.
+    void EndStoreCall() {
+        if (--storeCalls == 0) {
+            std::lock_guard lock(idleMutex);
+            idle.notify_all();
+        }
+    }
     void EndWork() {
         if (--inFlight == 0) {
             std::lock_guard lock(idleMutex);
@@ -200,6 +211,7 @@ struct Front {
     std::atomic<bool> stopping{false};
     // Requests handed to a lane whose answer has not been written yet; a stop waits for them.
     std::atomic<std::size_t> inFlight{0};
+    std::atomic<std::size_t> storeCalls{0};
     std::mutex idleMutex;
     std::condition_variable idle;
     std::atomic<std::size_t> refusing{0};
@@ -430,6 +442,58 @@ private:
         const bool hashes = Service::HashesPassword(operation_);
         WorkLane& lane = hashes ? *front_.passwords : *front_.requests;
         front_.BeginWork();
+        if (!hashes && StartHere(call)) {
+            return;
+        }
+        ToLane(lane, std::move(call));
+    }
+
+    // A request whose only wait is its write is started here, on the I/O thread, and answered
+    // from here once the store committed it: no request thread is taken or woken for it.
+    bool StartHere(Request& call) {
+        ++front_.storeCalls;
+        bool started = false;
+        try {
+            started = front_.service.Start(call, [self = this->shared_from_this(),
+                                                  front = &front_](Service::Resume resume) mutable {
+                // The connection is let go of before the front may be torn down.
+                auto session = std::move(self);
+                asio::post(session->stream_.get_executor(),
+                           [session, resume = std::move(resume)] { session->Resumed(resume); });
+                session.reset();
+                front->EndStoreCall();
+            });
+        } catch (const std::exception&) {
+            started = false;  // nothing was handed to the store
+        }
+        if (!started) {
+            front_.EndStoreCall();
+            return false;
+        }
+        startedCall_ = std::move(call);
+        return true;
+    }
+
+    void Resumed(const Service::Resume& resume) {
+        std::optional<Answer> answer;
+        try {
+            answer = resume();
+        } catch (const std::exception&) {
+            answer = Service::ErrorAnswer(500, "InternalServerError", 1110,
+                                          "The server could not complete the request");
+        }
+        if (!answer) {
+            // Its write failed and took nothing: the request runs the ordinary way, which
+            // answers its refusal or error.
+            ToLane(*front_.requests, std::move(startedCall_));
+            return;
+        }
+        fromLane_ = true;
+        Send(std::move(*answer));
+    }
+
+    // Runs the request on a lane; its work is already counted (BeginWork).
+    void ToLane(WorkLane& lane, Request call) {
         bool taken = lane.TrySubmit([self = this->shared_from_this(), call = std::move(call)] {
             Answer answer = self->front_.Call(call);
             asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
@@ -588,6 +652,7 @@ private:
     bool fromLane_ = false;
     bool hasRequest_ = false;
     Clock::time_point started_;
+    Request startedCall_;  // a request started on the I/O thread, until it is answered
     std::string requestId_;
     std::string operation_;
     int status_ = 0;
@@ -621,6 +686,11 @@ struct HttpServer::Impl {
         // Jobs still queued hold connections, whose sockets belong to the contexts.
         front.requests->Stop();
         front.passwords->Stop();
+        {
+            // The store calls back on requests it was handed, which post to the contexts.
+            std::unique_lock lock(front.idleMutex);
+            front.idle.wait(lock, [this] { return front.storeCalls == 0; });
+        }
         listeners.clear();
         guards.clear();
         contexts.clear();
@@ -771,7 +841,14 @@ void HttpServer::Run() {
     }
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < impl_->contexts.size(); ++i) {
-        threads.emplace_back([context = impl_->contexts[i].get()] { context->run(); });
+        threads.emplace_back([context = impl_->contexts[i].get()] {
+            pthread_setname_np(pthread_self(), "quorvale-io");
+            context->run();
+        });
+    }
+    // The process keeps its own name: only a thread of its own takes the I/O threads' name.
+    if (static_cast<pid_t>(::syscall(SYS_gettid)) != ::getpid()) {
+        pthread_setname_np(pthread_self(), "quorvale-io");
     }
     impl_->contexts.front()->run();
     for (auto& t : threads) {

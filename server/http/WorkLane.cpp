@@ -1,16 +1,18 @@
 #include "server/http/WorkLane.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace server::http {
 
-WorkLane::WorkLane(std::size_t threads, std::size_t queueLimit, int niceness)
+WorkLane::WorkLane(std::size_t threads, std::size_t queueLimit, int niceness, const char* name)
     : queueLimit_(queueLimit) {
     threads_.reserve(threads == 0 ? 1 : threads);
     for (std::size_t i = 0; i < (threads == 0 ? 1 : threads); ++i) {
-        threads_.emplace_back([this, niceness] {
+        threads_.emplace_back([this, niceness, name] {
+            pthread_setname_np(pthread_self(), name);
             if (niceness > 0) {
                 // On Linux a thread's nice value is its own; a failure leaves it as it was.
                 const auto tid = static_cast<id_t>(::syscall(SYS_gettid));

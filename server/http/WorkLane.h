@@ -18,8 +18,9 @@ class WorkLane {
 public:
     // `queueLimit` 0: no bound on waiting jobs. `niceness` above 0 lowers the threads'
     // scheduling priority by that much (Linux nice), so that under a full CPU the other lanes
-    // run first.
-    WorkLane(std::size_t threads, std::size_t queueLimit, int niceness = 0);
+    // run first. The threads carry `name` (at most 15 characters) in `top` and `perf`.
+    WorkLane(std::size_t threads, std::size_t queueLimit, int niceness = 0,
+             const char* name = "quorvale-lane");
     ~WorkLane();
     WorkLane(const WorkLane&) = delete;
     WorkLane& operator=(const WorkLane&) = delete;

@@ -2,6 +2,7 @@
 
 #include "server/store/AccountColumns.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -794,10 +795,25 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
         sqlite3_wal_hook(connection->Handle(), onCommit, this);
     }
     checkpointer_ = std::make_unique<Connection>(options_);
-    checkpointThread_ = std::thread([this] { Checkpoints(); });
+    checkpointThread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "quorvale-wal");
+        Checkpoints();
+    });
+    sem_init(&committerReady_, 0, 0);
+    committerThread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "quorvale-commit");
+        Commits();
+    });
 }
 
 SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(queueMutex_);
+        committerStopping_ = true;
+    }
+    sem_post(&committerReady_);
+    committerThread_.join();
+    sem_destroy(&committerReady_);
     {
         std::lock_guard lock(checkpointMutex_);
         stopping_ = true;
@@ -971,10 +987,94 @@ void SqliteStore::RestartLog(bool urgent) {
 // A writer that finds no batch running runs one; the others sleep, each on its own semaphore,
 // until the batch that holds them committed. Only those are woken, and the first of the writes
 // queued meanwhile is handed the next batch before them, so the next commit does not wait for
-// the wake-ups of the last: no writer wakes to find its write not yet done.
+// the wake-ups of the last: no writer wakes to find its write not yet done. A write that does
+// not wait has nobody to run a batch: the store's committer thread leads for it.
 void SqliteStore::Wake(PendingWrite& pending, bool leads) {
     pending.leads = leads;
     sem_post(&pending.ready);
+}
+
+void SqliteStore::Answer(std::vector<PendingWrite*>& batch, const PendingWrite* me) {
+    for (auto* pending : batch) {
+        if (pending == me) {
+            continue;
+        }
+        if (pending->done) {
+            try {
+                pending->done(pending->error);
+            } catch (...) {
+                // Told as best it can be: the batch's other writers are still owed theirs.
+            }
+            delete pending;
+        } else {
+            Wake(*pending, false);
+        }
+    }
+    batch.clear();
+}
+
+void SqliteStore::Lead(PendingWrite* me) {
+    std::vector<PendingWrite*> batch;
+    for (;;) {
+        {
+            std::lock_guard lock(queueMutex_);
+            batch.swap(queue_);
+        }
+        RunBatch(batch);
+        const int pages = walPages_.load(std::memory_order_relaxed);
+        const bool restart = pages >= restartPages_;
+        if (restart) {
+            // Between two batches; the writers just committed need not wait for it.
+            Answer(batch, me);
+            RestartLog(pages >= urgentPages_);
+        }
+        PendingWrite* next = nullptr;
+        bool toCommitter = false;
+        bool goOn = false;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queue_.empty()) {
+                writing_ = false;
+            } else if (me == nullptr) {
+                goOn = true;  // the committer runs every batch it finds waiting
+            } else if (queue_.front()->done) {
+                committerLeads_ = true;
+                toCommitter = true;
+            } else {
+                next = queue_.front();  // writing_ stays set for it: no newcomer starts a batch
+            }
+        }
+        if (next != nullptr) {
+            Wake(*next, true);
+        } else if (toCommitter) {
+            sem_post(&committerReady_);
+        }
+        if (!restart) {
+            Answer(batch, me);
+        }
+        if (!goOn) {
+            return;
+        }
+    }
+}
+
+void SqliteStore::Commits() {
+    for (;;) {
+        while (sem_wait(&committerReady_) != 0) {
+            // interrupted by a signal: wait on
+        }
+        {
+            std::lock_guard lock(queueMutex_);
+            if (!committerLeads_) {
+                if (committerStopping_) {
+                    return;
+                }
+                continue;
+            }
+            committerLeads_ = false;
+        }
+        Lead(nullptr);
+    }
 }
 
 void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
@@ -996,44 +1096,31 @@ void SqliteStore::Write(const std::function<void(Transaction&)>& work) {
     }
     if (lead) {
         // The only writer of this process until it hands over or clears writing_.
-        std::vector<PendingWrite*> batch;
-        {
-            std::lock_guard lock(queueMutex_);
-            batch.swap(queue_);
-        }
-        RunBatch(batch);
-        auto wakeBatch = [&] {
-            for (auto* pending : batch) {
-                if (pending != &me) {
-                    Wake(*pending, false);
-                }
-            }
-        };
-        const int pages = walPages_.load(std::memory_order_relaxed);
-        const bool restart = pages >= restartPages_;
-        if (restart) {
-            // Between two batches; the writers just committed need not wait for it.
-            wakeBatch();
-            RestartLog(pages >= urgentPages_);
-        }
-        PendingWrite* next = nullptr;
-        {
-            std::lock_guard lock(queueMutex_);
-            if (queue_.empty()) {
-                writing_ = false;
-            } else {
-                next = queue_.front();  // writing_ stays set for it: no newcomer starts a batch
-            }
-        }
-        if (next != nullptr) {
-            Wake(*next, true);
-        }
-        if (!restart) {
-            wakeBatch();
-        }
+        Lead(&me);
     }
     if (me.error) {
         std::rethrow_exception(me.error);
+    }
+}
+
+void SqliteStore::WriteThen(std::function<void(Transaction&)> work,
+                            std::function<void(std::exception_ptr)> done) {
+    auto entry = std::make_unique<PendingWrite>();
+    entry->ownedWork = std::move(work);
+    entry->work = &entry->ownedWork;
+    entry->done = done ? std::move(done) : [](std::exception_ptr) {};
+    entry->queued = std::chrono::steady_clock::now();
+    bool lead = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(entry.get());
+        entry.release();  // the batch that runs it deletes it once it is told
+        lead = !writing_;
+        writing_ = true;
+        committerLeads_ = committerLeads_ || lead;
+    }
+    if (lead) {
+        sem_post(&committerReady_);
     }
 }
 

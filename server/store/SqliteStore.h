@@ -8,7 +8,9 @@
 // lock at BEGIN (IMMEDIATE), so a writer of another process (the operator's commands) waits out
 // the busy timeout. A background thread checkpoints the WAL passively (never in anyone's way)
 // once it passes an eighth of its limit; past half the limit the committing writer restarts it
-// (RestartLog), and `journal_size_limit` cuts the file back to the limit.
+// (RestartLog), and `journal_size_limit` cuts the file back to the limit. Writes that do not
+// wait (`WriteThen`) join the same queue; a thread of the store's own runs their batches and
+// tells each one after the COMMIT that holds it.
 
 #include <semaphore.h>
 
@@ -64,6 +66,9 @@ public:
     // A work must not call the store itself: it runs inside the store's transaction.
     void Write(const std::function<void(Transaction&)>& work) override;
     void Read(const std::function<void(Transaction&)>& work) override;
+    void WriteThen(std::function<void(Transaction&)> work,
+                   std::function<void(std::exception_ptr)> done) override;
+    bool WritesWithoutWaiting() const override { return true; }
     StoreStatus Status() override;
     SqliteStats Stats() const;
     const std::string& Path() const { return options_.path; }
@@ -77,7 +82,8 @@ private:
     // A write waiting in the queue; its writer sleeps on `ready` until its batch committed or
     // it is handed the next batch to run (`leads`). A semaphore and not a condition: posting
     // it takes no lock the woken writer would then wait for, and the writer may free its
-    // entry as soon as it is woken (the C library's semaphore is made for that).
+    // entry as soon as it is woken (the C library's semaphore is made for that). A write that
+    // does not wait owns its work and is told through `done`; nobody sleeps on its `ready`.
     struct PendingWrite {
         PendingWrite() { sem_init(&ready, 0, 0); }
         ~PendingWrite() { sem_destroy(&ready); }
@@ -88,6 +94,8 @@ private:
         std::exception_ptr error;
         bool leads = false;  // set before `ready` is posted, read after it is taken
         sem_t ready;
+        std::function<void(Transaction&)> ownedWork;
+        std::function<void(std::exception_ptr)> done;  // set: a write that does not wait
     };
 
     std::unique_ptr<Connection> Borrow();
@@ -97,6 +105,13 @@ private:
     // Tells the waiting writer of `pending` that its write is done, or that it runs the next
     // batch.
     static void Wake(PendingWrite& pending, bool leads);
+    // Runs batches while this writer (`me`; null: the store's own committer) holds the lead,
+    // and hands it over: to the first writer queued meanwhile when it waits, to the committer
+    // when it does not.
+    void Lead(PendingWrite* me);
+    // Tells the writes of a committed batch (but `me`) that they are done.
+    static void Answer(std::vector<PendingWrite*>& batch, const PendingWrite* me);
+    void Commits();
     void Checkpoints();
     // Urgent once the log nears its limit: then it waits for busy readers much longer.
     void RestartLog(bool urgent);
@@ -108,6 +123,11 @@ private:
     std::mutex queueMutex_;
     std::vector<PendingWrite*> queue_;
     bool writing_ = false;
+    // The committer leads for the writes that do not wait: posted when it is handed the lead.
+    sem_t committerReady_;
+    bool committerLeads_ = false;     // with queueMutex_: the lead is the committer's
+    bool committerStopping_ = false;  // with queueMutex_: once no write is left
+    std::thread committerThread_;
 
     std::mutex mutex_;  // guards idle_
     std::condition_variable available_;

@@ -6,6 +6,7 @@
 // The store owns its connections; a `Transaction` reference is valid inside the call only.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -248,6 +249,25 @@ public:
     // same row; such an attempt is rolled back and run again, and then sees what the other
     // committed (the account made meanwhile, the address taken). `Write` by default.
     virtual void WriteKeyed(const std::function<void(Transaction&)>& work) { Write(work); }
+
+    // `Write` without waiting for it: `done` is told the work's exception (null once it
+    // committed), never before the commit that holds it. A store that commits on a thread of
+    // its own answers from there and the caller goes on at once (`WritesWithoutWaiting`); then
+    // `done` runs on that thread and must be quick and must not call the store. This default
+    // runs the write on the calling thread.
+    virtual void WriteThen(std::function<void(Transaction&)> work,
+                           std::function<void(std::exception_ptr)> done) {
+        std::exception_ptr error;
+        try {
+            Write(work);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done(error);
+    }
+    // Whether `WriteThen` returns before its write ran.
+    virtual bool WritesWithoutWaiting() const { return false; }
+
     // Asks the database directly, outside the pool, so a probe answers while every connection
     // is busy; never throws.
     virtual StoreStatus Status() = 0;

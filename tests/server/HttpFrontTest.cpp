@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,58 @@ TEST_F(HttpFrontTest, APlainGetOfTheTimeAnswersWithoutATicket) {
     EXPECT_EQ(body["code"], 200);
     EXPECT_TRUE(body["data"]["Time"].is_string());
     EXPECT_EQ(body["data"].size(), 1u);
+}
+
+TEST_F(HttpFrontTest, ASaveIsAnsweredWhileEveryRequestThreadIsBusy) {
+    // A save's requests wait for their write without a request thread: with the only one held
+    // by a slow request, a save is still answered (and a store whose writes hold their caller
+    // has no such path).
+    if (!store_->WritesWithoutWaiting()) {
+        GTEST_SKIP() << "this store's writes hold their caller";
+    }
+    Player p = SignInCustom("while-busy");
+    http::HttpOptions options;
+    options.threads = 1;
+    http::HttpServer front(*service_, options);
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    front.AddAdminRoute(
+        "/slow",
+        [&] {
+            entered.set_value();
+            released.wait();
+            return http::RouteAnswer{};
+        },
+        true);
+    const int port = front.Bind("127.0.0.1", 0);
+    std::thread serving([&] { front.Run(); });
+    std::thread slow([&] {
+        httplib::Client client("127.0.0.1", port);
+        client.Get("/slow");
+    });
+    entered.get_future().wait();
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(10, 0);
+    const httplib::Headers headers = {{"X-Authorization", p.ticket}};
+    auto saved =
+        client.Post("/Client/UpdateUserData", headers,
+                    json{{"Data", {{"SaveData", "while-busy"}}}}.dump(), "application/json");
+    auto reported = client.Post(
+        "/Client/ExecuteCloudScript", headers,
+        json{{"FunctionName", "SendToServerPlayerInventory"},
+             {"FunctionParameter", {{"quorvaleDollar", 10}, {"diceRolls", 5}, {"rides", 0}}}}
+            .dump(),
+        "application/json");
+    release.set_value();
+    slow.join();
+    front.Stop();
+    serving.join();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->status, 200);
+    EXPECT_EQ(json::parse(saved->body)["data"]["DataVersion"], 1);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(reported->status, 200);
+    EXPECT_FALSE(json::parse(reported->body)["data"].contains("Error")) << reported->body;
 }
 
 TEST_F(HttpFrontTest, AStopThatComesBeforeServingIsNotLost) {

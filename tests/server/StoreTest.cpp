@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -119,6 +122,124 @@ TEST_F(StoreTest, ConcurrentWritesCommitAloneOrFailAlone) {
     });
     EXPECT_EQ(kept, THREADS * WRITES / 2);
     EXPECT_EQ(leaked, 0);
+}
+
+TEST_F(StoreTest, WritesThatDoNotWaitAreToldOnlyAfterTheirCommitAndFailAlone) {
+    // Waiting and not waiting writes share commits. A write that does not wait must be told
+    // only once its row is in the database as another connection sees it, and a failed one
+    // must be told its error and take nothing, with the writes of its commit in place.
+    options_.connections = 4;
+    SqliteStore store(options_);
+    ASSERT_TRUE(store.WritesWithoutWaiting());
+    sqlite3* observer = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(options_.path.c_str(), &observer, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_busy_timeout(observer, 5000);
+    std::mutex observed;
+    auto committed = [&](const std::string& key) {
+        std::lock_guard lock(observed);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(observer, "SELECT remaining FROM reward_stock WHERE reward_key = ?", -1,
+                           &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_finalize(stmt);
+        return found;
+    };
+    constexpr int THREADS = 8;
+    constexpr int WRITES = 60;
+    constexpr int NOT_WAITING = THREADS * WRITES * 2 / 3;  // i % 3 != 0
+    std::atomic<int> told{0}, toldEarly{0}, failedSeen{0}, failedKept{0};
+    std::mutex doneMutex;
+    std::condition_variable allTold;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < WRITES; ++i) {
+                std::string key = std::to_string(t) + "-" + std::to_string(i);
+                auto work = [key, i](Transaction& tx) {
+                    tx.SetStock(key, i);
+                    if (i % 2 == 1) {
+                        throw std::runtime_error("refused");
+                    }
+                };
+                if (i % 3 == 0) {
+                    try {
+                        store.Write(work);
+                    } catch (const std::runtime_error&) {
+                        ++failedSeen;
+                    }
+                    continue;
+                }
+                store.WriteThen(work, [&, key, i](std::exception_ptr error) {
+                    const bool fails = i % 2 == 1;
+                    if (fails != static_cast<bool>(error)) {
+                        ++toldEarly;  // told the wrong outcome
+                    } else if (fails) {
+                        ++failedSeen;
+                        failedKept += committed(key) ? 1 : 0;
+                    } else if (!committed(key)) {
+                        ++toldEarly;
+                    }
+                    std::lock_guard lock(doneMutex);
+                    if (++told == NOT_WAITING) {
+                        allTold.notify_all();
+                    }
+                });
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    {
+        std::unique_lock lock(doneMutex);
+        ASSERT_TRUE(
+            allTold.wait_for(lock, std::chrono::seconds(20), [&] { return told == NOT_WAITING; }));
+    }
+    sqlite3_close(observer);
+    EXPECT_EQ(toldEarly, 0);
+    EXPECT_EQ(failedKept, 0);
+    EXPECT_EQ(failedSeen, THREADS * WRITES / 2);
+    int kept = 0, leaked = 0;
+    store.Read([&](Transaction& tx) {
+        for (int t = 0; t < THREADS; ++t) {
+            for (int i = 0; i < WRITES; ++i) {
+                auto stock = tx.Stock(std::to_string(t) + "-" + std::to_string(i));
+                kept += i % 2 == 0 && stock == i ? 1 : 0;
+                leaked += i % 2 == 1 && stock ? 1 : 0;
+            }
+        }
+    });
+    EXPECT_EQ(kept, THREADS * WRITES / 2);
+    EXPECT_EQ(leaked, 0);
+}
+
+TEST_F(StoreTest, AWriteThatDoesNotWaitReturnsWhileAnotherBatchRuns) {
+    // The caller of a write that does not wait goes on while the commit in front of it is still
+    // running; its write is then run and told by the store.
+    SqliteStore store(options_);
+    std::promise<void> entered, release;
+    std::thread writer([&] {
+        store.Write([&](Transaction& tx) {
+            tx.SetStock("first", 1);
+            entered.set_value();
+            release.get_future().wait();
+        });
+    });
+    entered.get_future().wait();
+    std::promise<bool> told;
+    store.WriteThen([](Transaction& tx) { tx.SetStock("second", 2); },
+                    [&](std::exception_ptr error) { told.set_value(!error); });
+    auto outcome = told.get_future();
+    EXPECT_EQ(outcome.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    release.set_value();
+    writer.join();
+    ASSERT_EQ(outcome.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(outcome.get());
+    std::optional<std::int64_t> second;
+    store.Read([&](Transaction& tx) { second = tx.Stock("second"); });
+    EXPECT_EQ(second, 2);
 }
 
 TEST_F(StoreTest, TheLogStaysUnderItsLimitThroughSustainedWritesAndReads) {

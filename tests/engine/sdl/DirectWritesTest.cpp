@@ -1,7 +1,8 @@
 // Fills and copies written straight into a software canvas give exactly the pixels SDL's
 // software renderer draws for the same list: each case is drawn by two canvases, one writing
 // directly and one leaving every command to SDL, and compared byte for byte, at the frame's
-// size and scaled up by 1.5.
+// size and scaled up by 1.5. The direct canvas draws each case twice, the second time with
+// the scaled pictures it stretched the first time.
 
 #include <gtest/gtest.h>
 
@@ -157,9 +158,29 @@ TEST_F(DirectWritesTest, EveryFillAndCopyMatchesSdlsOwnDrawing) {
         {"images", [](DrawList& l) { Images(l, 1, 0); }},
         {"images fading and sliding", [](DrawList& l) { Images(l, 0.45f, -13.3f); }},
         {"a translucent mesh", [](DrawList& l) { TranslucentMesh(l); }},
+        {"SDL drawing after a clipped copy written directly",
+         [](DrawList& l) {
+             l.PushClip({100, 100, 50, 50});
+             l.Add(DrawImage{{90, 90, 48, 48}, {"ui", "button"}, Color{1, 1, 1, 1}});
+             l.PopClip();
+             // Turned, so drawn by SDL, reaching well outside the clip that came before.
+             l.Add(DrawImage{{60, 60, 300, 300},
+                             {"ui", "panel"},
+                             Color{1, 1, 1, 1},
+                             1,
+                             FillMethod::None,
+                             false,
+                             30});
+             l.Add(DrawImage{{20, 400, 300, 200},
+                             {"dice", "dice_5"},
+                             Color{1, 1, 1, 1},
+                             0.7f,
+                             FillMethod::Radial360});
+         }},
     };
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{{540, 960}, {810, 1440}}) {
         auto direct = Canvas(width, height);
+        direct->SetKeepUnchangedFrames(false);
         auto sdl = Canvas(width, height);
         sdl->SetDirectWrites(false);
         for (const Case& c : cases) {
@@ -168,10 +189,14 @@ TEST_F(DirectWritesTest, EveryFillAndCopyMatchesSdlsOwnDrawing) {
             DrawList list;
             Backdrop(list);
             c.draw(list);
-            direct->Render(list);
             sdl->Render(list);
-            const Image a = direct->Snapshot();
             const Image b = sdl->Snapshot();
+            // Drawn twice: the second time from the stretched pictures kept by the first.
+            direct->Render(list);
+            const std::uint64_t stretched = direct->renderer().stats().stretchesMade;
+            direct->Render(list);
+            EXPECT_EQ(direct->renderer().stats().stretchesMade, stretched);
+            const Image a = direct->Snapshot();
             int differing = 0;
             std::string first;
             for (int y = 0; y < a.height(); ++y) {
@@ -195,6 +220,7 @@ TEST_F(DirectWritesTest, EveryFillAndCopyMatchesSdlsOwnDrawing) {
         EXPECT_GT(direct->renderer().stats().directCopies, 0u);
         EXPECT_GT(direct->renderer().stats().directCopies, direct->renderer().stats().sdlCopies);
         EXPECT_EQ(sdl->renderer().stats().directCopies, 0u);
+        EXPECT_GT(direct->renderer().stats().stretchesMade, 0u);
     }
 }
 

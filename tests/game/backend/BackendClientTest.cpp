@@ -177,6 +177,8 @@ TEST_F(BackendClientTest, ErrorAnswersAndUnreachableServicesReachTheErrorCallbac
     RunUntil([&] { return error.has_value(); });
     EXPECT_EQ(error->httpCode, 0);
     EXPECT_EQ(error->error, "ConnectionError");
+    // The sign-in form shows this message as it is: a sentence, not the library's name.
+    EXPECT_EQ(error->errorMessage, "Could not reach the game service: no connection could be made");
 }
 
 TEST_F(BackendClientTest, ServerFunctionResultsAndUserDataAreRead) {
