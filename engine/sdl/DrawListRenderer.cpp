@@ -558,6 +558,10 @@ bool DrawListRenderer::CopyDirect(SDL_Texture* texture, const SDL_Rect* from, co
     if (dst.w <= 0 || dst.h <= 0) {
         return false;
     }
+    if (const PixelRect shown = Intersect(dst, {0, 0, surface->w, surface->h});
+        shown.w <= 0 || shown.h <= 0) {
+        return true;  // off the frame: nothing to stretch
+    }
     // A scaled copy is the picture stretched to the copy's size, then blended. SDL does just
     // that for a copy wholly inside the clip, or one reaching past the surface's edge (cut
     // after stretching); one cut by a clip inside the surface it resamples, so it is left to

@@ -5,13 +5,18 @@
 namespace play {
 
 bool BoardPictureCache::Shows(const engine::PerspectiveCamera& camera, const std::string& board,
-                              const engine::FontMetrics& fonts,
-                              std::span<const ShownTile> tiles) const {
+                              const engine::FontMetrics& fonts, std::span<const ShownTile> tiles,
+                              std::span<const engine::Rect> keepClear) const {
     if (!valid_ || camera.position != position_ || camera.rotationDegrees != rotation_ ||
         camera.fieldOfViewDegrees != fieldOfView_ || camera.nearPlane != nearPlane_ ||
         !(camera.viewport == viewport_) || &fonts != fonts_ || board != board_ ||
-        tiles.size() != looks_.size()) {
+        tiles.size() != looks_.size() || keepClear.size() != keepClear_.size()) {
         return false;
+    }
+    for (std::size_t i = 0; i < keepClear.size(); ++i) {
+        if (!(keepClear[i] == keepClear_[i])) {
+            return false;
+        }
     }
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const Look& look = looks_[i];
@@ -27,7 +32,8 @@ bool BoardPictureCache::Shows(const engine::PerspectiveCamera& camera, const std
 engine::DrawList& BoardPictureCache::Redraw(const engine::PerspectiveCamera& camera,
                                             const std::string& board,
                                             const engine::FontMetrics& fonts,
-                                            std::span<const ShownTile> tiles) {
+                                            std::span<const ShownTile> tiles,
+                                            std::span<const engine::Rect> keepClear) {
     valid_ = true;
     position_ = camera.position;
     rotation_ = camera.rotationDegrees;
@@ -36,6 +42,7 @@ engine::DrawList& BoardPictureCache::Redraw(const engine::PerspectiveCamera& cam
     viewport_ = camera.viewport;
     board_ = board;
     fonts_ = &fonts;
+    keepClear_.assign(keepClear.begin(), keepClear.end());
     looks_.resize(tiles.size());
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const TileData& tile = *tiles[i].data;

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PerspectiveCamera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/views/PopupManager.h"
 #include "game/board/CategoryTile.h"
 #include "game/board/GameBoards.h"
@@ -48,6 +49,8 @@ constexpr float NAME_PADDING = 2.0f;
 constexpr float LEGIBLE_NAME = 9.0f;
 constexpr float PLATE_NAME = 10.0f;
 constexpr float SMALLEST_PLATE_NAME = 8.5f;
+// Lines a plate above or below a tile of a row may hold.
+constexpr int ROW_PLATE_LINES = 4;
 // How far a plate beside a tile of the left or the right column may reach off the board.
 constexpr float COLUMN_PLATE_WIDTH = 84.0f;
 
@@ -276,6 +279,27 @@ void CentredText(engine::DrawList& list, const engine::FontMetrics& fonts, Vec2 
     }
 }
 
+// Pixels a name keeps from the HUD's controls all round its lines.
+constexpr float NAME_CLEARANCE = 4.0f;
+
+// The block CentredText sets `lines` in around `centre`, NAME_CLEARANCE larger all round.
+engine::Rect LinesBlock(const engine::FontMetrics& fonts, Vec2 centre,
+                        const std::vector<std::string>& lines, float size) {
+    float widest = 0;
+    for (const std::string& line : lines) {
+        widest = std::max(widest, fonts.MeasureWidth(line, size, engine::FontStyle::Bold));
+    }
+    const float height = fonts.LineHeight(size) * static_cast<float>(lines.size());
+    return {centre.x - widest / 2 - NAME_CLEARANCE, centre.y - height / 2 - NAME_CLEARANCE,
+            widest + 2 * NAME_CLEARANCE, height + 2 * NAME_CLEARANCE};
+}
+
+bool ClearOf(const engine::Rect& r, std::span<const engine::Rect> keepClear) {
+    return std::none_of(keepClear.begin(), keepClear.end(), [&r](const engine::Rect& k) {
+        return r.x < k.x + k.w && k.x < r.x + r.w && r.y < k.y + k.h && k.y < r.y + r.h;
+    });
+}
+
 }  // namespace
 
 void BoardRenderer::Awake() {
@@ -338,83 +362,178 @@ float BoardRenderer::DrawnHalf(int sideLength) {
 
 namespace {
 
+// Whether a fitted name shows whole, no line cut with "...".
+bool Whole(const play::FittedName& name) {
+    return std::none_of(name.lines.begin(), name.lines.end(),
+                        [](const std::string& line) { return line.ends_with("..."); });
+}
+
 // The far side's tiles are small on screen and their names with them. Where a name would be
-// set too small to read, it goes onto a plate that faces the camera just beyond the tile's
-// outer edge, off the ring: above a tile of the far row, as wide as the tile; beside a tile of
-// the left or the right column, as tall as the tile. Neighbouring plates never meet. False
-// when even the plate cannot hold the name legibly (and for the near row, which is large).
-bool FarNamePlate(engine::DrawList& list, const engine::PerspectiveCamera& camera,
-                  const engine::FontMetrics& fonts, const TileFrame& f, const std::string& text,
-                  const play::BoardTheme& theme) {
-    if (f.side == 0 || text.empty()) {
+// set too small to read, or a HUD control covers it on its tile, it goes onto a plate that
+// faces the camera just beyond the tile's outer edge, off the ring: above a tile of the far row,
+// as wide as the tile; beside a tile of the left or the right column, as tall as the tile. Where
+// that plate would be cut by the frame or covered by a HUD control, the plate stands beyond the
+// tile's inner edge instead, on the board's middle (the near row has only this one; a corner has
+// none). A plate keeps to the part of its tile's edge inside the frame and clear of the HUD's
+// controls, so neighbouring plates on the same side never meet. False when the plate cannot hold
+// the name legibly there.
+bool NamePlate(engine::DrawList& list, const engine::PerspectiveCamera& camera,
+               const engine::FontMetrics& fonts, const TileFrame& f, const std::string& text,
+               const play::BoardTheme& theme, bool inner, std::span<const engine::Rect> keepClear) {
+    // A corner's inner edge faces the next side's first tile, not the board's middle.
+    if (text.empty() || (f.side == 0 && !inner) || (f.cornerSpot && inner)) {
         return false;
     }
-    // The tile's whole outer edge less a hair: the plates of neighbours sit side by side.
+    // The tile's whole edge less a hair: the plates of neighbours sit side by side.
     const float ha = f.halfAlong - GAP / 4;
     const float hd = f.halfDepth - GAP;
-    const auto a = camera.Project(At(f, -ha, -hd));
-    const auto b = camera.Project(At(f, ha, -hd));
+    const float edge = inner ? hd : -hd;
+    const auto a = camera.Project(At(f, -ha, edge));
+    const auto b = camera.Project(At(f, ha, edge));
     if (!a || !b) {
         return false;
     }
-    engine::Rect plate;
-    if (f.side == 2) {
-        const float width = std::abs(b->screen.x - a->screen.x);
-        plate = {std::min(a->screen.x, b->screen.x), std::min(a->screen.y, b->screen.y) - 2, width,
-                 0};
-    } else {
-        const float top = std::min(a->screen.y, b->screen.y);
-        const float height = std::abs(b->screen.y - a->screen.y);
-        const float x = f.side == 1 ? std::min(a->screen.x, b->screen.x) - 2 - COLUMN_PLATE_WIDTH
-                                    : std::max(a->screen.x, b->screen.x) + 2;
-        plate = {x, top, COLUMN_PLATE_WIDTH, height};
-    }
-    const float lineHeight = fonts.LineHeight(PLATE_NAME);
-    const float roomHeight = f.side == 2 ? 3 * lineHeight : plate.h - NAME_PADDING;
-    const play::FittedName name = play::FitTileName(text, {plate.w - NAME_PADDING, roomHeight},
-                                                    PLATE_NAME, SMALLEST_PLATE_NAME, fonts);
-    if (name.lines.empty()) {
-        return false;
-    }
-    const float height =
-        fonts.LineHeight(name.size) * static_cast<float>(name.lines.size()) + 2 * NAME_PADDING;
-    if (f.side == 2) {
-        plate.y -= height;
-        plate.h = height;
-    } else {
-        // As tall as the name needs, centred on the tile's edge.
-        plate.y += (plate.h - height) / 2;
-        plate.h = height;
-        // As wide as the longest line needs, against the tile.
-        float widest = 0;
-        for (const std::string& line : name.lines) {
-            widest = std::max(widest, fonts.MeasureWidth(line, name.size, engine::FontStyle::Bold));
-        }
-        const float width = std::min(plate.w, widest + 2 * NAME_PADDING + 4);
-        if (f.side == 1) {
-            plate.x += plate.w - width;
-        }
-        plate.w = width;
-    }
-    // A plate the frame would cut leaves the name on its tile.
+    // The rows run across the screen and their plates stand above or below the edge; the
+    // columns run up it and theirs stand beside it.
+    const bool row = f.side % 2 == 0;
+    // Beyond the edge is up for the far row's outer edge and the near row's inner one, and
+    // left for the left column's outer edge and the right column's inner one.
+    const bool beyondIsUp = (f.side == 2) != inner;
+    const bool beyondIsLeft = (f.side == 1) != inner;
     const engine::Rect& frame = camera.viewport;
-    if (plate.x < frame.x || plate.y < frame.y || plate.x + plate.w > frame.x + frame.w ||
-        plate.y + plate.h > frame.y + frame.h) {
-        return false;
+    // The plate's stretch along the edge: the tile's edge inside the frame.
+    float low = row ? std::min(a->screen.x, b->screen.x) : std::min(a->screen.y, b->screen.y);
+    float high = row ? std::max(a->screen.x, b->screen.x) : std::max(a->screen.y, b->screen.y);
+    low = std::max(low, row ? frame.x : frame.y);
+    high = std::min(high, row ? frame.x + frame.w : frame.y + frame.h);
+    // A control that covers the plate leaves it the larger part of the edge beside it.
+    for (std::size_t tries = 0; tries <= keepClear.size() && high > low; ++tries) {
+        engine::Rect plate;
+        if (row) {
+            plate = {low, 0, high - low, 0};
+        } else {
+            const float x = beyondIsLeft
+                                ? std::min(a->screen.x, b->screen.x) - 2 - COLUMN_PLATE_WIDTH
+                                : std::max(a->screen.x, b->screen.x) + 2;
+            plate = {x, low, COLUMN_PLATE_WIDTH, high - low};
+        }
+        const float lineHeight = fonts.LineHeight(PLATE_NAME);
+        const int lines = row ? ROW_PLATE_LINES : 3;
+        const float roomHeight =
+            row ? static_cast<float>(lines) * lineHeight : plate.h - NAME_PADDING;
+        const play::FittedName name =
+            play::FitTileName(text, {plate.w - NAME_PADDING, roomHeight}, PLATE_NAME,
+                              SMALLEST_PLATE_NAME, fonts, lines, true);
+        if (name.lines.empty() || !Whole(name)) {
+            return false;
+        }
+        const float height =
+            fonts.LineHeight(name.size) * static_cast<float>(name.lines.size()) + 2 * NAME_PADDING;
+        if (row) {
+            plate.y = beyondIsUp ? std::min(a->screen.y, b->screen.y) - 2 - height
+                                 : std::max(a->screen.y, b->screen.y) + 2;
+            plate.h = height;
+        } else {
+            // As tall as the name needs, centred on its stretch of the edge.
+            plate.y += (plate.h - height) / 2;
+            plate.h = height;
+            // As wide as the longest line needs, against the tile.
+            float widest = 0;
+            for (const std::string& line : name.lines) {
+                widest =
+                    std::max(widest, fonts.MeasureWidth(line, name.size, engine::FontStyle::Bold));
+            }
+            const float width = std::min(plate.w, widest + 2 * NAME_PADDING + 4);
+            if (beyondIsLeft) {
+                plate.x += plate.w - width;
+            }
+            plate.w = width;
+        }
+        if (plate.x < frame.x || plate.y < frame.y || plate.x + plate.w > frame.x + frame.w ||
+            plate.y + plate.h > frame.y + frame.h) {
+            return false;
+        }
+        const Vec2 centre{plate.x + plate.w / 2, plate.y + plate.h / 2};
+        const engine::Rect block = LinesBlock(fonts, centre, name.lines, name.size);
+        const auto covering =
+            std::find_if(keepClear.begin(), keepClear.end(), [&](const engine::Rect& k) {
+                return !ClearOf(plate, {&k, 1}) || !ClearOf(block, {&k, 1});
+            });
+        if (covering == keepClear.end()) {
+            Color back = theme.tile;
+            back.a = 0.94f;
+            list.Add(engine::DrawRect{plate, back, 4});
+            CentredText(list, fonts, centre, name.lines, name.size, theme.name);
+            return true;
+        }
+        const float kLow = (row ? covering->x : covering->y) - NAME_CLEARANCE;
+        const float kHigh =
+            (row ? covering->x + covering->w : covering->y + covering->h) + NAME_CLEARANCE;
+        if (kLow - low >= high - kHigh) {
+            high = std::min(high, kLow);
+        } else {
+            low = std::max(low, kHigh);
+        }
     }
-    Color back = theme.tile;
-    back.a = 0.94f;
-    list.Add(engine::DrawRect{plate, back, 4});
-    CentredText(list, fonts, {plate.x + plate.w / 2, plate.y + plate.h / 2}, name.lines, name.size,
-                theme.name);
-    return true;
+    return false;
+}
+
+// A name whose place on its tile the frame's edge or a HUD control cuts, set in the part of
+// the place inside the frame, or in the largest part of it a control leaves (beside, above or
+// below it), when it is legible and whole there.
+bool NameInPartOfItsPlace(engine::DrawList& list, const engine::FontMetrics& fonts,
+                          engine::Rect box, const engine::Rect& frame, const std::string& text,
+                          float size, const play::BoardTheme& theme,
+                          std::span<const engine::Rect> keepClear) {
+    const float left = std::max(box.x, frame.x);
+    const float top = std::max(box.y, frame.y);
+    box = {left, top, std::min(box.x + box.w, frame.x + frame.w) - left,
+           std::min(box.y + box.h, frame.y + frame.h) - top};
+    std::vector<engine::Rect> parts = {box};
+    for (const engine::Rect& k : keepClear) {
+        if (ClearOf(box, {&k, 1})) {
+            continue;
+        }
+        const float right = box.x + box.w;
+        const float bottom = box.y + box.h;
+        const float kRight = k.x + k.w + NAME_CLEARANCE;
+        const float kBottom = k.y + k.h + NAME_CLEARANCE;
+        std::vector<engine::Rect> beside = {
+            {box.x, box.y, k.x - NAME_CLEARANCE - box.x, box.h},
+            {kRight, box.y, right - kRight, box.h},
+            {box.x, box.y, box.w, k.y - NAME_CLEARANCE - box.y},
+            {box.x, kBottom, box.w, bottom - kBottom},
+        };
+        std::sort(beside.begin(), beside.end(), [](const engine::Rect& p, const engine::Rect& q) {
+            return p.w * p.h > q.w * q.h;
+        });
+        parts.insert(parts.end(), beside.begin(), beside.end());
+    }
+    for (const engine::Rect& part : parts) {
+        if (part.w <= 2 * NAME_PADDING || part.h <= 2 * NAME_PADDING) {
+            continue;
+        }
+        const play::FittedName name =
+            play::FitTileName(text, {part.w - 2 * NAME_PADDING, part.h - 2 * NAME_PADDING}, size,
+                              LEGIBLE_NAME, fonts);
+        const Vec2 centre{part.x + part.w / 2, part.y + part.h / 2};
+        const engine::Rect block = LinesBlock(fonts, centre, name.lines, name.size);
+        if (!name.lines.empty() && name.size >= LEGIBLE_NAME && Whole(name) &&
+            ClearOf(block, keepClear) && block.x + NAME_CLEARANCE >= frame.x &&
+            block.x + block.w - NAME_CLEARANCE <= frame.x + frame.w) {
+            CentredText(list, fonts, centre, name.lines, name.size, theme.name);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The board at rest into `list`: the base, the centre piece and the tiles with their bars,
 // pictures, the player's marks and names fitted to the room each tile leaves on screen.
 void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& camera,
                     const engine::FontMetrics& fonts, const std::string& board,
-                    std::span<const play::ShownTile> tiles) {
+                    std::span<const play::ShownTile> tiles,
+                    std::span<const engine::Rect> keepClear) {
     const int count = static_cast<int>(tiles.size());
     const float half = QuorvaleBoard::TileLocalPosition(0, 0, SideLength(count)).x +
                        QuorvaleBoard::TILE_HEIGHT / 2;
@@ -502,9 +621,26 @@ void DrawStillBoard(engine::DrawList& list, const engine::PerspectiveCamera& cam
             const play::FittedName name =
                 play::FitTileName(tile.name, room, size, SMALLEST_NAME, fonts);
             const bool tooSmall = name.lines.empty() || name.size < LEGIBLE_NAME;
-            if (!(tooSmall && FarNamePlate(list, camera, fonts, f, tile.name, theme))) {
-                CentredText(list, fonts, {box->x + box->w / 2, box->y + box->h / 2}, name.lines,
-                            name.size, theme.name);
+            const Vec2 centre{box->x + box->w / 2, box->y + box->h / 2};
+            // On its tile a name must be clear of the HUD and inside the frame.
+            const engine::Rect block = LinesBlock(fonts, centre, name.lines, name.size);
+            const engine::Rect& frame = camera.viewport;
+            const bool clearOnTile = !name.lines.empty() && ClearOf(block, keepClear) &&
+                                     block.x + NAME_CLEARANCE >= frame.x &&
+                                     block.x + block.w - NAME_CLEARANCE <= frame.x + frame.w &&
+                                     block.y + NAME_CLEARANCE >= frame.y &&
+                                     block.y + block.h - NAME_CLEARANCE <= frame.y + frame.h;
+            // A legible name stays on its tile where no HUD control covers it, or in the part
+            // of its place a control leaves; else it goes onto a plate; a name too small that
+            // no plate takes stays on its tile where it is whole and uncovered.
+            if (!tooSmall && clearOnTile) {
+                CentredText(list, fonts, centre, name.lines, name.size, theme.name);
+            } else if (!(!tooSmall && NameInPartOfItsPlace(list, fonts, *box, frame, tile.name,
+                                                           size, theme, keepClear)) &&
+                       !NamePlate(list, camera, fonts, f, tile.name, theme, false, keepClear) &&
+                       !NamePlate(list, camera, fonts, f, tile.name, theme, true, keepClear) &&
+                       clearOnTile && Whole(name)) {
+                CentredText(list, fonts, centre, name.lines, name.size, theme.name);
             }
         }
     }
@@ -594,12 +730,25 @@ void BoardRenderer::DrawToken(engine::DrawList& list, const engine::FontMetrics&
         const float textWidth = fonts.MeasureWidth(name, PLATE_TEXT, engine::FontStyle::Bold);
         const float plateW = textWidth + 20;
         const float plateH = fonts.LineHeight(PLATE_TEXT) + 8;
-        const float plateY = lifted->screen.y - h - plateH - 4;
-        list.Add(engine::DrawRect{{foot->screen.x - plateW / 2, plateY, plateW, plateH},
-                                  Color::Hex(0x1f2433, 0.88f * alpha),
-                                  plateH / 2});
-        CentredText(list, fonts, {foot->screen.x, plateY + plateH / 2}, {name}, PLATE_TEXT,
-                    Color::Hex(0xffffff, alpha));
+        // Above the token, or under its foot where a HUD control covers the place above;
+        // not at all where both are covered.
+        const auto clearAt = [&](float y) {
+            const engine::Rect plate{foot->screen.x - plateW / 2, y, plateW, plateH};
+            return ClearOf(plate, keepClear_) &&
+                   ClearOf(LinesBlock(fonts, {foot->screen.x, y + plateH / 2}, {name}, PLATE_TEXT),
+                           keepClear_);
+        };
+        float plateY = lifted->screen.y - h - plateH - 4;
+        if (!clearAt(plateY)) {
+            plateY = foot->screen.y + 6;
+        }
+        if (clearAt(plateY)) {
+            list.Add(engine::DrawRect{{foot->screen.x - plateW / 2, plateY, plateW, plateH},
+                                      Color::Hex(0x1f2433, 0.88f * alpha),
+                                      plateH / 2});
+            CentredText(list, fonts, {foot->screen.x, plateY + plateH / 2}, {name}, PLATE_TEXT,
+                        Color::Hex(0xffffff, alpha));
+        }
     }
 }
 
@@ -643,8 +792,19 @@ void BoardRenderer::Render(engine::DrawList& list, const engine::FontMetrics& fo
             liveTile != nullptr ? liveTile->tileData : tiles[static_cast<std::size_t>(i)];
         shown_.push_back({&tile, LevelOf(tile, liveTile, inv)});
     }
-    if (!still_.Shows(camera, board, fonts, shown_)) {
-        DrawStillBoard(still_.Redraw(camera, board, fonts, shown_), camera, fonts, board, shown_);
+    // Where the HUD's controls showing now stand over the board.
+    keepClear_.clear();
+    for (const engine::Handle<engine::GameObject>& control : hudControls) {
+        const engine::GameObject* object = control.Get();
+        const auto* rect =
+            object != nullptr ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (rect != nullptr && object->activeInHierarchy()) {
+            keepClear_.push_back(rect->screenRect());
+        }
+    }
+    if (!still_.Shows(camera, board, fonts, shown_, keepClear_)) {
+        DrawStillBoard(still_.Redraw(camera, board, fonts, shown_, keepClear_), camera, fonts,
+                       board, shown_, keepClear_);
     }
     list.Append(still_.picture());
 

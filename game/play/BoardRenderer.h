@@ -4,7 +4,8 @@
 // hotels, the centre piece, the token in the active token's design (hopping, with its shadow on
 // the board and, come to rest, a plate naming its tile for a few seconds) and, while they roll and
 // a moment after, the dice in 3D (game/play/DiceView). A name the tile is too small on screen to
-// hold legibly (the far side, the far ends of the side columns) sits on a plate off the ring. The
+// hold legibly (the far side, the far ends of the side columns) sits on a plate off the ring, or
+// beyond the tile's inner edge; no name goes under a HUD control or off the frame. The
 // board is laid out as a square ring of unit tiles around the origin on the ground plane (y = 0),
 // side 1 along the near edge from the start corner.
 //
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
@@ -49,6 +51,10 @@ public:
     // The popups over the board: while one shows, the token's name plate is not drawn (the
     // dimmed board must not carry a bright label up against the popup).
     const engine::views::PopupManager* popups = nullptr;
+    // The HUD's controls over the board (its bars, buttons and tabs): the tiles' names and the
+    // token's plate are set clear of those showing, moved onto a plate beside their tile where
+    // a control covers their place, and left out where the control covers the tile too.
+    std::vector<engine::Handle<engine::GameObject>> hudControls;
 
     // The centre of a tile of the board with `tileCount` tiles, on the ground.
     static engine::Vec3 TileCentre(int index, int tileCount);
@@ -85,6 +91,7 @@ private:
     // every frame.
     mutable play::BoardPictureCache still_;
     mutable std::vector<play::ShownTile> shown_;
+    mutable std::vector<engine::Rect> keepClear_;
     // The tile the token came to rest on and when (scaled seconds): its name plate shows for
     // PLATE_SECONDS, the last PLATE_FADE_SECONDS fading.
     mutable const Tile* restTile_ = nullptr;

@@ -9,7 +9,6 @@ namespace play {
 
 namespace {
 
-constexpr int MAX_LINES = 3;
 constexpr float SIZE_STEP = 0.5f;
 constexpr engine::FontStyle STYLE = engine::FontStyle::Bold;
 const std::string ELLIPSIS = "...";
@@ -60,12 +59,42 @@ bool AllFit(const std::vector<std::string>& lines, float width, float size,
     });
 }
 
-int LinesThatFit(float height, float size, const engine::FontMetrics& fonts) {
+int LinesThatFit(float height, float size, const engine::FontMetrics& fonts, int maxLines) {
     const float lineHeight = fonts.LineHeight(size);
     if (lineHeight <= 0) {
         return 0;
     }
-    return std::min(MAX_LINES, static_cast<int>(std::floor(height / lineHeight)));
+    return std::min(maxLines, static_cast<int>(std::floor(height / lineHeight)));
+}
+
+// The words with each one wider than `width` broken into pieces that fit, every piece but the
+// last ending in a hyphen; empty when not even one character and the hyphen fit.
+std::vector<std::string> BreakWideWords(const std::vector<std::string>& words, float width,
+                                        float size, const engine::FontMetrics& fonts) {
+    std::vector<std::string> out;
+    for (const std::string& word : words) {
+        std::string rest = word;
+        while (fonts.MeasureWidth(rest, size, STYLE) > width) {
+            // The longest head of whole UTF-8 characters that fits with its hyphen.
+            std::size_t cut = 0;
+            for (std::size_t i = 1; i < rest.size(); ++i) {
+                if ((static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80) {
+                    continue;
+                }
+                if (fonts.MeasureWidth(rest.substr(0, i) + "-", size, STYLE) > width) {
+                    break;
+                }
+                cut = i;
+            }
+            if (cut == 0) {
+                return {};
+            }
+            out.push_back(rest.substr(0, cut) + "-");
+            rest = rest.substr(cut);
+        }
+        out.push_back(rest);
+    }
+    return out;
 }
 
 // `text` shortened by whole UTF-8 characters until it fits with "..." after it; "" when not
@@ -89,14 +118,15 @@ std::string Cut(std::string text, float width, float size, const engine::FontMet
 }  // namespace
 
 FittedName FitTileName(const std::string& name, engine::Vec2 box, float preferredSize,
-                       float smallestSize, const engine::FontMetrics& fonts) {
+                       float smallestSize, const engine::FontMetrics& fonts, int maxLines,
+                       bool breakLongWords) {
     const std::vector<std::string> words = Words(name);
     if (words.empty() || box.x <= 0 || box.y <= 0) {
         return {};
     }
     smallestSize = std::min(smallestSize, preferredSize);
     for (float size = preferredSize; size > smallestSize - SIZE_STEP / 2; size -= SIZE_STEP) {
-        const int room = LinesThatFit(box.y, size, fonts);
+        const int room = LinesThatFit(box.y, size, fonts, maxLines);
         if (room < 1) {
             continue;
         }
@@ -105,11 +135,20 @@ FittedName FitTileName(const std::string& name, engine::Vec2 box, float preferre
             return {std::move(lines), size};
         }
     }
-    // Not even the smallest size holds the whole name: keep what fits and mark the cut.
+    // Not even the smallest size holds the whole name: break its long words where asked, else
+    // keep what fits and mark the cut.
     const float size = smallestSize;
-    const int room = LinesThatFit(box.y, size, fonts);
+    const int room = LinesThatFit(box.y, size, fonts, maxLines);
     if (room < 1) {
         return {};
+    }
+    if (breakLongWords) {
+        const std::vector<std::string> pieces = BreakWideWords(words, box.x, size, fonts);
+        std::vector<std::string> broken = Wrap(pieces, box.x, size, fonts);
+        if (!pieces.empty() && static_cast<int>(broken.size()) <= room &&
+            AllFit(broken, box.x, size, fonts)) {
+            return {std::move(broken), size};
+        }
     }
     std::vector<std::string> lines = Wrap(words, box.x, size, fonts);
     const bool dropped = static_cast<int>(lines.size()) > room;

@@ -123,6 +123,12 @@ ScrollArea& MakeTab(GameObject& page, const std::string& name) {
     layout.childForceExpandWidth = true;
     content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::Fit::PreferredSize;
     scroll.content = Handle<RectTransform>(rect);
+    Text& empty = MakeLabel(area, "Empty", "No posts left. New announcements will show up here.",
+                            20, colors::MUTED);
+    empty.settings.horizontal = HorizontalAlign::Center;
+    empty.rect().Place({0.5f, 0}, {0, 40}, {440, 60});
+    empty.rect().pivot = {0.5f, 0};
+    empty.gameObject().SetActive(false);
     return scroll;
 }
 
@@ -159,6 +165,8 @@ AnnouncementUIController& BuildAnnouncements(BoardUi& ui, UrlOpener* opener,
     controller.UpdateContent = updates.gameObject();
     controller.FeaturedScroll = featured;
     controller.UpdateScroll = updates;
+    controller.FeaturedEmpty = featured.transform().Find("Empty")->gameObject();
+    controller.UpdateEmpty = updates.transform().Find("Empty")->gameObject();
     controller.FeaturedTemplate = [media, decoder](GameObject& parent,
                                                    int index) -> FeaturedPostTemplate& {
         // The title runs over the whole width beside the picture, the actions under it.

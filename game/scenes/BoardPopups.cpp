@@ -71,6 +71,11 @@ views::PopupTemplate NoticeTemplate(PopupLook look, bool hideOnTapAnywhere) {
         Text& body = MakeLabel(panelObject, "Body", look.body, 22, colors::MUTED);
         body.settings.horizontal = HorizontalAlign::Center;
         body.settings.keepLastWordsTogether = true;
+        if (look.titleEndsBody) {
+            title.transform().SetSiblingIndex(body.transform().GetSiblingIndex());
+            title.color = colors::GOLD;
+            title.settings.fontSize = 34;
+        }
         popup.labels = {Handle<Text>(title), Handle<Text>(body)};
         if (!look.detail.empty()) {
             Text& detail =
@@ -162,15 +167,16 @@ void RegisterBoardPopups(views::PopupManager& popups) {
                          {"OK"}});
     // The achievement tracker fills the title, the body and the title's picture, and gives the
     // grand prize its badge.
-    RegisterNoticePopup(popups, AchievementTracker::ACHIEVEMENT_POPUP,
-                        {"Achievement", "", "", {"Awesome!"}, true});
-    RegisterNoticePopup(popups, AchievementTracker::GRAND_PRIZE_POPUP,
-                        {"Weekly Grand Prize",
-                         "You hold every title and completed every partner board: you are in "
-                         "this week's grand prize draw.",
-                         "",
-                         {"Find Out More"},
-                         true});
+    RegisterCelebrationPopup(popups, AchievementTracker::ACHIEVEMENT_POPUP,
+                             {"Achievement", "", "", {"Awesome!"}, true, true}, false, "");
+    RegisterCelebrationPopup(popups, AchievementTracker::GRAND_PRIZE_POPUP,
+                             {"Weekly Grand Prize",
+                              "You hold every title and completed every partner board: you are "
+                              "in this week's grand prize draw.",
+                              "",
+                              {"Find Out More"},
+                              true},
+                             false, "");
 }
 
 }  // namespace scenes

@@ -21,6 +21,9 @@ struct PopupLook {
     std::vector<std::string> buttons;
     // A picture between the body and the buttons (the popup's first image).
     bool image = false;
+    // The title (still the popup's first label) shown under the body, large and gold, as the
+    // end of the body's sentence: "... earned the title of" / "Top Foodie".
+    bool titleEndsBody = false;
 };
 
 // A popup with a title, a body, an optional detail line and a row of buttons that hide it.

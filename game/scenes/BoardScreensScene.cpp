@@ -445,6 +445,18 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
     Hud hud = BuildHud(ui, popups, tutorial.gameObject().GetComponent<engine::views::View>());
     FirstTokenScreenHandler& tokens = BuildTokenSelect(ui, popups, hud.controller);
     scenes::BuildAnnouncements(ui, settings.urlOpener, settings.media, settings.imageDecoder);
+    // The board's names keep clear of the HUD's controls over it.
+    for (const auto& [root, name] :
+         {std::pair{ui.canvas, "Top Bar"}, std::pair{ui.canvas, "Bottom Bar"},
+          std::pair{ui.boardHudRoot, "News"}, std::pair{ui.boardHudRoot, "Tutorial"},
+          std::pair{ui.boardHudRoot, "Roll Dice"}, std::pair{ui.boardHudRoot, "Dice CD Tab"}}) {
+        if (engine::Transform* control = root->transform().Find(name)) {
+            renderer.hudControls.emplace_back(&control->gameObject());
+        } else {
+            engine::Log::Error(std::string("no HUD control \"") + name +
+                               "\" for the board to keep clear of");
+        }
+    }
     settings.tileScreens->urlOpener = settings.urlOpener;
     settings.tileScreens->Build(ui, popups);
 

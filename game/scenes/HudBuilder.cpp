@@ -90,7 +90,9 @@ RidesUIController& BuildRidesScreen(GameObject& parent, const std::string& name,
     auto& list = toggles.AddComponent<VerticalLayoutGroup>();
     list.spacing = 10;
     list.childForceExpandWidth = true;
-    SetPreferredHeight(toggles, 5 * 48 + 4 * 10);
+    // Every board but the one the player is on: its own toggle is always hidden.
+    const float rows = static_cast<float>(BOARD_COUNT - 1);
+    SetPreferredHeight(toggles, rows * 48 + (rows - 1) * 10);
     auto& group = toggles.AddComponent<ToggleGroup>();
     group.allowSwitchOff = true;
     for (const BoardInfo& board : BOARDS) {

@@ -376,8 +376,9 @@ void RegisterTilePopups(views::PopupManager& popups) {
         popups, popup_names::TILE_UPGRADED,
         {"Tile upgraded!", "Your tile earns more rent from now on.", "Level up", {"OK"}}, true,
         sound_names::SUCCESS);
-    RegisterNoticePopup(popups, popup_names::CHANCE_PRIZE,
-                        {"You've won {0}!", "", "", {"Claim"}, true});
+    // The chance tile plays its own sound for the prize.
+    scenes::RegisterCelebrationPopup(popups, popup_names::CHANCE_PRIZE,
+                                     {"You've won {0}!", "", "", {"Claim"}, true}, false, "");
     RegisterNoticePopup(popups, popup_names::PASSED_GO,
                         {"Passed GO", "You collect your pass-GO money.", "+Q$", {"OK"}}, true);
     RegisterNoticePopup(popups, popup_names::RIDE_ADDED,

@@ -1,5 +1,6 @@
 #include "game/screens/AnnouncementUIController.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -132,6 +133,20 @@ void AnnouncementUIController::Start() {
             UpdatePosts.emplace_back(UpdateTemplate(updates->content->gameObject(), i));
         }
     }
+}
+
+void AnnouncementUIController::Update() {
+    // A post deleted by its own button is gone the frame after; the tab then may be empty.
+    const auto showWhenEmpty = [](auto& posts, engine::Handle<engine::GameObject>& line) {
+        const bool none = std::none_of(posts.begin(), posts.end(),
+                                       [](const auto& post) { return post.Get() != nullptr; });
+        if (engine::GameObject* empty = line.Get();
+            empty != nullptr && empty->activeSelf() != none) {
+            empty->SetActive(none);
+        }
+    };
+    showWhenEmpty(FeaturedPosts, FeaturedEmpty);
+    showWhenEmpty(UpdatePosts, UpdateEmpty);
 }
 
 bool AnnouncementUIController::FeaturedOnly() const {

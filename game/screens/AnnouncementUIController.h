@@ -96,6 +96,8 @@ public:
     engine::Handle<engine::ui::Button> MarkAllButton, DeleteAllReadButton;
     engine::Handle<engine::GameObject> FeaturedContent, UpdateContent;
     engine::Handle<engine::ui::ScrollArea> FeaturedScroll, UpdateScroll;
+    // Each tab's line for when it holds no post any more (all deleted); shown only then.
+    engine::Handle<engine::GameObject> FeaturedEmpty, UpdateEmpty;
     // Make one post under the given parent (the templates of the layout).
     std::function<FeaturedPostTemplate&(engine::GameObject& parent, int index)> FeaturedTemplate;
     std::function<UpdatePostTemplate&(engine::GameObject& parent, int index)> UpdateTemplate;
@@ -107,6 +109,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     bool FeaturedOnly() const;

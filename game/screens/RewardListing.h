@@ -9,13 +9,15 @@ struct Reward;
 
 namespace RewardListing {
 
-inline constexpr const char* DEFAULT_EXPIRY_TEXT = "Valid til June 2021";
+// A reward with no end date never expires by time: its line says so rather than show a date
+// (a fixed one would long have passed while the reward still reads "Use").
+inline constexpr const char* DEFAULT_EXPIRY_TEXT = "No expiry date";
 
 // `validTo` is positive and earlier than `now` (Unix seconds of the backend clock).
 bool IsExpiredByTime(const Reward& reward, std::int64_t now);
 // Whether the list puts the reward among the used or expired ones.
 bool IsInactive(const Reward& reward, std::int64_t now);
-// "Valid til June 2021" for no end date, else "Valid til dd MMM yyyy" in local time.
+// "No expiry date" for no end date, else "Valid til dd MMM yyyy" in local time.
 std::string ExpiryText(std::int64_t validTo);
 // "Used", "Expired" (flagged), or "Use".
 std::string UseStatus(const Reward& reward);

@@ -33,12 +33,16 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
+    // The text is bound where it lies, not copied (SQLITE_STATIC): it must outlive the steps
+    // of this statement, which a temporary would not, so none is taken.
     Statement& Bind(const std::string& text) {
         Check(sqlite3_bind_text(stmt_, ++index_, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT));
+                                SQLITE_STATIC));
         return *this;
     }
+    Statement& Bind(std::string&&) = delete;
     // Empty text binds NULL: the unique account columns hold NULL for "none".
+    Statement& BindOrNull(std::string&&) = delete;
     Statement& BindOrNull(const std::string& text) {
         if (text.empty()) {
             Check(sqlite3_bind_null(stmt_, ++index_));

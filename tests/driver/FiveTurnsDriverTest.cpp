@@ -54,6 +54,10 @@ protected:
         }
         EXPECT_EQ(session_->Popups(), std::vector<std::string>{"Chance Prize"});
         EXPECT_FALSE(session_->FindName("Prize Text")["text"].get<std::string>().empty());
+        // A won prize is celebrated: the popup's confetti is in the air.
+        const json piece = session_->Send(
+            {{"cmd", "find"}, {"path", "Popups/Chance Prize/Celebration/Piece 1"}})["node"];
+        EXPECT_TRUE(piece.is_object() && piece.value("active", false)) << piece.dump();
     }
 
     // Answers whatever the landing opened until the board is back to IDLE, or until the chance

@@ -116,8 +116,13 @@ protected:
         ClickPopup("Pay Upgrade Fee", 1, 0.1);
         Expect(session_->Advance(0.35));
         ASSERT_EQ(session_->Popups(), std::vector<std::string>{"Tile Upgraded"});
-        EXPECT_EQ(session_->FindName("Celebration")["active"], true);
-        EXPECT_EQ(session_->FindName("Piece 1")["active"], true) << "the confetti is flying";
+        // Other popups made at the start carry confetti of their own: this popup's, by path.
+        const auto confetti = [this](const std::string& part) {
+            return session_->Send(
+                {{"cmd", "find"}, {"path", "Popups/Tile Upgraded/Celebration" + part}})["node"];
+        };
+        EXPECT_EQ(confetti("")["active"], true);
+        EXPECT_EQ(confetti("/Piece 1")["active"], true) << "the confetti is flying";
         EXPECT_NE(PopupText("Tile Upgraded", "Body").find("Copper Pot Bakery is now a "),
                   std::string::npos);
         EXPECT_EQ(PopupText("Tile Upgraded", "Detail").rfind("Rent Q$", 0), 0u);
@@ -125,7 +130,7 @@ protected:
             Screenshot(shot + "-celebration");
         }
         Expect(session_->Advance(1.5));
-        EXPECT_EQ(session_->FindName("Piece 1")["active"], false) << "the confetti is over";
+        EXPECT_EQ(confetti("/Piece 1")["active"], false) << "the confetti is over";
         ClickPopup("Tile Upgraded", 0);
     }
 };

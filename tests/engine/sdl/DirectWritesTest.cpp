@@ -118,6 +118,12 @@ void Images(DrawList& list, float alpha, float shift) {
             tint});
     }
     list.PopClip();
+    // Past the frame's edge and across a clip at once; and wholly outside the frame.
+    list.PushClip({0, 780, 540, 100});
+    list.Add(DrawImage{{-30 + shift, 770, 100, 60}, {"tokens", "car"}, tint});
+    list.Add(DrawImage{{480 + shift, 800, 90, 120}, {"ui", "panel"}, white});
+    list.PopClip();
+    list.Add(DrawImage{{600, 100, 70, 70}, {"tokens", "car"}, tint});
 }
 
 void TranslucentMesh(DrawList& list) {

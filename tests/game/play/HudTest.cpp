@@ -2,6 +2,7 @@
 // builds, driven through the data core's balances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -157,6 +158,39 @@ TEST_F(HudTest, RidesScreenHidesTheCurrentBoardAndNamesTheChoice) {
     rides.ShowRidesUI();
     EXPECT_EQ(rides.currSelectedBoard, "");
     EXPECT_FALSE(ToggleFor(rides, "heritage")->isOn());
+}
+
+// One destination is always hidden (the board the player is on): the list holds the four
+// others with no empty row left between the last and the book button.
+TEST_F(HudTest, TheRidesListLeavesNoEmptyRowForTheHiddenBoard) {
+    const auto rectOf = [](engine::GameObject& o) {
+        return o.GetComponent<engine::ui::RectTransform>()->screenRect();
+    };
+    struct Case {
+        const char* board;
+        bool jail;
+    };
+    for (const Case open : {Case{"main", false}, Case{"flavour", false}, Case{"main", true}}) {
+        SCOPED_TRACE(std::string(open.board) + (open.jail ? " (jail)" : ""));
+        gm->currentPD->cBrd = open.board;
+        RidesUIController& rides = open.jail ? *hud.jailRides : *hud.rides;
+        rides.ShowRidesUI();
+        Frames(1);
+        float lastBottom = 0;
+        int shown = 0;
+        for (const auto& t : rides.rideToZoneToggles()) {
+            if (t->gameObject().activeSelf()) {
+                const engine::Rect r = rectOf(t->gameObject());
+                lastBottom = std::max(lastBottom, r.y + r.h);
+                ++shown;
+            }
+        }
+        EXPECT_EQ(shown, 4);
+        const engine::Rect list = rectOf(*rides.togglesLayout);
+        EXPECT_LE(list.y + list.h - lastBottom, 1.0f) << "the list ends with its last row";
+        rides.HideRidesUI();
+        Frames(1);
+    }
 }
 
 TEST_F(HudTest, BookingFromJailLeavesJailBeforeTheRide) {

@@ -33,6 +33,8 @@ TEST(TileNameFit, WrapsShrinksAndCutsOnlyWhenItMust) {
         float preferred;
         std::vector<std::string> lines;
         float size;
+        int maxLines = 3;
+        bool breakLongWords = false;
     };
     const Case cases[] = {
         {"fits on one line at the preferred size", "Start", {100, 20}, 12, {"Start"}, 12},
@@ -61,12 +63,36 @@ TEST(TileNameFit, WrapsShrinksAndCutsOnlyWhenItMust) {
          10,
          {"Supercalif..."},
          6},
+        {"breaks a word too long for the width with a hyphen, where asked",
+         "Supercalifragilistic",
+         {40, 40},
+         10,
+         {"Supercalifra-", "gilistic"},
+         6,
+         3,
+         true},
+        {"cuts all the same when the broken word needs more lines than the room",
+         "Supercalifragilistic",
+         {40, 8},
+         10,
+         {"Supercalif..."},
+         6,
+         3,
+         true},
+        {"holds a fourth line where asked",
+         "Spice Lane Curry House",
+         {30, 50},
+         10,
+         {"Spice", "Lane", "Curry", "House"},
+         10,
+         4},
         {"no room for a line at the smallest size", "Start", {100, 5}, 12, {}, 0},
         {"an empty name", "  ", {100, 20}, 12, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const play::FittedName fitted = play::FitTileName(c.name, c.box, c.preferred, 6, fonts);
+        const play::FittedName fitted =
+            play::FitTileName(c.name, c.box, c.preferred, 6, fonts, c.maxLines, c.breakLongWords);
         EXPECT_EQ(fitted.lines, c.lines);
         EXPECT_FLOAT_EQ(fitted.size, c.size);
         for (const std::string& line : fitted.lines) {
@@ -148,19 +174,39 @@ TEST_F(BoardNamesTest, EveryNameStaysInsideItsTileOnEverySideNearAndFar) {
         }
         // A tile too small on screen for its name sets it on a plate off the ring: above a
         // tile of the far side (the third corner to the fourth), within the tile's width;
-        // beside a tile of the left or the right column, within the tile's height.
-        std::array<engine::Rect, 36> plates{};
-        const float plateReach = 3 * fonts.LineHeight(10) + 8;
+        // beside a tile of the left or the right column, within the tile's height. Where that
+        // plate would leave the frame, or for the near row, a side tile's plate stands beyond
+        // its inner edge instead, on the board's middle, just as wide or as tall.
+        std::vector<std::pair<engine::Rect, std::size_t>> plates;
+        const float plateReach = 4 * fonts.LineHeight(10) + 8;
         constexpr float SIDE_REACH = 84 + 4;
-        for (int i = 9; i < 36; ++i) {
+        for (int i = 0; i < 36; ++i) {
             const engine::Rect& b = boxes[static_cast<std::size_t>(i)];
-            engine::Rect& plate = plates[static_cast<std::size_t>(i)];
-            if (i < 18) {
-                plate = {b.x - SIDE_REACH, b.y, b.w + SIDE_REACH, b.h};
+            const auto tile = static_cast<std::size_t>(i);
+            const engine::Rect above{b.x, b.y - plateReach, b.w, plateReach + b.h};
+            const engine::Rect below{b.x, b.y, b.w, b.h + plateReach};
+            const engine::Rect left{b.x - SIDE_REACH, b.y, b.w + SIDE_REACH, b.h};
+            const engine::Rect right{b.x, b.y, b.w + SIDE_REACH, b.h};
+            const bool corner = i % 9 == 0;
+            if (i < 9) {
+                if (!corner) {
+                    plates.emplace_back(above, tile);
+                }
+            } else if (i < 18) {
+                plates.emplace_back(left, tile);
+                if (!corner) {
+                    plates.emplace_back(right, tile);
+                }
             } else if (i < 27) {
-                plate = {b.x, b.y - plateReach, b.w, plateReach + b.h};
+                plates.emplace_back(above, tile);
+                if (!corner) {
+                    plates.emplace_back(below, tile);
+                }
             } else {
-                plate = {b.x, b.y, b.w + SIDE_REACH, b.h};
+                plates.emplace_back(right, tile);
+                if (!corner) {
+                    plates.emplace_back(left, tile);
+                }
             }
         }
         // The tiles' pictures are the textured meshes; a name must not run over one.
@@ -187,6 +233,7 @@ TEST_F(BoardNamesTest, EveryNameStaysInsideItsTileOnEverySideNearAndFar) {
             if (t.utf8 == "QUORVALE" || t.utf8 == "Main Board") {
                 continue;
             }
+
             const float w = fonts.MeasureWidth(t.utf8, t.size, t.style);
             const float top = t.y - fonts.Ascent(t.size);
             const float bottom = top + fonts.LineHeight(t.size);
@@ -209,8 +256,9 @@ TEST_F(BoardNamesTest, EveryNameStaysInsideItsTileOnEverySideNearAndFar) {
             auto home = std::find_if(boxes.begin(), boxes.end(), inside);
             std::size_t tile = static_cast<std::size_t>(home - boxes.begin());
             if (home == boxes.end()) {
-                const auto plate = std::find_if(plates.begin(), plates.end(), inside);
-                tile = static_cast<std::size_t>(plate - plates.begin());
+                const auto plate = std::find_if(plates.begin(), plates.end(),
+                                                [&](const auto& p) { return inside(p.first); });
+                tile = plate != plates.end() ? plate->second : boxes.size();
                 if (plate != plates.end()) {
                     EXPECT_GE(t.size, 8.5f) << "\"" << t.utf8 << "\" on a plate";
                 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "game/board/CategoryTile.h"
 #include "game/board/GameBoards.h"
 #include "game/board/QuorvaleBoard.h"
+#include "game/content/BoardInfo.h"
 #include "game/core/AchievementTracker.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStartupHandler.h"
@@ -48,6 +50,7 @@
 #include "game/scenes/ScreensFrontEnd.h"
 #include "game/scenes/TileScreensBuilder.h"
 #include "game/scenes/UiParts.h"
+#include "game/screens/Celebration.h"
 #include "game/screens/DashboardViewController.h"
 #include "game/screens/FirstTokenScreenHandler.h"
 #include "game/screens/MyRewardsViewController.h"
@@ -177,6 +180,16 @@ TEST_F(BoardScreensSceneTest, LevellingEveryFoodTileStoresAndAnnouncesTheFoodTit
     ASSERT_FALSE(popup->images.empty());
     EXPECT_EQ(popup->images[0]->sprite.atlas + "/" + popup->images[0]->sprite.name,
               "Titles/foodieking");
+    // The body ends "... earned the title of": the title's name reads on under it, above the
+    // title's picture, and the moment is celebrated.
+    const engine::Rect body = popup->labels[1]->rect().screenRect();
+    const engine::Rect name = popup->labels[0]->rect().screenRect();
+    const engine::Rect picture = popup->images[0]->rect().screenRect();
+    EXPECT_GE(name.y, body.y + body.h) << "the title's name comes after the sentence it ends";
+    EXPECT_LE(name.y + name.h, picture.y) << "and before the title's picture";
+    const engine::Transform* burst = popup->transform().Find("Celebration");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_NE(burst->gameObject().GetComponent<Celebration>(), nullptr);
 }
 
 TEST_F(BoardScreensSceneTest,
@@ -227,6 +240,9 @@ TEST_F(BoardScreensSceneTest,
     ASSERT_FALSE(grand->images.empty());
     EXPECT_EQ(grand->images[0]->sprite.atlas + "/" + grand->images[0]->sprite.name,
               "Titles/crazyrich");
+    const engine::Transform* burst = grand->transform().Find("Celebration");
+    ASSERT_NE(burst, nullptr) << "the draw's entry is celebrated";
+    EXPECT_NE(burst->gameObject().GetComponent<Celebration>(), nullptr);
     // The popup's button pressed as a driven player presses it, through the input queue.
     engine::driver::Driver driver(
         {engine, clock, platform.input, platform.ui, &platform.popups, &events, nullptr});
@@ -372,45 +388,149 @@ TEST_F(BoardScreensSceneTest, FarSideTileNamesAreSetLargeEnoughToRead) {
     EXPECT_GE(farLines, 8) << "the far side's names are drawn";
 }
 
-// The board's first view keeps the names of the far side, set on plates above their tiles,
-// clear of the two buttons in the board's top corners.
-TEST_F(BoardScreensSceneTest, TheFirstViewsFarSideNamePlatesStayClearOfTheHudsButtons) {
+// Every name the board shows is whole, legible and clear of the HUD's controls (the bars, the
+// corner buttons, the roll button and the countdown tab above it) at every pose the follow
+// camera takes on each board: over each tile and halfway to the next, the first view (the
+// token on the start) among them. A tile whose middle shows outside the controls has its name
+// drawn.
+TEST_F(BoardScreensSceneTest, TileNamesStayWholeAndClearOfTheHudAtEveryPoseOfTheFollowCamera) {
     ASSERT_NE(Record(), nullptr) << "the scene started no game";
     engine.Advance(clock, 1.0);
-    engine::GameObject* view = engine.activeScene()->Find("Board View");
-    ASSERT_NE(view, nullptr);
-    std::vector<engine::Rect> buttons;
-    for (const char* name : {"News", "Tutorial"}) {
-        const auto found = engine.activeScene()->FindAll(name);
+    engine::Scene& scene = *engine.activeScene();
+    engine::GameObject* view = scene.Find("Board View");
+    engine::GameObject* cameraObject = scene.Find("Main Camera");
+    engine::GameObject* anchor = scene.Find("Token Cam");
+    ASSERT_TRUE(view != nullptr && cameraObject != nullptr && anchor != nullptr);
+    MovingCamera& moving = *cameraObject->GetComponent<MovingCamera>();
+    // The countdown shows whenever the rolls are below their most.
+    for (engine::GameObject* tab : scene.FindAll("Dice CD Tab")) {
+        tab->SetActive(true);
+    }
+    for (engine::views::View* v : engine::views::AllViews(engine)) {
+        if (v->visible()) {
+            v->Hide(false);
+        }
+    }
+    engine.StepFrames(clock, 2);
+    std::vector<std::pair<std::string, engine::Rect>> hud;
+    for (const char* name :
+         {"Top Bar", "Bottom Bar", "News", "Tutorial", "Roll Dice", "Dice CD Tab"}) {
+        const auto found = scene.FindAll(name);
         ASSERT_FALSE(found.empty()) << name;
         const auto* rect = found.front()->GetComponent<engine::ui::RectTransform>();
         ASSERT_NE(rect, nullptr) << name;
-        buttons.push_back(rect->screenRect());
+        ASSERT_TRUE(found.front()->activeInHierarchy()) << name;
+        hud.emplace_back(name, rect->screenRect());
     }
-    engine::DrawList list;
-    view->GetComponent<BoardRenderer>()->Render(list, fonts());
+    const auto under = [&hud](float left, float top, float right, float bottom) -> std::string {
+        for (const auto& [name, b] : hud) {
+            if (left < b.x + b.w && b.x < right && top < b.y + b.h && b.y < bottom) {
+                return name;
+            }
+        }
+        return "";
+    };
     // A plate reaches a few pixels around its lines.
     constexpr float PLATE_PADDING = 4;
-    int checked = 0;
-    for (const engine::DrawText& text : list.texts()) {
-        const float w = fonts().MeasureWidth(text.utf8, text.size, text.style);
-        const float top = text.y - fonts().Ascent(text.size) - PLATE_PADDING;
-        const float bottom =
-            text.y - fonts().Ascent(text.size) + fonts().LineHeight(text.size) + PLATE_PADDING;
-        const float left = text.x - PLATE_PADDING;
-        const float right = text.x + w + PLATE_PADDING;
-        if (right < 0 || left > 540 || bottom < 0 || top > 960) {
-            continue;
+    const BoardRenderer& renderer = *view->GetComponent<BoardRenderer>();
+    int poses = 0;
+    for (const BoardInfo& info : BOARDS) {
+        const std::string slug(info.slug);
+        SCOPED_TRACE(slug);
+        GameBoards::Get().GoToNewBoard(slug, false);
+        engine.Advance(clock, 2.0);
+        for (engine::views::Popup* p : platform.popups.VisiblePopups()) {
+            p->Hide(false);
         }
-        ++checked;
-        for (const engine::Rect& b : buttons) {
-            const bool overlaps =
-                left < b.x + b.w && b.x < right && top < b.y + b.h && b.y < bottom;
-            EXPECT_FALSE(overlaps) << "\"" << text.utf8 << "\" at y " << top << ".." << bottom
-                                   << " under the button at y " << b.y << ".." << b.y + b.h;
+        const std::vector<Tile*>& tiles = GameBoards::Get().GetBoardBySlug(slug)->BoardTileList();
+        const int count = static_cast<int>(tiles.size());
+        ASSERT_GE(count, 4);
+        PlayerToken& token = GameBoards::Get().playerctl()->Token();
+        // The camera follows the anchor as it does along a walk.
+        moving.DisableCameraTouchInput();
+        moving.isFollowingTokenCamPos = true;
+        for (int step = 0; step < 2 * count; ++step) {
+            const int i = step / 2;
+            const engine::Vec3 from = BoardRenderer::TileCentre(i, count);
+            const engine::Vec3 to = BoardRenderer::TileCentre((i + 1) % count, count);
+            const float t = step % 2 == 0 ? 0.0f : 0.5f;
+            token.transform().SetPosition(from + (to - from) * t);
+            engine.StepFrames(clock, 1);
+            cameraObject->transform().SetLocalEulerAngles(anchor->transform().localEulerAngles());
+            engine.StepFrames(clock, 1);
+            ++poses;
+            const std::string pose = slug + " tile " + std::to_string(i) + (t > 0 ? "+" : "");
+            engine::DrawList list;
+            renderer.Render(list, fonts());
+            // The lines drawn of tile names, and the words they show.
+            std::vector<std::string> words;
+            for (const engine::DrawText& text : list.texts()) {
+                const bool ofAName = std::any_of(tiles.begin(), tiles.end(), [&](const Tile* tl) {
+                    return tl->tileData.name.find(text.utf8) != std::string::npos ||
+                           text.utf8.ends_with("...");
+                });
+                if (!ofAName) {
+                    continue;
+                }
+                const float w = fonts().MeasureWidth(text.utf8, text.size, text.style);
+                const float top = text.y - fonts().Ascent(text.size) - PLATE_PADDING;
+                const float bottom = text.y - fonts().Ascent(text.size) +
+                                     fonts().LineHeight(text.size) + PLATE_PADDING;
+                const float left = text.x - PLATE_PADDING;
+                const float right = text.x + w + PLATE_PADDING;
+                if (right < 0 || left > 540 || bottom < 0 || top > 960) {
+                    continue;
+                }
+                EXPECT_FALSE(text.utf8.ends_with("...")) << pose << ": \"" << text.utf8 << "\" cut";
+                EXPECT_TRUE(text.x >= 0 && text.x + w <= 540)
+                    << pose << ": \"" << text.utf8 << "\" runs off the screen at x " << text.x;
+                const std::string control = under(left, top, right, bottom);
+                EXPECT_EQ(control, "") << pose << ": \"" << text.utf8 << "\" at y " << top << ".."
+                                       << bottom << ", x " << left << ".." << right;
+                if (text.size < 8.5f) {
+                    continue;  // too small to read: names no tile
+                }
+                std::istringstream in(text.utf8);
+                for (std::string word; in >> word;) {
+                    words.push_back(word);
+                }
+            }
+            const engine::PerspectiveCamera camera =
+                cameraObject->GetComponent<TouchCameraController>()->Camera();
+            // A tile shows when its middle shows clear of the HUD, and so do the points 0.3 of
+            // its depth either way (towards and away from the board's middle) and 0.2 either
+            // way along its side.
+            const auto shows = [&](engine::Vec3 at) {
+                const auto p = camera.Project(at);
+                return p && p->screen.x >= 0 && p->screen.x <= 540 && p->screen.y >= 0 &&
+                       p->screen.y <= 960 &&
+                       under(p->screen.x, p->screen.y, p->screen.x + 1, p->screen.y + 1).empty();
+            };
+            for (int k = 0; k < count; ++k) {
+                const engine::Vec3 middle = BoardRenderer::TileCentre(k, count);
+                const Tile& tile = *tiles[static_cast<std::size_t>(k)];
+                // The ring's sides in order: the near row, the left column, the far row, the
+                // right column; a corner counts with the side it begins.
+                const int side = k / (count / 4) % 4;
+                const engine::Vec3 inwards[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+                const engine::Vec3 across = inwards[side] * (0.3f * QuorvaleBoard::TILE_HEIGHT);
+                const engine::Vec3 along = engine::Vec3{inwards[side].z, 0, inwards[side].x} * 0.2f;
+                if (tile.tileData.name.empty() || !shows(middle) || !shows(middle + across) ||
+                    !shows(middle - across) || !shows(middle + along) || !shows(middle - along)) {
+                    continue;
+                }
+                const auto centre = camera.Project(middle);
+                std::istringstream in(tile.tileData.name);
+                for (std::string word; in >> word;) {
+                    EXPECT_NE(std::find(words.begin(), words.end(), word), words.end())
+                        << pose << ": \"" << tile.tileData.name
+                        << "\" shows but is not named; its middle is at " << centre->screen.x
+                        << ", " << centre->screen.y;
+                }
+            }
         }
     }
-    EXPECT_GE(checked, 20) << "the board's names are drawn";
+    EXPECT_GE(poses, 2 * (36 + 4 * 16));
 }
 
 // A rent banner and its coins are the board's: a page opened over the board (the goods page a
@@ -501,7 +621,8 @@ TEST_F(BoardScreensSceneTest, AClaimedZoneRewardOpensTheRewardsListAndItsEntryOp
     EXPECT_EQ(entry.rwdNameDisplay->text(), "Free Kaya Toast");
     EXPECT_EQ(entry.rewardTagLabel->text(), "Flavour District");
     EXPECT_EQ(entry.useStatusLabel->text(), "Use");
-    EXPECT_EQ(entry.expiryDateDisplay->text(), "Valid til June 2021");
+    // A zone prize has no end date: no date is shown for it (none has passed).
+    EXPECT_EQ(entry.expiryDateDisplay->text(), "No expiry date");
     EXPECT_EQ(entry.rwdImage->sprite.atlas, RewardItem::ZONE_ATLAS_NAME);
     EXPECT_EQ(entry.rwdImage->sprite.name, "rwd_qrvflavourzoneprize");
 

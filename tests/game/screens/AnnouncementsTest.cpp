@@ -135,6 +135,39 @@ TEST_F(AnnouncementsTest, DeleteReadRemovesOnlyTheReadPostsOfTheVisibleTabInOrde
     EXPECT_FALSE(screen->UpdatePosts[4]);
 }
 
+// A tab whose posts are all gone says so instead of showing an empty page; the other tab,
+// which still has its posts, does not.
+TEST_F(AnnouncementsTest, ATabWithNoPostsLeftSaysSo) {
+    const auto emptyLine = [](engine::GameObject& tab) {
+        return &tab.transform().Find("Empty")->gameObject();
+    };
+    ASSERT_NE(screen->FeaturedContent->transform().Find("Empty"), nullptr);
+    ASSERT_NE(screen->UpdateContent->transform().Find("Empty"), nullptr);
+    EXPECT_FALSE(emptyLine(*screen->FeaturedContent)->activeSelf());
+    EXPECT_FALSE(emptyLine(*screen->UpdateContent)->activeSelf());
+
+    // The featured tab emptied by "Mark all read" and "Delete read".
+    ShowTabs(true, false);
+    Click(screen->MarkAllButton->gameObject());
+    Click(screen->DeleteAllReadButton->gameObject());
+    Frames(2);
+    EXPECT_TRUE(emptyLine(*screen->FeaturedContent)->activeInHierarchy());
+    EXPECT_FALSE(emptyLine(*screen->UpdateContent)->activeSelf());
+
+    // The update tab emptied one post at a time by each post's own button.
+    ShowTabs(false, true);
+    for (std::size_t i = screen->UpdatePosts.size(); i-- > 0;) {
+        EXPECT_FALSE(emptyLine(*screen->UpdateContent)->activeSelf()) << "posts left: " << i + 1;
+        Click(screen->UpdatePosts[i]->DeleteButton->gameObject());
+        Frames(2);
+    }
+    EXPECT_TRUE(emptyLine(*screen->UpdateContent)->activeInHierarchy());
+    const engine::ui::Text* line =
+        emptyLine(*screen->UpdateContent)->GetComponent<engine::ui::Text>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->text().empty());
+}
+
 // A featured title shares its card with the picture and the actions: it must be drawn whole,
 // in a few lines, inside the card and clear of the read switch and the delete button.
 TEST_F(AnnouncementsTest, EveryFeaturedTitleFitsItsCardBesideThePictureAndAboveTheActions) {
