@@ -250,7 +250,7 @@ double BareSaves(server::store::Store& store, const std::vector<std::string>& ti
                             player = tx.SessionPlayer(hashes[k], now);
                             static_cast<void>(tx.ReportedBalances(*player));
                             tx.SetReportedBalances(*player, {1000 + j, j % 50, 1}, now);
-                            tx.InsertEvent({0, *player, "player_executed_cloudscript",
+                            tx.RecordEvent({0, *player, "player_executed_cloudscript",
                                             R"({"FunctionName":"SendToServerPlayerInventory"})",
                                             now});
                         }
@@ -289,6 +289,7 @@ int main(int argc, char** argv) {
     int saves = 20000;
     std::size_t dbConnections = 16;
     bool noFsync = false;
+    bool withSqlite = true;
     app.add_option("--repo", repo, "The repository (deploy/, assets/)");
     app.add_option("--server", exe, "quorvale-server (default: the release build's)");
     app.add_option("--levels", levels, "Connection counts to run");
@@ -296,6 +297,8 @@ int main(int argc, char** argv) {
     app.add_option("--saves", saves, "Saves per phase (split over its connections)");
     app.add_option("--db-connections", dbConnections, "Pool of the bare loops' stores");
     app.add_flag("--no-fsync", noFsync, "PostgreSQL without durability");
+    app.add_flag("!--no-sqlite", withSqlite,
+                 "Skip the SQLite phases (e.g. to profile PostgreSQL's)");
     CLI11_PARSE(app, argc, argv);
     repo = std::filesystem::absolute(repo).string();
     if (exe.empty()) {
@@ -314,7 +317,7 @@ int main(int argc, char** argv) {
         // One process on a SQLite file, against batched SQLite writes of the same statements.
         double sqliteBare = 0;
         std::map<int, bench::PhaseResult> sqlite;
-        {
+        if (withSqlite) {
             const std::string db = (folder.path() / "sqlite.db").string();
             auto tickets = [&] {
                 SqliteServer process(exe, db, repo + "/assets");
@@ -335,7 +338,7 @@ int main(int argc, char** argv) {
             std::printf("%-28s %9.1f saves/s (one thread, 64 saves a write)\n", "SQLite bare loop",
                         sqliteBare);
         }
-        for (int connections : levels) {
+        for (int connections : withSqlite ? levels : std::vector<int>{}) {
             ratios.emplace_back("SQLite x1 @" + std::to_string(connections) + " / SQLite bare",
                                 sqlite[connections].PerSecond() / sqliteBare);
         }
