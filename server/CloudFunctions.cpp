@@ -368,7 +368,7 @@ void RunSucceeding(OperationContext& c, ScriptCall& call, store::Transaction& tx
     FunctionCall function{c, tx, call.argument};
     call.answer[api::ExecuteCloudScript::Answer::FUNCTION_RESULT] = call.function->second(function);
     if (call.playStream) {
-        tx.InsertEvent({0, c.playerId, "player_executed_cloudscript", call.succeededBody, c.now});
+        tx.RecordEvent({0, c.playerId, "player_executed_cloudscript", call.succeededBody, c.now});
     }
 }
 
@@ -416,7 +416,7 @@ Json ExecuteCloudScript(OperationContext& c) {
     Json& answer = call.answer;
     auto recordEvent = [&](store::Transaction& tx, bool succeeded) {
         if (playStream) {
-            tx.InsertEvent({0, c.playerId, "player_executed_cloudscript",
+            tx.RecordEvent({0, c.playerId, "player_executed_cloudscript",
                             succeeded ? call.succeededBody : EventBody(name, false), c.now});
         }
     };
@@ -450,7 +450,7 @@ Json ExecuteCloudScript(OperationContext& c) {
                 SessionInWrite(c, tx);
                 if (record) {
                     Json body = {{"FunctionName", name}, {"Reason", e.Reason()}};
-                    tx.InsertEvent({0, c.playerId, "server_function_refused", body.dump(), c.now});
+                    tx.RecordEvent({0, c.playerId, "server_function_refused", body.dump(), c.now});
                 }
                 recordEvent(tx, false);
             });

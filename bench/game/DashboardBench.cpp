@@ -7,8 +7,9 @@
 // BM_DashboardJourneyFrame: the frames of a player's visit, drawn and timed one by one: the
 // dashboard slides in, each tab is opened with its entries sliding in, the main page is
 // filtered, a tile's journey is opened and closed again, and the dashboard closes. The time is
-// per visit; `worstMs_<step>` is the slowest frame seen after that step over the whole run,
-// `worstMs_firstOpen` the first opening of all (which also builds the boards not visited yet).
+// per visit; `worstMs_<step>` is the slowest frame seen after that step over the whole run (a
+// step's first frame includes the step itself, as a tap's frame does), `worstMs_board` the
+// board's first frames after the scene loads, `worstMs_firstOpen` the first opening of all.
 // BM_DashboardOpenFrame: a frame of the open dashboard at rest.
 #include <benchmark/benchmark.h>
 
@@ -114,11 +115,14 @@ void BM_DashboardJourneyFrame(benchmark::State& state) {
     DashboardVisit visit(Canvas::Shared());
     std::map<std::string, double> worst;
     std::int64_t frames = 0;
-    // One step of the visit, then its frames until it has played out, each timed.
+    // One step of the visit, then its frames until it has played out, each timed. The step
+    // itself is timed with its first frame, as a tap is handled in the frame it lands in.
     auto play = [&](const std::string& step, const std::function<void()>& act, int frameCount) {
-        act();
         for (int i = 0; i < frameCount; ++i) {
             const auto start = std::chrono::steady_clock::now();
+            if (i == 0) {
+                act();
+            }
             visit.Frame();
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - start;
@@ -152,7 +156,12 @@ void BM_DashboardJourneyFrame(benchmark::State& state) {
         play(
             "close", [&] { visit.Nav().GoToMainGame(); }, 30);
     };
-    // The first opening also builds the boards not visited yet: timed apart.
+    // The board as the player arrives on it, its first picture drawn, while the art is read
+    // ahead; then the first opening, which shows the dashboard's pictures for the first time:
+    // both timed apart.
+    play(
+        "board", [] {}, 30);
+    visit.WaitForArt();
     visitOnce("firstOpen");
     frames = 0;
     const std::uint64_t keptBefore = Canvas::Shared().canvas.renderer().stats().framesKept;
@@ -169,6 +178,8 @@ void BM_DashboardJourneyFrame(benchmark::State& state) {
         static_cast<double>(Canvas::Shared().canvas.renderer().stats().framesKept - keptBefore),
         benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DashboardJourneyFrame)->Unit(benchmark::kMillisecond);
+// A fixed count, so the run reported is the process's first: the first visit shows what a
+// player's first visit costs (pictures, fonts and textures made on first use).
+BENCHMARK(BM_DashboardJourneyFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -12,7 +12,9 @@
 // store opens with its catalogue, both tabs are opened, an item's details open, the rewards list
 // opens, a reward opens on the level-3 screen with its code panel, a two-reward tile's rewards
 // open with both panels, and the player goes back to the board. The time is per visit;
-// `worstMs_<step>` is the slowest frame seen after that step over the whole run.
+// `worstMs_<step>` is the slowest frame seen after that step over the whole run (a step's first
+// frame includes the step itself, as a tap's frame does); `worstMs_board` is the board's first
+// frames after the scene loads, before the first visit.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -221,11 +223,14 @@ void BM_RewardsStoreJourneyFrame(benchmark::State& state) {
     }
     std::map<std::string, double> worst;
     std::int64_t frames = 0;
-    // One step of the visit, then its frames until it has played out, each timed.
+    // One step of the visit, then its frames until it has played out, each timed. The step
+    // itself is timed with its first frame, as a tap is handled in the frame it lands in.
     auto play = [&](const std::string& step, const std::function<void()>& act, int frameCount) {
-        act();
         for (int i = 0; i < frameCount; ++i) {
             const auto start = std::chrono::steady_clock::now();
+            if (i == 0) {
+                act();
+            }
             visit.Frame();
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - start;
@@ -270,6 +275,12 @@ void BM_RewardsStoreJourneyFrame(benchmark::State& state) {
         play(
             "close", [&] { visit.Nav().GoToMainGame(); }, 30);
     };
+    // The board as the player arrives on it, its first picture drawn, while the art is read
+    // ahead: timed apart.
+    play(
+        "board", [] {}, 30);
+    visit.WaitForArt();
+    frames = 0;
     const std::uint64_t keptBefore = Canvas::Shared().canvas.renderer().stats().framesKept;
     for (auto _ : state) {
         visitOnce();
@@ -284,6 +295,8 @@ void BM_RewardsStoreJourneyFrame(benchmark::State& state) {
         static_cast<double>(Canvas::Shared().canvas.renderer().stats().framesKept - keptBefore),
         benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RewardsStoreJourneyFrame)->Unit(benchmark::kMillisecond);
+// A fixed count, so the run reported is the process's first: the first visit shows what a
+// player's first visit costs (pictures, fonts and textures made on first use).
+BENCHMARK(BM_RewardsStoreJourneyFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

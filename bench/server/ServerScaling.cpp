@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -42,9 +43,32 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-struct Figures {
-    std::string name;
-    bench::PhaseResult result;
+// The whole host's CPU time from /proc/stat: busy and all, in clock ticks. Every process on
+// the machine shares its cores (the servers, PostgreSQL, HAProxy, this load client, and
+// whatever else runs), so a phase's busy share tells whether the host itself was the limit.
+struct HostCpu {
+    double busy = 0;
+    double total = 0;
+    static HostCpu Now() {
+        std::ifstream stat("/proc/stat");
+        std::string cpu;
+        stat >> cpu;
+        HostCpu sample;
+        for (int i = 0; i < 8; ++i) {
+            double ticks = 0;
+            stat >> ticks;
+            sample.total += ticks;
+            // user nice system idle iowait irq softirq steal: idle and iowait are not busy.
+            if (i != 3 && i != 4) {
+                sample.busy += ticks;
+            }
+        }
+        return sample;
+    }
+    // The busy share since `before`, in percent.
+    double BusySince(const HostCpu& before) const {
+        return total > before.total ? 100 * (busy - before.busy) / (total - before.total) : 0;
+    }
 };
 
 // A quorvale-server process on a SQLite file, from its start to the object's end.
@@ -112,13 +136,14 @@ private:
 class Cluster {
 public:
     Cluster(const std::string& repo, const std::string& exe, const std::filesystem::path& dir,
-            int servers, bool noFsync)
+            int servers, bool noFsync, std::size_t serverPool)
         : script_(repo + "/deploy/local-cluster"), dir_(dir) {
         const std::string command = "QUORVALE_SERVER='" + exe + "' QUORVALE_ASSETS='" + repo +
-                                    "/assets' QUORVALE_SERVER_FLAGS='--no-request-log' '" +
-                                    script_ + "' start '" + dir_.string() + "' --servers " +
-                                    std::to_string(servers) + (noFsync ? " --no-fsync" : "") +
-                                    " >/dev/null";
+                                    "/assets' QUORVALE_SERVER_FLAGS='--no-request-log "
+                                    "--db-connections " +
+                                    std::to_string(serverPool) + "' '" + script_ + "' start '" +
+                                    dir_.string() + "' --servers " + std::to_string(servers) +
+                                    (noFsync ? " --no-fsync" : "") + " >/dev/null";
         if (std::system(command.c_str()) != 0) {
             throw std::runtime_error("local-cluster did not start");
         }
@@ -214,8 +239,8 @@ bench::PhaseResult Saves(int port, const std::vector<std::string>& tickets, int 
 // The database's own limit: the save's statements (session look-ups, the record, the data
 // version, the balances read and written, the play-stream event) in a plain loop on `threads`
 // threads, `batch` saves to a transaction, no HTTP and no JSON.
-double BareSaves(server::store::Store& store, const std::vector<std::string>& tickets, int threads,
-                 int batch, int saves) {
+double BareSaves(const std::vector<server::store::Store*>& stores,
+                 const std::vector<std::string>& tickets, int threads, int batch, int saves) {
     std::vector<std::string> hashes;
     for (const auto& t : tickets) {
         hashes.push_back(server::crypto::HashSecret(t));
@@ -231,6 +256,7 @@ double BareSaves(server::store::Store& store, const std::vector<std::string>& ti
     for (int t = 0; t < threads; ++t) {
         running.emplace_back([&, t] {
             try {
+                auto& store = *stores[static_cast<std::size_t>(t) % stores.size()];
                 for (int b = 0; b < perThread; ++b) {
                     store.Write([&](server::store::Transaction& tx) {
                         for (int j = 0; j < batch; ++j) {
@@ -250,7 +276,7 @@ double BareSaves(server::store::Store& store, const std::vector<std::string>& ti
                             player = tx.SessionPlayer(hashes[k], now);
                             static_cast<void>(tx.ReportedBalances(*player));
                             tx.SetReportedBalances(*player, {1000 + j, j % 50, 1}, now);
-                            tx.InsertEvent({0, *player, "player_executed_cloudscript",
+                            tx.RecordEvent({0, *player, "player_executed_cloudscript",
                                             R"({"FunctionName":"SendToServerPlayerInventory"})",
                                             now});
                         }
@@ -269,12 +295,12 @@ double BareSaves(server::store::Store& store, const std::vector<std::string>& ti
     return failed ? 0.0 : threads * perThread * batch / seconds;
 }
 
-void Print(const std::string& name, int connections, const bench::PhaseResult& r) {
+void Print(const std::string& name, int connections, const bench::PhaseResult& r, double hostBusy) {
     std::printf(
         "%-28s %4d conns %7zu saves %9.1f saves/s  p50 %7.2f  p99 %7.2f  max %8.2f ms"
-        "  failures %zu\n",
+        "  failures %zu  host busy %3.0f %%\n",
         name.c_str(), connections, r.operations, r.PerSecond(), r.p50Ms, r.p99Ms, r.maxMs,
-        r.failures);
+        r.failures, hostBusy);
     std::fflush(stdout);
 }
 
@@ -288,14 +314,20 @@ int main(int argc, char** argv) {
     std::vector<int> pgServers = {1, 2, 4};
     int saves = 20000;
     std::size_t dbConnections = 16;
+    std::size_t serverPool = 16;
     bool noFsync = false;
+    bool withSqlite = true;
     app.add_option("--repo", repo, "The repository (deploy/, assets/)");
     app.add_option("--server", exe, "quorvale-server (default: the release build's)");
     app.add_option("--levels", levels, "Connection counts to run");
     app.add_option("--pg-servers", pgServers, "Server process counts on PostgreSQL");
     app.add_option("--saves", saves, "Saves per phase (split over its connections)");
     app.add_option("--db-connections", dbConnections, "Pool of the bare loops' stores");
+    app.add_option("--server-db-connections", serverPool,
+                   "Pool of each PostgreSQL server process (serve --db-connections)");
     app.add_flag("--no-fsync", noFsync, "PostgreSQL without durability");
+    app.add_flag("!--no-sqlite", withSqlite,
+                 "Skip the SQLite phases (e.g. to profile PostgreSQL's)");
     CLI11_PARSE(app, argc, argv);
     repo = std::filesystem::absolute(repo).string();
     if (exe.empty()) {
@@ -314,15 +346,16 @@ int main(int argc, char** argv) {
         // One process on a SQLite file, against batched SQLite writes of the same statements.
         double sqliteBare = 0;
         std::map<int, bench::PhaseResult> sqlite;
-        {
+        if (withSqlite) {
             const std::string db = (folder.path() / "sqlite.db").string();
             auto tickets = [&] {
                 SqliteServer process(exe, db, repo + "/assets");
                 auto t = SignIn(process.Port(), players);
                 for (int connections : levels) {
+                    const auto before = HostCpu::Now();
                     auto r =
                         Saves(process.Port(), t, connections, std::max(5, saves / connections));
-                    Print("SQLite x1", connections, r);
+                    Print("SQLite x1", connections, r, HostCpu::Now().BusySince(before));
                     sqlite[connections] = r;
                 }
                 return t;
@@ -331,44 +364,70 @@ int main(int argc, char** argv) {
             options.path = db;
             options.connections = dbConnections;
             server::store::SqliteStore store(options);
-            sqliteBare = BareSaves(store, tickets, 1, 64, saves);
+            sqliteBare = BareSaves({&store}, tickets, 1, 64, saves);
             std::printf("%-28s %9.1f saves/s (one thread, 64 saves a write)\n", "SQLite bare loop",
                         sqliteBare);
         }
-        for (int connections : levels) {
+        for (int connections : withSqlite ? levels : std::vector<int>{}) {
             ratios.emplace_back("SQLite x1 @" + std::to_string(connections) + " / SQLite bare",
                                 sqlite[connections].PerSecond() / sqliteBare);
         }
 
         std::map<int, std::map<int, bench::PhaseResult>> pg;
         double pgBare = 0;
-        double pgBareBatched = 0;
+        std::vector<std::pair<std::string, double>> bareScaling;
         for (int servers : pgServers) {
             Cluster cluster(repo, exe, folder.path() / ("pg" + std::to_string(servers)), servers,
-                            noFsync);
+                            noFsync, serverPool);
             auto tickets = SignIn(cluster.FirstServerPort(), players);
             for (int connections : levels) {
+                const auto before = HostCpu::Now();
                 auto r = Saves(cluster.FrontPort(), tickets, connections,
                                std::max(5, saves / connections));
-                Print("PostgreSQL x" + std::to_string(servers) + " (HAProxy)", connections, r);
+                Print("PostgreSQL x" + std::to_string(servers) + " (HAProxy)", connections, r,
+                      HostCpu::Now().BusySince(before));
                 pg[servers][connections] = r;
             }
             if (servers == pgServers.back()) {
-                // The bare loops on this run's database, once the servers are idle.
-                server::store::PgOptions options;
-                options.url = cluster.Url();
-                options.connections = dbConnections;
-                server::store::PgStore store(options);
-                pgBare = BareSaves(store, tickets, static_cast<int>(dbConnections), 1, saves);
-                std::printf("%-28s %9.1f saves/s (%zu threads, one save a transaction)\n",
-                            "PostgreSQL bare loop", pgBare, dbConnections);
-                pgBareBatched =
-                    BareSaves(store, tickets, static_cast<int>(dbConnections), 64, saves);
-                std::printf("%-28s %9.1f saves/s (%zu threads, 64 saves a transaction)\n",
-                            "PostgreSQL bare loop", pgBareBatched, dbConnections);
-                // The limit is the faster of the two ways of writing.
-                pgBare = std::max(pgBare, pgBareBatched);
+                // The bare loops on this run's database, once the servers are idle: one save a
+                // transaction and 64, from one store as one server would, then from 2 and 4
+                // stores at once (each its own pool and threads, as 2 and 4 servers), so
+                // the database's own scaling on this host stands beside the servers'.
+                const int threads = static_cast<int>(dbConnections);
+                std::vector<std::unique_ptr<server::store::PgStore>> stores;
+                std::vector<server::store::Store*> used;
+                for (int n : {1, 2, 4}) {
+                    while (stores.size() < static_cast<std::size_t>(n)) {
+                        server::store::PgOptions options;
+                        options.url = cluster.Url();
+                        options.connections = dbConnections;
+                        stores.push_back(std::make_unique<server::store::PgStore>(options));
+                        used.push_back(stores.back().get());
+                    }
+                    for (int batch : {1, 64}) {
+                        const auto before = HostCpu::Now();
+                        const double rate = BareSaves(used, tickets, threads * n, batch, saves);
+                        std::printf(
+                            "%-28s %9.1f saves/s (%d stores x %d threads, %2d saves a "
+                            "transaction)  host busy %3.0f %%\n",
+                            "PostgreSQL bare loop", rate, n, threads, batch,
+                            HostCpu::Now().BusySince(before));
+                        std::fflush(stdout);
+                        if (n == 1) {
+                            // The limit is the faster of the two ways of writing.
+                            pgBare = std::max(pgBare, rate);
+                        } else {
+                            bareScaling.emplace_back("PostgreSQL bare x" + std::to_string(n) +
+                                                         " stores, " + std::to_string(batch) +
+                                                         " a tx / x1",
+                                                     rate);
+                        }
+                    }
+                }
             }
+        }
+        for (auto& [name, rate] : bareScaling) {
+            rate /= pgBare;
         }
         for (int servers : pgServers) {
             for (int connections : levels) {
@@ -383,6 +442,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        ratios.insert(ratios.end(), bareScaling.begin(), bareScaling.end());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "server_scaling: %s\n", e.what());
         return 1;

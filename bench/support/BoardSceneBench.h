@@ -1,7 +1,8 @@
 #pragma once
 // Benchmark support: the board scene as the game builds it, without a backend (the shipped
 // economy and a local record in a fresh folder), on a manual clock, drawn through a software
-// canvas as the game draws a frame (the engine's frame, the scene's world hook, the UI). The
+// canvas as the game draws a frame (the engine's frame, the scene's world hook, the UI), with
+// the canvas's sprite library as the scene's, as the game gives it. The
 // benchmarks of the board and its screens build on it; randomness is seeded first, so every
 // run plays alike.
 
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneHooks.h"
+#include "engine/net/WorkerThread.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
 #include "engine/storage/PreferenceStore.h"
@@ -33,6 +35,7 @@ public:
         settings_.prefs = &prefs_;
         settings_.front = &front_;
         settings_.tileScreens = &tileScreens_;
+        settings_.sprites = &canvas.sprites;
         scenes::RegisterBoardScreensScene(engine_.scenes(), ui_.popups, settings_);
         engine_.LoadSceneNow(scenes::BOARD_SCENE_NAME);
         Step(1.0);
@@ -49,6 +52,12 @@ public:
             nav->GoToPreviousScreen();
         }
         Step(1.0);
+    }
+    // Lets the art read ahead at scene load arrive, as it does while a player looks at the
+    // board before opening a page.
+    void WaitForArt() {
+        engine::WorkerThread::WaitUntilAllIdle();
+        Step(1.0 / 60.0);
     }
     void Step(double seconds) { engine_.StepFrames(clock_, static_cast<int>(seconds * 60)); }
     // One frame, 1/60 s on, drawn in full as the game draws it.

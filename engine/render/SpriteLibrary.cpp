@@ -12,60 +12,11 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
 
-Image MakePlaceholderImage() {
-    constexpr int SIZE = 16;
-    constexpr int CELL = 4;
-    Image image(SIZE, SIZE);
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            const bool magenta = ((x / CELL) + (y / CELL)) % 2 == 0;
-            image.Set(x, y, magenta ? Rgba8{255, 0, 255, 255} : Rgba8{0, 0, 0, 255});
-        }
-    }
-    return image;
-}
-
-SpriteLibrary::SpriteLibrary(std::filesystem::path spritesFolder, const ImageDecoder* decoder,
-                             const GlyphRasterizer* glyphs)
-    : folder_(std::move(spritesFolder)), decoder_(decoder), glyphs_(glyphs) {
-    placeholder_ = Sprite::Whole(std::make_shared<const Image>(MakePlaceholderImage()));
-    placeholder_.placeholder = true;
-}
-
-void SpriteLibrary::RegisterBuilder(std::string atlasName, Builder builder) {
-    builders_.insert_or_assign(std::move(atlasName), std::move(builder));
-}
-
-const SpriteAtlas& SpriteLibrary::Atlas(std::string_view atlasName) {
-    return Load(atlasName);
-}
-
-SpriteAtlas& SpriteLibrary::Load(std::string_view atlasName) {
-    if (const auto it = atlases_.find(atlasName); it != atlases_.end()) {
-        return *it->second;
-    }
-    auto atlas = std::make_unique<SpriteAtlas>(std::string(atlasName));
-    bool found = false;
-    if (const auto builder = builders_.find(atlasName); builder != builders_.end()) {
-        builder->second(*atlas, glyphs_);
-        found = true;
-    }
-    std::error_code ec;
-    const std::filesystem::path dir = folder_ / std::string(atlasName);
-    if (!folder_.empty() && decoder_ != nullptr && std::filesystem::is_directory(dir, ec)) {
-        found = true;
-        LoadFolder(dir, *atlas);
-    }
-    if (!found) {
-        Log::Warning("Sprite atlas not found: \"" + std::string(atlasName) + "\"");
-    }
-    SpriteAtlas& ref = *atlas;
-    atlases_.emplace(std::string(atlasName), std::move(atlas));
-    return ref;
-}
-
-void SpriteLibrary::LoadFolder(const std::filesystem::path& dir, SpriteAtlas& atlas) const {
+// The sprites of an atlas folder into `atlas`; what goes wrong is added to `warnings`.
+void ReadFolder(const std::filesystem::path& dir, const ImageDecoder& decoder, SpriteAtlas& atlas,
+                std::vector<std::string>& warnings) {
     using common::json::Node;
     struct Entry {
         std::string sheet;
@@ -110,7 +61,7 @@ void SpriteLibrary::LoadFolder(const std::filesystem::path& dir, SpriteAtlas& at
                 entries.emplace(name, std::move(entry));
             }
         } catch (const common::json::JsonError& e) {
-            Log::Warning("Sprite index unreadable: " + index.string() + ": " + e.what());
+            warnings.push_back("Sprite index unreadable: " + index.string() + ": " + e.what());
         }
     }
 
@@ -125,9 +76,9 @@ void SpriteLibrary::LoadFolder(const std::filesystem::path& dir, SpriteAtlas& at
     std::map<std::string, std::shared_ptr<const Image>> images;
     for (const auto& file : files) {
         std::string error;
-        std::optional<Image> image = decoder_->Decode(file, &error);
+        std::optional<Image> image = decoder.Decode(file, &error);
         if (!image) {
-            Log::Warning("Sprite file unreadable: " + file.string() + ": " + error);
+            warnings.push_back("Sprite file unreadable: " + file.string() + ": " + error);
             continue;
         }
         images.emplace(file.filename().string(), std::make_shared<const Image>(std::move(*image)));
@@ -149,15 +100,15 @@ void SpriteLibrary::LoadFolder(const std::filesystem::path& dir, SpriteAtlas& at
         const auto sheet = images.find(entry.sheet);
         const PixelRect& r = *entry.rect;
         if (sheet == images.end()) {
-            Log::Warning("Sprite " + dir.filename().string() + "/" + name + ": no sheet " +
-                         entry.sheet);
+            warnings.push_back("Sprite " + dir.filename().string() + "/" + name + ": no sheet " +
+                               entry.sheet);
             continue;
         }
         // A rect that leaves its sheet would read past the pixels: refuse it.
         if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > sheet->second->width() ||
             r.y + r.h > sheet->second->height()) {
-            Log::Warning("Sprite " + dir.filename().string() + "/" + name +
-                         ": rect outside its sheet " + entry.sheet);
+            warnings.push_back("Sprite " + dir.filename().string() + "/" + name +
+                               ": rect outside its sheet " + entry.sheet);
             continue;
         }
         Sprite sprite;
@@ -166,6 +117,113 @@ void SpriteLibrary::LoadFolder(const std::filesystem::path& dir, SpriteAtlas& at
         sprite.border = entry.border;
         atlas.Add(name, std::move(sprite));
     }
+}
+
+}  // namespace
+
+Image MakePlaceholderImage() {
+    constexpr int SIZE = 16;
+    constexpr int CELL = 4;
+    Image image(SIZE, SIZE);
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const bool magenta = ((x / CELL) + (y / CELL)) % 2 == 0;
+            image.Set(x, y, magenta ? Rgba8{255, 0, 255, 255} : Rgba8{0, 0, 0, 255});
+        }
+    }
+    return image;
+}
+
+SpriteLibrary::SpriteLibrary(std::filesystem::path spritesFolder, const ImageDecoder* decoder,
+                             const GlyphRasterizer* glyphs)
+    : folder_(std::move(spritesFolder)), decoder_(decoder), glyphs_(glyphs) {
+    placeholder_ = Sprite::Whole(std::make_shared<const Image>(MakePlaceholderImage()));
+    placeholder_.placeholder = true;
+}
+
+void SpriteLibrary::RegisterBuilder(std::string atlasName, Builder builder) {
+    builders_.insert_or_assign(std::move(atlasName), std::move(builder));
+}
+
+const SpriteAtlas& SpriteLibrary::Atlas(std::string_view atlasName) {
+    return Load(atlasName);
+}
+
+SpriteAtlas& SpriteLibrary::Load(std::string_view atlasName) {
+    if (const auto it = atlases_.find(atlasName); it != atlases_.end()) {
+        return *it->second;
+    }
+    if (folder_.empty() || decoder_ == nullptr) {
+        AtlasFiles none;
+        none.atlas = std::string(atlasName);
+        return Install(std::move(none));
+    }
+    return Install(ReadFiles(folder_, atlasName, *decoder_));
+}
+
+SpriteAtlas& SpriteLibrary::Install(AtlasFiles files) {
+    auto atlas = std::make_unique<SpriteAtlas>(files.atlas);
+    bool found = false;
+    if (const auto builder = builders_.find(files.atlas); builder != builders_.end()) {
+        builder->second(*atlas, glyphs_);
+        found = true;
+    }
+    if (files.found) {
+        found = true;
+        // Files replace drawn sprites of the same name.
+        if (files.sprites) {
+            for (const std::string& name : files.sprites->Names()) {
+                atlas->Add(name, *files.sprites->Find(name));
+            }
+        }
+    }
+    for (const std::string& warning : files.warnings) {
+        Log::Warning(warning);
+    }
+    if (!found) {
+        Log::Warning("Sprite atlas not found: \"" + files.atlas + "\"");
+    }
+    SpriteAtlas& ref = *atlas;
+    atlases_.insert_or_assign(files.atlas, std::move(atlas));
+    return ref;
+}
+
+bool SpriteLibrary::Adopt(AtlasFiles files) {
+    if (IsLoaded(files.atlas)) {
+        return false;
+    }
+    Install(std::move(files));
+    return true;
+}
+
+AtlasFiles SpriteLibrary::ReadFiles(const std::filesystem::path& spritesFolder,
+                                    std::string_view atlasName, const ImageDecoder& decoder) {
+    AtlasFiles files;
+    files.atlas = std::string(atlasName);
+    std::error_code ec;
+    const std::filesystem::path dir = spritesFolder / files.atlas;
+    if (spritesFolder.empty() || !std::filesystem::is_directory(dir, ec)) {
+        return files;
+    }
+    files.found = true;
+    files.sprites = std::make_unique<SpriteAtlas>(files.atlas);
+    ReadFolder(dir, decoder, *files.sprites, files.warnings);
+    return files;
+}
+
+std::vector<std::string> SpriteLibrary::FolderAtlasNames() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    if (folder_.empty() || decoder_ == nullptr || !std::filesystem::is_directory(folder_, ec)) {
+        return names;
+    }
+    for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
+        if (item.is_directory(ec)) {
+            names.push_back(item.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 const Sprite& SpriteLibrary::Get(std::string_view atlasName, std::string_view spriteName) {

@@ -13,7 +13,8 @@
 // checker) and logs one warning per missing atlas/name pair, however often it is asked for.
 // The library owns its atlases; references it hands out stay valid for its lifetime. It keeps
 // non-owning pointers to the decoder and the glyph rasterizer, which must outlive it.
-// Main thread only.
+// Main thread only, but for ReadFiles: an atlas's files can be read and decoded ahead on another
+// thread and handed to the library with Adopt, so no frame waits for their decoding.
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Painter.h"
@@ -49,6 +51,14 @@ public:
     }
 };
 
+// An atlas's files, read and decoded ahead of its first use (SpriteLibrary::ReadFiles).
+struct AtlasFiles {
+    std::string atlas;
+    bool found = false;                    // the atlas has a folder
+    std::unique_ptr<SpriteAtlas> sprites;  // its sprites from files, when found
+    std::vector<std::string> warnings;     // what loading it logs
+};
+
 class SpriteLibrary {
 public:
     using Builder = std::function<void(SpriteAtlas&, const GlyphRasterizer*)>;
@@ -69,12 +79,24 @@ public:
     // Whether the sprite exists, without a warning.
     bool Has(std::string_view atlasName, std::string_view spriteName);
 
+    // Reads and decodes the files of the atlas of that name under `spritesFolder`, touching no
+    // library: safe on any thread where `decoder` is (SdlImageDecoder is).
+    static AtlasFiles ReadFiles(const std::filesystem::path& spritesFolder,
+                                std::string_view atlasName, const ImageDecoder& decoder);
+    // Takes an atlas read ahead as that atlas, exactly as if it were loaded now (its drawn
+    // art, then its files). False, and nothing changes, when the atlas is already loaded.
+    bool Adopt(AtlasFiles files);
+    bool IsLoaded(std::string_view atlasName) const { return atlases_.count(atlasName) != 0; }
+    // The atlas folders under the sprites folder, by name (none without a decoder).
+    std::vector<std::string> FolderAtlasNames() const;
+    const ImageDecoder* decoder() const { return decoder_; }
+
     const Sprite& placeholder() const { return placeholder_; }
     const std::filesystem::path& spritesFolder() const { return folder_; }
 
 private:
     SpriteAtlas& Load(std::string_view atlasName);
-    void LoadFolder(const std::filesystem::path& dir, SpriteAtlas& atlas) const;
+    SpriteAtlas& Install(AtlasFiles files);
 
     std::filesystem::path folder_;
     const ImageDecoder* decoder_;

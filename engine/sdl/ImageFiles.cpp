@@ -50,6 +50,10 @@ std::optional<Image> ToImage(SDL_Surface* loaded, std::string* error) {
 
 }  // namespace
 
+SdlImageDecoder::SdlImageDecoder() {
+    IMG_Init(IMG_INIT_PNG);
+}
+
 std::optional<Image> SdlImageDecoder::Decode(const std::filesystem::path& file,
                                              std::string* error) const {
     return ToImage(IMG_Load(file.c_str()), error);

@@ -10,8 +10,11 @@
 
 namespace engine::sdl {
 
+// Decoding is safe on any thread (an atlas read ahead off the main thread): SDL_image's PNG
+// reader is set up when the decoder is made, and SDL keeps its errors per thread.
 class SdlImageDecoder final : public ImageDecoder {
 public:
+    SdlImageDecoder();
     std::optional<Image> Decode(const std::filesystem::path& file,
                                 std::string* error) const override;
     std::optional<Image> DecodeBytes(std::string_view bytes, std::string* error) const override;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace engine::sdl {
@@ -107,12 +109,11 @@ TTF_Font* TtfFonts::Font(FontStyle style, int pixelSize) const {
         return leastRecent->font;
     }
     const std::filesystem::path file = settings_.FileFor(style);
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    TTF_Font* font = OpenFromMemory(file, pixelSize);
     if (font == nullptr) {
         if (style != FontStyle::Regular) {
             // A missing variant falls back to the regular face with a synthesised style.
-            TTF_Font* regular =
-                TTF_OpenFont(settings_.FileFor(FontStyle::Regular).c_str(), pixelSize);
+            TTF_Font* regular = OpenFromMemory(settings_.FileFor(FontStyle::Regular), pixelSize);
             if (regular != nullptr) {
                 const int bold = style == FontStyle::Bold || style == FontStyle::BoldItalic;
                 const int italic = style == FontStyle::Italic || style == FontStyle::BoldItalic;
@@ -128,6 +129,26 @@ TTF_Font* TtfFonts::Font(FontStyle style, int pixelSize) const {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     faces.push_back(SizedFont{font, pixelSize, uses_});
     return font;
+}
+
+TTF_Font* TtfFonts::OpenFromMemory(const std::filesystem::path& file, int pixelSize) const {
+    auto it = files_.find(file.string());
+    if (it == files_.end()) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            TTF_SetError("cannot read %s", file.string().c_str());
+            return nullptr;
+        }
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        it = files_.emplace(file.string(), std::move(bytes)).first;
+    }
+    const std::vector<char>& bytes = it->second;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (source == nullptr) {
+        return nullptr;
+    }
+    return TTF_OpenFontRW(source, 1, pixelSize);
 }
 
 std::size_t TtfFonts::openFaces() const {

@@ -3,7 +3,8 @@
 // rasterising for drawn art (GlyphRasterizer), and the TTF_Font handles the renderer draws
 // text runs with. Works without a window or video device.
 //
-// Fonts open lazily, a face per style and whole pixel size, up to FACES_PER_STYLE faces of a
+// Fonts open lazily, a face per style and whole pixel size, from the font file's bytes read
+// into memory once (a face loading a glyph then reads no file), up to FACES_PER_STYLE faces of a
 // style; past that, the face of that style used longest ago is set to the size asked for. The
 // sizes in use stay open with their glyph caches, and a session that shows text at many sizes
 // (fitted names, scaling popups) keeps a bounded number of faces. This object owns them.
@@ -56,7 +57,10 @@ public:
     // asking for another size: that may set the same face to the other size.
     TTF_Font* Font(FontStyle style, int pixelSize) const;
 
-    static constexpr std::size_t FACES_PER_STYLE = 4;
+    // The board and its pages show about two dozen sizes of the bold face (fitted tile names,
+    // labels, titles); with fewer faces than sizes in use, faces trade sizes many times a
+    // frame, and each trade drops the glyphs the face had cached.
+    static constexpr std::size_t FACES_PER_STYLE = 32;
     // How many faces are open now.
     std::size_t openFaces() const;
 
@@ -65,7 +69,15 @@ public:
     std::size_t cachedWidths() const { return widths_.size() + olderWidths_.size(); }
 
 private:
+    // A face of the file at that size, read from the file's bytes in memory: the glyphs a face
+    // loads later then cost no reads of the file. Null (with SDL_ttf's error) when the file
+    // cannot be read or is no font.
+    TTF_Font* OpenFromMemory(const std::filesystem::path& file, int pixelSize) const;
+
     FontSettings settings_;
+    // Each font file's bytes, read once; every face of the file reads from them (the
+    // destructor closes the faces before the bytes go).
+    mutable std::map<std::string, std::vector<char>> files_;
     struct SizedFont {
         TTF_Font* font = nullptr;
         int pixelSize = 0;

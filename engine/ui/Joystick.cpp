@@ -10,6 +10,9 @@
 namespace engine::ui {
 namespace {
 
+// The knob's radius, as a fraction of the base's.
+constexpr float KNOB_SIZE = 0.42f;
+
 bool AnyHeld(const InputQueue& input, const char* a, const char* b) {
     return input.KeyHeld(a) || input.KeyHeld(b);
 }
@@ -93,12 +96,18 @@ void Joystick::OnDisable() {
     knob_ = {};
 }
 
+Rect Joystick::DrawBounds() const {
+    const Vec2 c = centre();
+    const float reach = radius() * std::max(1.0f, std::max(handleRange, 0.0f) + KNOB_SIZE);
+    return {c.x - reach, c.y - reach, reach * 2, reach * 2};
+}
+
 void Joystick::Draw(DrawContext& context) {
     const Vec2 c = centre();
     const float r = radius();
     context.list.Add(DrawImage{
         {c.x - r, c.y - r, r * 2, r * 2}, {"ui", "circle"}, WithAlpha(color, context.alpha)});
-    const float k = r * 0.42f;
+    const float k = r * KNOB_SIZE;
     const Vec2 at = c + knob_;
     context.list.Add(DrawImage{
         {at.x - k, at.y - k, k * 2, k * 2}, {"ui", "circle"}, WithAlpha(knobColor, context.alpha)});

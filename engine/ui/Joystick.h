@@ -37,6 +37,8 @@ public:
     bool HandlesPointer(PointerEventKind kind) const override;
     void OnPointer(const PointerEvent& event) override;
     void Draw(DrawContext& context) override;
+    // The base, and the knob wherever it travels (it may stand out past the base's edge).
+    Rect DrawBounds() const override;
     bool HitTest(Vec2 screenPoint) const override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -72,7 +73,41 @@ std::optional<Rect> OccluderOf(const Canvas& canvas) {
     return std::nullopt;
 }
 
-void DrawNode(GameObject& o, DrawContext& context, bool isRoot) {
+// What a graphic must reach to show: the frame, narrowed by the clips above it. Widened by a
+// margin, as the backend rounds clips and snaps rectangles outward to whole pixels.
+constexpr float CULL_MARGIN = 2;
+
+Rect Widened(const Rect& r) {
+    const float x0 = std::floor(r.x) - CULL_MARGIN;
+    const float y0 = std::floor(r.y) - CULL_MARGIN;
+    const float x1 = std::ceil(r.x + r.w) + CULL_MARGIN;
+    const float y1 = std::ceil(r.y + r.h) + CULL_MARGIN;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w);
+    const float y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Where drawing can still show; unbounded when clip culling is off.
+struct Reach {
+    bool bounded = false;
+    Rect visible;
+};
+
+bool CanShow(const Graphic& graphic, const Reach& reach) {
+    return !reach.bounded || Overlaps(graphic.DrawBounds(), reach.visible);
+}
+
+void DrawNode(GameObject& o, DrawContext& context, bool isRoot, const Reach& reach) {
     if (!o.activeSelf() || o.pendingDestroy()) {
         return;
     }
@@ -87,17 +122,23 @@ void DrawNode(GameObject& o, DrawContext& context, bool isRoot) {
     if (context.alpha > 0 && o.GetComponent<RectTransform>() != nullptr) {
         for (const auto& component : o.components()) {
             if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-                graphic != nullptr && graphic->enabled() && !Occluded(*graphic, context)) {
+                graphic != nullptr && graphic->enabled() && CanShow(*graphic, reach) &&
+                !Occluded(*graphic, context)) {
                 graphic->Draw(context);
             }
         }
         auto* clip = o.GetComponent<Clip>();
         const bool clips = clip != nullptr && clip->enabled();
+        Reach inner = reach;
         if (clips) {
-            context.list.PushClip(o.GetComponent<RectTransform>()->screenRect());
+            const Rect clipRect = o.GetComponent<RectTransform>()->screenRect();
+            context.list.PushClip(clipRect);
+            if (inner.bounded) {
+                inner.visible = Intersection(inner.visible, Widened(clipRect));
+            }
         }
         for (const auto& child : o.children()) {
-            DrawNode(*child, context, false);
+            DrawNode(*child, context, false, inner);
         }
         if (clips) {
             context.list.PopClip();
@@ -220,6 +261,9 @@ void UiSystem::Layout() {
 void UiSystem::Render(DrawList& list) {
     Layout();
     const auto roots = RootCanvasesInOrder();
+    Reach frame;
+    frame.bounded = clipCulling_;
+    frame.visible = Widened({0, 0, screenSize_.x, screenSize_.y});
     // What each canvas must skip: the opaque rectangles of the canvases drawn after it.
     std::vector<std::vector<Rect>> hidden(roots.size());
     std::vector<Rect> above;
@@ -232,7 +276,7 @@ void UiSystem::Render(DrawList& list) {
     for (std::size_t i = 0; i < roots.size(); ++i) {
         DrawContext context{list, fonts_, GroupAlpha(roots[i]->gameObject()), time_,
                             std::move(hidden[i])};
-        DrawNode(roots[i]->gameObject(), context, true);
+        DrawNode(roots[i]->gameObject(), context, true, frame);
     }
 }
 

@@ -50,9 +50,15 @@ public:
     void Layout();
     // Lays out and appends every canvas's commands, lowest sorting order first. Graphics
     // wholly under an opaque canvas background drawn later are left out (occlusion culling,
-    // on by default): the picture is the same, the software renderer has less to paint.
+    // on by default): the picture is the same, the software renderer has less to paint. So
+    // are graphics that cannot reach the frame or the clip they are in (clip culling): a long
+    // list's entries scrolled out of sight, a page still sliding in from off the screen.
     void Render(DrawList& list);
     void SetOcclusionCulling(bool on) { occlusionCulling_ = on; }
+    // Whether graphics that cannot reach a visible pixel (their DrawBounds wholly outside the
+    // frame or the clips above them) are left out of the list; on by default. What shows is
+    // the same either way; off, a page's off-screen text is still laid out and rasterised.
+    void SetClipCulling(bool on) { clipCulling_ = on; }
     // One frame's input: layout, then pointer events.
     void ProcessInput();
 
@@ -83,6 +89,7 @@ private:
     Handle<InputField> focused_;
     double time_ = 0;
     bool occlusionCulling_ = true;
+    bool clipCulling_ = true;
     std::uint64_t serial_ = 0;
     UiSystem* previous_ = nullptr;
 };

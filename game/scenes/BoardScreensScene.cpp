@@ -46,6 +46,7 @@
 #include "game/player/SaveSeal.h"
 #include "game/scenes/AccountPageBuilder.h"
 #include "game/scenes/AnnouncementsBuilder.h"
+#include "game/scenes/ArtPreload.h"
 #include "game/scenes/BoardPopups.h"
 #include "game/scenes/BoardUiBuilder.h"
 #include "game/scenes/ConnectivityWatchBuilder.h"
@@ -569,6 +570,7 @@ void BuildBoardScreensScene(engine::Scene& scene, engine::views::PopupManager& p
                 layout->pictureSize = size;
             }
         });
+        PreloadBoardArt(scene, *sprites);
     }
     // The content pages' videos: the built-in films, the board's music, the reports and the
     // full-screen movie player.

@@ -184,35 +184,65 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     PGconn* Handle() const { return db_; }
+    bool Open() const { return PQstatus(db_) == CONNECTION_OK; }
 
     // Opens the connection again when the database dropped it (a restart); the prepared
     // statements went with the old session.
     void EnsureOpen() {
-        if (PQstatus(db_) == CONNECTION_OK) {
+        if (Open()) {
             return;
         }
         PQreset(db_);
         prepared_.clear();
-        if (PQstatus(db_) != CONNECTION_OK) {
+        pending_.clear();
+        if (!Open()) {
             throw StoreError(std::string("cannot reconnect to PostgreSQL: ") + PQerrorMessage(db_));
         }
     }
 
-    // A command without parameters (BEGIN, COMMIT, ROLLBACK).
-    void Command(const char* sql) { Check(PQexec(db_, sql), sql); }
-
-    Rows Query(const std::string& sql, const Params& params = {}) {
-        auto found = prepared_.find(sql);
-        if (found == prepared_.end()) {
-            std::string name = "q" + std::to_string(prepared_.size());
-            Check(PQprepare(db_, name.c_str(), sql.c_str(), 0, nullptr), sql.c_str());
-            found = prepared_.emplace(sql, std::move(name)).first;
+    // The statements of a transaction go in pipeline mode, so that one round trip to the
+    // database carries several: BEGIN goes with the first statement, a statement whose
+    // result nobody reads (Defer) with the next one that is read, and COMMIT with whatever is
+    // still unsent. A failure of a deferred statement is thrown by the next round trip, still
+    // inside the transaction, which then fails as a whole as before.
+    void Begin(const char* sql) {
+        answered_ = 0;
+        committing_ = false;
+        Send(sql, nullptr, {});
+    }
+    void Commit() {
+        committing_ = true;
+        Send("COMMIT", nullptr, {});
+        Flight(false);
+    }
+    // After a failed work: what was sent and not yet answered is answered (its failure thrown:
+    // it is the attempt's, a conflict to run again rather than the work's own refusal).
+    void Settle() {
+        if (!pending_.empty()) {
+            Flight(false);
         }
-        auto pointers = params.Pointers();
-        auto lengths = params.Lengths();
-        return Check(PQexecPrepared(db_, found->second.c_str(), params.Size(), pointers.data(),
-                                    lengths.data(), nullptr, 0),
-                     sql.c_str());
+    }
+    // Ends a failed transaction; the connection is left open for the next one, or broken.
+    void Rollback() {
+        try {
+            if (Open()) {
+                Send("ROLLBACK", nullptr, {});
+                Flight(false);
+            }
+        } catch (const StoreError&) {
+            // Broken meanwhile: opened again at its next use.
+        }
+    }
+    // Whether the connection broke in the transaction's first round trip, one without its
+    // COMMIT: the database had not started on it, so it can begin again on a new session (a
+    // connection dropped while idle in the pool, as after a restart of the database).
+    bool DroppedBeforeWork() const { return !Open() && answered_ == 0 && !committing_; }
+
+    // Sends the statement at the next round trip; nothing of its result is read but a failure.
+    void Defer(const std::string& sql, const Params& params) { Send(sql, &params, sql); }
+    Rows Query(const std::string& sql, const Params& params = {}) {
+        Send(sql, &params, sql);
+        return Flight(true);
     }
 
     // --- Transaction ---
@@ -234,7 +264,7 @@ public:
     }
 
     void InsertAccount(const Account& a) override {
-        Query(std::string("INSERT INTO accounts (") + ACCOUNT_COLUMNS +
+        Defer(std::string("INSERT INTO accounts (") + ACCOUNT_COLUMNS +
                   ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
               Params()
                   .Add(a.playerId)
@@ -250,7 +280,7 @@ public:
     }
 
     void UpdateAccount(const Account& a) override {
-        Query(
+        Defer(
             "UPDATE accounts SET email = $1, username = $2, password_hash = $3, custom_id = $4, "
             "device_id = $5, social_id = $6, contact_email = $7, last_login = $8 "
             "WHERE player_id = $9",
@@ -274,7 +304,7 @@ public:
 
     void SetDisplayName(const std::string& playerId, const std::string& titleId,
                         const std::string& name) override {
-        Query(
+        Defer(
             "INSERT INTO display_names (player_id, title_id, name) VALUES ($1, $2, $3) "
             "ON CONFLICT (player_id, title_id) DO UPDATE SET name = excluded.name",
             Params().Add(playerId).Add(titleId).Add(name));
@@ -295,13 +325,13 @@ public:
     }
 
     void AddFriend(const std::string& playerId, const std::string& friendId) override {
-        Query("INSERT INTO friends (player_id, friend_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+        Defer("INSERT INTO friends (player_id, friend_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
               Params().Add(playerId).Add(friendId));
     }
 
     void InsertSession(const std::string& ticketHash, const std::string& playerId,
                        std::int64_t expires) override {
-        Query("INSERT INTO sessions (ticket_hash, player_id, expires) VALUES ($1, $2, $3)",
+        Defer("INSERT INTO sessions (ticket_hash, player_id, expires) VALUES ($1, $2, $3)",
               Params().Add(ticketHash).Add(playerId).Add(expires));
     }
 
@@ -316,7 +346,7 @@ public:
     }
 
     void DeleteSessions(const std::string& playerId, std::int64_t before) override {
-        Query("DELETE FROM sessions WHERE player_id = $1 AND expires < $2",
+        Defer("DELETE FROM sessions WHERE player_id = $1 AND expires < $2",
               Params().Add(playerId).Add(before));
     }
 
@@ -331,7 +361,7 @@ public:
 
     void InsertRecoveryToken(const std::string& tokenHash, const std::string& playerId,
                              std::int64_t expires) override {
-        Query("INSERT INTO recovery_tokens (token_hash, player_id, expires) VALUES ($1, $2, $3)",
+        Defer("INSERT INTO recovery_tokens (token_hash, player_id, expires) VALUES ($1, $2, $3)",
               Params().Add(tokenHash).Add(playerId).Add(expires));
     }
 
@@ -357,11 +387,11 @@ public:
     }
 
     void DeleteRecoveryTokens(const std::string& playerId) override {
-        Query("DELETE FROM recovery_tokens WHERE player_id = $1", Params().Add(playerId));
+        Defer("DELETE FROM recovery_tokens WHERE player_id = $1", Params().Add(playerId));
     }
 
     void InsertOutbox(const OutboxMail& mail) override {
-        Query("INSERT INTO outbox (recipient, subject, body, time) VALUES ($1, $2, $3, $4)",
+        Defer("INSERT INTO outbox (recipient, subject, body, time) VALUES ($1, $2, $3, $4)",
               Params().Add(mail.to).Add(mail.subject).Add(mail.body).Add(mail.time));
     }
 
@@ -384,7 +414,7 @@ public:
     }
 
     void SetMailDelivery(const OutboxMail& mail) override {
-        Query(
+        Defer(
             "UPDATE outbox SET state = $1, sent = $2, attempts = $3, next_attempt = $4, "
             "last_error = $5 WHERE id = $6",
             Params()
@@ -405,7 +435,7 @@ public:
     }
 
     void SetSetting(const std::string& key, const std::string& value) override {
-        Query(
+        Defer(
             "INSERT INTO settings (key, value) VALUES ($1, $2) "
             "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
             Params().Add(key).Add(value));
@@ -434,7 +464,7 @@ public:
 
     void SetTitleData(bool internal, const std::string& key, const std::string& value,
                       std::int64_t now) override {
-        Query(
+        Defer(
             "INSERT INTO title_data (internal, key, value, updated) VALUES ($1, $2, $3, $4) "
             "ON CONFLICT (internal, key) DO UPDATE SET value = excluded.value, "
             "updated = excluded.updated",
@@ -442,7 +472,7 @@ public:
     }
 
     void DeleteTitleData(bool internal, const std::string& key) override {
-        Query("DELETE FROM title_data WHERE internal = $1 AND key = $2",
+        Defer("DELETE FROM title_data WHERE internal = $1 AND key = $2",
               Params().Add(std::int64_t{internal}).Add(key));
     }
 
@@ -472,7 +502,7 @@ public:
 
     void SetUserData(const std::string& playerId, const std::string& key,
                      const DataEntry& entry) override {
-        Query(
+        Defer(
             "INSERT INTO user_data (player_id, key, value, updated, permission) "
             "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (player_id, key) DO UPDATE SET "
             "value = excluded.value, updated = excluded.updated, permission = excluded.permission",
@@ -485,7 +515,7 @@ public:
     }
 
     void DeleteUserData(const std::string& playerId, const std::string& key) override {
-        Query("DELETE FROM user_data WHERE player_id = $1 AND key = $2",
+        Defer("DELETE FROM user_data WHERE player_id = $1 AND key = $2",
               Params().Add(playerId).Add(key));
     }
 
@@ -515,7 +545,7 @@ public:
 
     void SetStatistic(const std::string& playerId, const std::string& name, std::int64_t value,
                       std::int64_t now) override {
-        Query(
+        Defer(
             "INSERT INTO statistics (player_id, name, value, version, updated) "
             "VALUES ($1, $2, $3, 1, $4) ON CONFLICT (player_id, name) DO UPDATE SET "
             "value = excluded.value, version = statistics.version + 1, "
@@ -541,6 +571,11 @@ public:
             "RETURNING id",
             Params().Add(event.playerId).Add(event.name).Add(event.bodyJson).Add(event.time));
         return r.Int(0, 0);
+    }
+
+    void RecordEvent(const PlayerEvent& event) override {
+        Defer("INSERT INTO player_events (player_id, name, body, time) VALUES ($1, $2, $3, $4)",
+              Params().Add(event.playerId).Add(event.name).Add(event.bodyJson).Add(event.time));
     }
 
     std::vector<PlayerEvent> Events(std::int64_t limit) override {
@@ -588,7 +623,7 @@ public:
     }
 
     void ClearCounter(const std::string& name, std::int64_t windowSeconds) override {
-        Query("DELETE FROM rate_counters WHERE name = $1 AND window_seconds = $2",
+        Defer("DELETE FROM rate_counters WHERE name = $1 AND window_seconds = $2",
               Params().Add(name).Add(windowSeconds));
     }
 
@@ -612,7 +647,7 @@ public:
 
     void SetReportedBalances(const std::string& playerId, const Balances& b,
                              std::int64_t now) override {
-        Query(
+        Defer(
             "INSERT INTO reported_balances (player_id, money, rolls, rides, updated) "
             "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (player_id) DO UPDATE SET "
             "money = excluded.money, rolls = excluded.rolls, rides = excluded.rides, "
@@ -631,7 +666,7 @@ public:
 
     void QueuePushed(const std::string& playerId, const Balances& change,
                      std::int64_t now) override {
-        Query(
+        Defer(
             "INSERT INTO pushed_changes (player_id, money, rolls, rides, queued) "
             "VALUES ($1, $2, $3, $4, $5)",
             Params().Add(playerId).Add(change.money).Add(change.rolls).Add(change.rides).Add(now));
@@ -648,7 +683,7 @@ public:
     }
 
     void CompletePushed(const std::string& playerId, std::int64_t now) override {
-        Query(
+        Defer(
             "UPDATE pushed_changes SET state = 2, completed = $1 WHERE player_id = $2 "
             "AND state = 1",
             Params().Add(now).Add(playerId));
@@ -686,7 +721,7 @@ public:
     void InsertIssued(const std::string& playerId, const std::string& slot,
                       const std::string& rewardKey, const std::string& rewardJson,
                       std::int64_t now) override {
-        Query(
+        Defer(
             "INSERT INTO issued_rewards (player_id, slot, reward_key, reward_json, issued) "
             "VALUES ($1, $2, $3, $4, $5)",
             Params().Add(playerId).Add(slot).Add(rewardKey).Add(rewardJson).Add(now));
@@ -718,7 +753,7 @@ public:
     }
 
     void SetStock(const std::string& rewardKey, std::int64_t stock) override {
-        Query(
+        Defer(
             "INSERT INTO reward_stock (reward_key, remaining) VALUES ($1, $2) "
             "ON CONFLICT (reward_key) DO UPDATE SET remaining = excluded.remaining",
             Params().Add(rewardKey).Add(stock));
@@ -738,23 +773,116 @@ public:
     }
 
 private:
-    Rows Check(PGresult* result, const char* what) {
-        const auto status = PQresultStatus(result);
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-            return Rows(result);
+    // One statement sent and not answered yet: its text for a failure's message; a prepare
+    // names the statement it makes, dropped from the cache if it fails.
+    struct Sent {
+        std::string what;
+        bool prepare = false;
+    };
+
+    // Queues the statement: prepared on first use on this connection (the prepare goes in
+    // the same round trip), then bound to its parameters. `params` null: a command.
+    void Send(const std::string& sql, const Params* params, const std::string& key) {
+        if (PQpipelineStatus(db_) == PQ_PIPELINE_OFF && PQenterPipelineMode(db_) != 1) {
+            throw PgError(std::string("postgresql: ") + PQerrorMessage(db_), "");
         }
-        const char* state =
-            result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-        std::string message =
-            result != nullptr ? PQresultErrorMessage(result) : PQerrorMessage(db_);
-        std::string code = state != nullptr ? state : "";
-        PQclear(result);
-        throw PgError(std::string("postgresql: ") + message + " (in: " + what + ")", code);
+        if (params == nullptr) {
+            if (PQsendQueryParams(db_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) !=
+                1) {
+                Broken(sql);
+            }
+            pending_.push_back({sql, false});
+            return;
+        }
+        auto found = prepared_.find(key);
+        if (found == prepared_.end()) {
+            std::string name = "q" + std::to_string(nextName_++);
+            if (PQsendPrepare(db_, name.c_str(), sql.c_str(), 0, nullptr) != 1) {
+                Broken(sql);
+            }
+            found = prepared_.emplace(key, std::move(name)).first;
+            pending_.push_back({sql, true});
+        }
+        auto pointers = params->Pointers();
+        auto lengths = params->Lengths();
+        if (PQsendQueryPrepared(db_, found->second.c_str(), params->Size(), pointers.data(),
+                                lengths.data(), nullptr, 0) != 1) {
+            Broken(sql);
+        }
+        pending_.push_back({sql, false});
+    }
+
+    [[noreturn]] void Broken(const std::string& what) {
+        pending_.clear();
+        throw PgError("postgresql: " + std::string(PQerrorMessage(db_)) + " (in: " + what + ")",
+                      "");
+    }
+
+    // Sends what is queued and reads every answer; answers the last statement's rows when
+    // `keepLast`. The first failure is thrown once the round trip is read to its end.
+    Rows Flight(bool keepLast) {
+        std::vector<Sent> sent;
+        sent.swap(pending_);
+        if (PQpipelineSync(db_) != 1) {
+            Broken(sent.empty() ? std::string("sync") : sent.back().what);
+        }
+        std::optional<PgError> failure;
+        PGresult* kept = nullptr;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            PGresult* result = PQgetResult(db_);
+            if (result == nullptr) {
+                PQclear(kept);
+                Broken(sent[i].what);
+            }
+            const auto status = PQresultStatus(result);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
+                status != PGRES_PIPELINE_ABORTED && !failure) {
+                const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+                failure.emplace(std::string("postgresql: ") + PQresultErrorMessage(result) +
+                                    " (in: " + sent[i].what + ")",
+                                state != nullptr ? state : "");
+            }
+            if ((status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) && sent[i].prepare) {
+                // Not made: made again at the statement's next use.
+                for (auto it = prepared_.begin(); it != prepared_.end(); ++it) {
+                    if (it->first == sent[i].what) {
+                        prepared_.erase(it);
+                        break;
+                    }
+                }
+            }
+            if (keepLast && i + 1 == sent.size()) {
+                kept = result;
+            } else {
+                PQclear(result);
+            }
+            // Each statement's results end with a null.
+            while (PGresult* extra = PQgetResult(db_)) {
+                PQclear(extra);
+            }
+        }
+        PGresult* sync = PQgetResult(db_);
+        const bool synced = sync != nullptr && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        if (!synced) {
+            PQclear(kept);
+            Broken("sync");
+        }
+        ++answered_;
+        if (failure) {
+            PQclear(kept);
+            throw *failure;
+        }
+        return Rows(kept);
     }
 
     std::string url_;
     PGconn* db_;
     std::unordered_map<std::string, std::string> prepared_;  // SQL text -> statement name
+    int nextName_ = 0;
+    std::vector<Sent> pending_;
+    int answered_ = 0;  // round trips of the transaction answered so far
+    bool committing_ = false;
 };
 
 PgStore::PgStore(const PgOptions& options) : options_(options) {
@@ -841,42 +969,46 @@ void PgStore::Retrying(Retry retry, const std::function<void(Connection&)>& atte
 
 void PgStore::Run(const char* begin, Retry retry, const std::function<void(Transaction&)>& work) {
     Retrying(retry, [&](Connection& connection) {
-        connection.EnsureOpen();
-        try {
-            connection.Command(begin);
-        } catch (const PgError&) {
-            if (PQstatus(connection.Handle()) == CONNECTION_OK) {
-                throw;
-            }
-            // Dropped while idle in the pool (the database restarted): nothing of this work
-            // ran yet, so it begins again on a new session.
+        for (bool again = true;; again = false) {
             connection.EnsureOpen();
-            connection.Command(begin);
-        }
-        try {
-            work(connection);
-            connection.Command("COMMIT");
-        } catch (...) {
-            if (PQstatus(connection.Handle()) == CONNECTION_OK) {
-                PQclear(PQexec(connection.Handle(), "ROLLBACK"));
+            try {
+                connection.Begin(begin);
+                work(connection);
+                connection.Commit();
+                return;
+            } catch (...) {
+                std::exception_ptr failure = std::current_exception();
+                try {
+                    connection.Settle();
+                } catch (const PgError&) {
+                    failure = std::current_exception();
+                }
+                connection.Rollback();
+                if (again && connection.DroppedBeforeWork()) {
+                    // Dropped while idle in the pool (the database restarted): nothing of this
+                    // work reached the database, so it begins again on a new session.
+                    continue;
+                }
+                std::rethrow_exception(failure);
             }
-            throw;
         }
     });
 }
 
 void PgStore::RunStatement(const std::function<void(Transaction&)>& statement) {
     Retrying(Retry::Conflicts, [&](Connection& connection) {
-        connection.EnsureOpen();
-        try {
-            statement(connection);
-        } catch (const PgError&) {
-            if (PQstatus(connection.Handle()) == CONNECTION_OK) {
-                throw;
-            }
-            // Dropped while idle in the pool: the statement never reached the database.
+        for (bool again = true;; again = false) {
             connection.EnsureOpen();
-            statement(connection);
+            try {
+                statement(connection);
+                connection.Settle();
+                return;
+            } catch (const PgError&) {
+                if (!again || connection.Open()) {
+                    throw;
+                }
+                // Dropped while idle in the pool: the statement never reached the database.
+            }
         }
     });
 }

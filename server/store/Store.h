@@ -185,6 +185,9 @@ public:
 
     // Answers the new event's id.
     virtual std::int64_t InsertEvent(const PlayerEvent& event) = 0;
+    // The same for a caller that needs no id: a store may send it with the statements that
+    // follow (its failure then fails the transaction there).
+    virtual void RecordEvent(const PlayerEvent& event) { InsertEvent(event); }
     virtual std::vector<PlayerEvent> Events(std::int64_t limit) = 0;
     // Removes up to `limit` of the oldest events recorded before `before`; answers how many.
     virtual std::int64_t DeleteEventsBefore(std::int64_t before, std::int64_t limit) = 0;

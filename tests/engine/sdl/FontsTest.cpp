@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,6 +127,35 @@ TEST(TtfFontsTest, MissingFontFolderFailsWithTheFileName) {
                   std::string::npos)
             << e.what();
     }
+}
+
+// Each font file is read once: faces opened later, at other sizes and styles, come from the
+// bytes in memory, so they open (and draw) even after the files are gone.
+TEST(TtfFontsTest, FacesOpenedLaterNeedNoFontFile) {
+    const FontSettings shipped;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("quorvale-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&shipped)));
+    std::filesystem::create_directories(folder);
+    for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
+        std::filesystem::copy_file(shipped.FileFor(style),
+                                   folder / shipped.FileFor(style).filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    FontSettings settings;
+    settings.folder = folder;
+    TtfFonts fonts(settings);
+    const float regular = fonts.MeasureWidth("Copper Pot Bakery", 18, FontStyle::Regular);
+    EXPECT_GT(fonts.MeasureWidth("Copper Pot Bakery", 18, FontStyle::Bold), 0);
+    std::filesystem::remove_all(folder);
+    for (int size : {12, 24, 40, 57}) {
+        SCOPED_TRACE(size);
+        EXPECT_GT(fonts.MeasureWidth("ACQUIRE Q$1500", static_cast<float>(size), FontStyle::Bold),
+                  0);
+        EXPECT_GT(fonts.RasterizeText("Valid til June", size, FontStyle::Regular).width(), 0);
+    }
+    EXPECT_FLOAT_EQ(fonts.MeasureWidth("Copper Pot Bakery", 18, FontStyle::Regular), regular);
 }
 
 }  // namespace

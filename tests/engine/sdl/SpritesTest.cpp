@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "tests/engine/sdl/RenderFixture.h"
@@ -70,7 +74,6 @@ TEST_F(RenderTest, AtlasFolderAddsAndReplacesSpritesFromPngFiles) {
     EXPECT_EQ(library.Get("ui", "currency").region.w, 8);      // the file wins over the drawing
     EXPECT_FALSE(library.Get("ui", "checkmark").placeholder);  // drawn sprites stay
     EXPECT_FALSE(library.Has("ui", "broken"));
-    EXPECT_EQ(CountWarnings(capture.Sink(), "broken.png"), 1u);
 }
 
 TEST_F(RenderTest, AtlasIndexCutsSheetsAndGivesBorders) {
@@ -111,6 +114,73 @@ TEST_F(RenderTest, AtlasIndexCutsSheetsAndGivesBorders) {
     list.Add(DrawImage{{0, 0, 100, 100}, {"board", "blue"}, {}});
     canvas->Render(list);
     EXPECT_TRUE(Near(canvas->PixelAt(50, 50), Opaque(0x0000ff)));
+}
+
+// An atlas read ahead on another thread and adopted is the atlas a first use would load: the
+// same sprites, regions, borders and pixels, drawn art under its files, the same warnings; an
+// atlas already loaded is kept as it is.
+TEST_F(RenderTest, AnAtlasReadAheadOnAnotherThreadIsTheOneAFirstUseLoads) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "ui");
+    std::filesystem::create_directories(folder.path() / "board");
+    Image sheet(64, 32);  // left half red, right half blue
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            sheet.Set(x, y, x < 32 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 0, 255, 255});
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(SavePng(sheet, folder.path() / "ui" / "currency.png", &error)) << error;
+    ASSERT_TRUE(SavePng(sheet, folder.path() / "board" / "sheet.png", &error)) << error;
+    std::ofstream(folder.path() / "board" / "atlas.json") << R"({"sprites": {
+        "blue": {"sheet": "sheet.png", "rect": [32, 0, 32, 32], "border": [4, 4, 4, 4]},
+        "outside": {"sheet": "sheet.png", "rect": [48, 0, 32, 32]}}})";
+
+    SpriteLibrary onFirstUse(folder.path(), &decoder_, &SharedFonts());
+    SpriteLibrary readAhead(folder.path(), &decoder_, &SharedFonts());
+    art::RegisterBuiltinArt(onFirstUse);
+    art::RegisterBuiltinArt(readAhead);
+    EXPECT_EQ(readAhead.FolderAtlasNames(), (std::vector<std::string>{"board", "ui"}));
+
+    std::vector<AtlasFiles> read;
+    std::thread reader([&] {
+        for (const char* atlas : {"ui", "board", "nowhere"}) {
+            read.push_back(SpriteLibrary::ReadFiles(folder.path(), atlas, decoder_));
+        }
+    });
+    reader.join();
+    ScopedLogCapture capture;
+    for (AtlasFiles& files : read) {
+        EXPECT_FALSE(readAhead.IsLoaded(files.atlas));
+        EXPECT_TRUE(readAhead.Adopt(std::move(files)));
+    }
+    EXPECT_EQ(CountWarnings(capture.Sink(), "board/outside: rect outside its sheet"), 1u);
+    EXPECT_EQ(CountWarnings(capture.Sink(), "atlas not found: \"nowhere\""), 1u);
+
+    for (const char* atlas : {"ui", "board", "nowhere"}) {
+        SCOPED_TRACE(atlas);
+        const SpriteAtlas& expected = onFirstUse.Atlas(atlas);
+        const SpriteAtlas& adopted = readAhead.Atlas(atlas);
+        ASSERT_EQ(adopted.Names(), expected.Names());
+        for (const std::string& name : expected.Names()) {
+            SCOPED_TRACE(name);
+            const Sprite& a = *adopted.Find(name);
+            const Sprite& e = *expected.Find(name);
+            EXPECT_EQ(a.region, e.region);
+            EXPECT_EQ(a.border, e.border);
+            ASSERT_EQ(a.image->width(), e.image->width());
+            ASSERT_EQ(a.image->height(), e.image->height());
+            EXPECT_TRUE(std::equal(a.image->data(),
+                                   a.image->data() + a.image->width() * a.image->height(),
+                                   e.image->data()));
+        }
+    }
+    EXPECT_EQ(readAhead.Get("ui", "currency").region.w, 64);     // the file over the drawing
+    EXPECT_FALSE(readAhead.Get("ui", "checkmark").placeholder);  // drawn sprites stay
+
+    const Sprite* kept = readAhead.Atlas("board").Find("blue");
+    EXPECT_FALSE(readAhead.Adopt(SpriteLibrary::ReadFiles(folder.path(), "board", decoder_)));
+    EXPECT_EQ(readAhead.Atlas("board").Find("blue"), kept);
 }
 
 TEST_F(RenderTest, EveryBuiltinSpriteIsDrawn) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -23,6 +24,8 @@
 #include "engine/driver/EventLog.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/sdl/ImageFiles.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -831,6 +834,47 @@ TEST_F(BoardScreensSceneTest, TheSwipeRedeemsOnlyWhenLetGoAboveSixTenths) {
         EXPECT_EQ(panel->btn_useReward->label->text(), c.used ? "USED" : "USE NOW");
         NavigationManager::instance->GoToMainGame();
         engine.Advance(clock, 0.5);
+    }
+}
+
+// The shipped sprite sheets, read as the game reads them, for the pictures' sizes.
+engine::SpriteLibrary& ShippedSprites() {
+    static engine::sdl::SdlImageDecoder decoder;
+    static engine::SpriteLibrary library(gametest::AssetRoot() / "sprites", &decoder, nullptr);
+    return library;
+}
+
+class RewardPictureSceneTest : public gametest::OfflineBoardSceneTest {
+protected:
+    RewardPictureSceneTest() : OfflineBoardSceneTest(&ShippedSprites()) {}
+};
+
+// The level-3 screen fits its picture's frame to each picture it shows, so none is stretched:
+// a reward with no picture of its own shows the placeholder at the placeholder's proportions,
+// and the next reward's square picture is square again.
+TEST_F(RewardPictureSceneTest, TheLevel3ScreensPictureKeepsItsProportions) {
+    ASSERT_NE(Record(), nullptr) << "the scene started no game";
+    engine::views::View* l3 = engine::views::FindView(engine, "Tile Events", "L3 Content");
+    ASSERT_NE(l3, nullptr);
+    auto& content = *l3->gameObject().GetComponent<TileContentView>();
+    l3->Show(false);
+    Reward unpictured;
+    unpictured.rewardKey = "NoSuchReward";
+    unpictured.source = "STORE";
+    unpictured.rewardName = "A reward drawn nowhere";
+    const Reward square = ContentReward("F2_L3R", "CODE-1");
+    for (const Reward* reward : {&std::as_const(unpictured), &square, &std::as_const(unpictured)}) {
+        SCOPED_TRACE(reward->rewardKey);
+        content.InitializeWithRewardOnly(*reward);
+        engine.StepFrames(clock, 2);
+        const engine::SpriteRef shown = content.headerImg->sprite;
+        ASSERT_TRUE(ShippedSprites().Has(shown.atlas, shown.name))
+            << shown.atlas << "/" << shown.name;
+        const engine::Sprite& sprite = ShippedSprites().Get(shown);
+        const engine::Rect drawn = content.headerImg->rect().screenRect();
+        ASSERT_GT(drawn.h, 0);
+        EXPECT_NEAR(drawn.w / drawn.h, sprite.width() / sprite.height(), 0.02f)
+            << shown.atlas << "/" << shown.name << " drawn " << drawn.w << "x" << drawn.h;
     }
 }
 

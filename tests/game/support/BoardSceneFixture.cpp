@@ -50,7 +50,7 @@ void BoardSceneRun::CloseBoardScene(bool waitForWorkers) {
     engine.StepFrames(clock, 1);
 }
 
-OfflineBoardSceneTest::OfflineBoardSceneTest() : BoardSceneRun(true) {
+OfflineBoardSceneTest::OfflineBoardSceneTest(engine::SpriteLibrary* sprites) : BoardSceneRun(true) {
     engine::Log::SetStderrEnabled(false);
     InstallShippedSeal();
     settings.prefs = &prefs;
@@ -58,6 +58,7 @@ OfflineBoardSceneTest::OfflineBoardSceneTest() : BoardSceneRun(true) {
     settings.urlOpener = &urlOpener;
     settings.clipboard = &clipboard;
     settings.reports = &reports;
+    settings.sprites = sprites;
     LoadBoardScene();
     for (int i = 0; i < 600 && Record() == nullptr; ++i) {
         engine.StepFrames(clock, 1);

@@ -41,6 +41,9 @@
 #include "tests/game/support/GameFixture.h"
 
 class PlayerData;
+namespace engine {
+class SpriteLibrary;
+}
 
 namespace gametest {
 
@@ -89,8 +92,9 @@ public:
 
 class OfflineBoardSceneTest : public ::testing::Test, public BoardSceneRun {
 protected:
-    // Loads the scene and runs frames until the new game's record is there.
-    OfflineBoardSceneTest();
+    // Loads the scene and runs frames until the new game's record is there; with `sprites`,
+    // the screens fit their pictures to the sizes these sprites have.
+    explicit OfflineBoardSceneTest(engine::SpriteLibrary* sprites = nullptr);
     ~OfflineBoardSceneTest() override;
 
     static PlayerData* Record() {
