@@ -178,6 +178,8 @@ void BM_DashboardJourneyFrame(benchmark::State& state) {
         static_cast<double>(Canvas::Shared().canvas.renderer().stats().framesKept - keptBefore),
         benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DashboardJourneyFrame)->Unit(benchmark::kMillisecond);
+// A fixed count, so the run reported is the process's first: the first visit shows what a
+// player's first visit costs (pictures, fonts and textures made on first use).
+BENCHMARK(BM_DashboardJourneyFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
