@@ -33,7 +33,7 @@ public:
     // show what was picked).
     bool greyWhenDisabled = true;
     // The opacity left to the box, the mark and the label while disabled.
-    float disabledBoxAlpha = 0.6f;
+    float disabledBoxAlpha = 0.9f;
     float disabledMarkAlpha = 0.55f;
     float disabledLabelAlpha = 0.45f;
 
