@@ -751,11 +751,16 @@ namespace {
 
 // Passive checkpoints copy the log back in steps of at most this many pages.
 constexpr int MAX_PASSIVE_PAGES = 1000;
-// How long a restarting checkpoint waits for the writer and the readers in the log.
-constexpr int RESTART_WAIT_MS = 50;
+// How long a restarting checkpoint waits for the readers in the log; one that gives up is
+// tried again after a later batch.
+constexpr int RESTART_WAIT_MS = 10;
 // How long it waits once the log nears its limit: a reader that a loaded machine keeps from
 // finishing would otherwise let the log outgrow the limit, so writers wait instead.
 constexpr int URGENT_RESTART_WAIT_MS = 5000;
+// A passive checkpoint slower than this says the disk syncs slowly just now (a shared disk
+// under other load stalls for hundreds of milliseconds at times): a restart would hold the
+// writer for as long, so it waits for the disk while the log has room.
+constexpr auto SLOW_CHECKPOINT = std::chrono::milliseconds(10);
 
 int PageSize(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
@@ -780,8 +785,10 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
     const std::int64_t frameBytes = PageSize(first->Handle()) + 24;
     const int limitPages =
         static_cast<int>(std::max<std::int64_t>(options_.walLimitBytes / frameBytes, 16));
-    restartPages_ = limitPages / 2;
-    urgentPages_ = limitPages * 3 / 4;
+    // Restarting early leaves most of the limit as room for a disk that stalls; the last
+    // eighth is the room for the batch that crosses the urgent mark.
+    restartPages_ = limitPages / 4;
+    urgentPages_ = limitPages * 7 / 8;
     passivePages_ = std::min(MAX_PASSIVE_PAGES, std::max(1, limitPages / 8));
     idle_.push_back(std::move(first));
     while (idle_.size() < options_.connections) {
@@ -790,7 +797,8 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
     auto onCommit = [](void* self, sqlite3*, const char*, int pages) {
         auto* store = static_cast<SqliteStore*>(self);
         store->walPages_.store(pages, std::memory_order_relaxed);
-        if (pages >= store->passivePages_) {
+        store->commits_.fetch_add(1, std::memory_order_relaxed);
+        if (store->Unbackfilled() >= store->passivePages_) {
             store->walGrew_.notify_one();
         }
         return SQLITE_OK;
@@ -830,31 +838,48 @@ SqliteStore::~SqliteStore() {
                               nullptr);
 }
 
+int SqliteStore::Unbackfilled() const {
+    const int pages = walPages_.load(std::memory_order_relaxed);
+    const int backfilled = backfilled_.load(std::memory_order_relaxed);
+    // Fewer pages than were copied back: the log started afresh since.
+    return pages >= backfilled ? pages - backfilled : pages;
+}
+
+// Keeps the copy of the log caught up at every size, so that a restart has little left to copy
+// and sync; the restart itself is the committer's (RestartLog), between two batches.
 void SqliteStore::Checkpoints() {
     std::unique_lock lock(checkpointMutex_);
+    std::uint64_t commitsSeen = ~std::uint64_t{0};
     while (!stopping_) {
-        // The timed wake-up also covers a notification that came before this wait began.
-        walGrew_.wait_for(lock, std::chrono::milliseconds(200), [this] {
-            const int pages = walPages_.load(std::memory_order_relaxed);
-            return stopping_ || (pages >= passivePages_ && pages < restartPages_);
+        // The timed wake-up also covers a notification that came before this wait began. A
+        // step that copied nothing new (a reader still in the log) waits for another commit.
+        walGrew_.wait_for(lock, std::chrono::milliseconds(200), [&] {
+            return stopping_ || (Unbackfilled() >= passivePages_ &&
+                                 commits_.load(std::memory_order_relaxed) != commitsSeen);
         });
         if (stopping_) {
             break;
         }
-        const int pages = walPages_.load(std::memory_order_relaxed);
-        // Past the restart mark the writers restart the log; a checkpoint running here would
-        // make theirs fail at once (SQLite runs one checkpoint at a time).
-        if (pages < passivePages_ || pages >= restartPages_) {
+        if (Unbackfilled() < passivePages_ ||
+            commits_.load(std::memory_order_relaxed) == commitsSeen) {
             continue;
         }
+        commitsSeen = commits_.load(std::memory_order_relaxed);
         lock.unlock();
         // PASSIVE: copies what no reader still needs, never blocks readers or writers.
         {
             std::lock_guard running(checkpointRunning_);
-            sqlite3_wal_checkpoint_v2(checkpointer_->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                      nullptr, nullptr);
+            const auto begun = std::chrono::steady_clock::now();
+            int logPages = 0, copiedPages = 0;
+            const int rc =
+                sqlite3_wal_checkpoint_v2(checkpointer_->Handle(), nullptr,
+                                          SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+            if (rc == SQLITE_OK && copiedPages >= 0) {
+                backfilled_.store(copiedPages, std::memory_order_relaxed);
+            }
+            syncsSlowly_.store(std::chrono::steady_clock::now() - begun > SLOW_CHECKPOINT,
+                               std::memory_order_relaxed);
         }
-        walPages_.store(0, std::memory_order_relaxed);
         lock.lock();
     }
 }
@@ -960,13 +985,16 @@ void SqliteStore::RunBatchWork(std::vector<PendingWrite*>& batch) {
     Return(std::move(connection));
 }
 
-// Under continuous load some reader is always inside the log, so the passive checkpoints never
-// copy it back whole and every commit appends to it: the file grows without end. Past half its
-// limit, the writer that just committed, while no other batch can start, checkpoints with
-// RESTART: it copies the little the passive steps left, waits for the readers still in the log
-// (new readers read the database meanwhile), and the next commit starts the log from its
-// beginning; journal_size_limit cuts the file back. It waits a short while only and tries
-// again after a later batch when a reader or another process holds it up.
+// Under continuous load the writer appends while every checkpoint copies, so the copy never
+// reaches the log's end and the file grows without end. Past a quarter of its limit, the writer
+// that just committed, while no other batch can start, checkpoints with RESTART: it copies the
+// little the passive steps left, waits for the readers still in the log (new readers read the
+// database meanwhile), and the next commit starts the log from its beginning;
+// journal_size_limit cuts the file back. The copy syncs the log and the database, and the
+// writer waits for those syncs: it restarts only when the passive steps have left little and
+// the disk syncs fast, and tries again after a later batch when a reader, a running passive
+// step or another process holds it up. Past seven eighths of the limit (urgent) it waits for
+// all of these, since the log must not outgrow its limit.
 void SqliteStore::RestartLog(bool urgent) {
     auto connection = Borrow();
     // SQLite runs one checkpoint at a time and answers a second one busy at once, without
@@ -983,6 +1011,7 @@ void SqliteStore::RestartLog(bool urgent) {
                                              SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         walPages_.store(0, std::memory_order_relaxed);
+        backfilled_.store(0, std::memory_order_relaxed);
     }
     sqlite3_busy_timeout(connection->Handle(), options_.busyTimeoutMs);
     Return(std::move(connection));
@@ -1026,11 +1055,13 @@ void SqliteStore::Lead(PendingWrite* me) {
         }
         RunBatch(batch);
         const int pages = walPages_.load(std::memory_order_relaxed);
-        const bool restart = pages >= restartPages_;
+        const bool urgent = pages >= urgentPages_;
+        const bool restart = urgent || (pages >= restartPages_ && Unbackfilled() < passivePages_ &&
+                                        !syncsSlowly_.load(std::memory_order_relaxed));
         if (restart) {
             // Between two batches; the writers just committed need not wait for it.
             Answer(batch, me);
-            RestartLog(pages >= urgentPages_);
+            RestartLog(urgent);
         }
         PendingWrite* next = nullptr;
         bool toCommitter = false;

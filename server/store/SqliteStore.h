@@ -7,8 +7,9 @@
 // its own savepoint, and answers them all after the one COMMIT. The batch takes SQLite's write
 // lock at BEGIN (IMMEDIATE), so a writer of another process (the operator's commands) waits out
 // the busy timeout. A background thread checkpoints the WAL passively (never in anyone's way)
-// once it passes an eighth of its limit; past half the limit the committing writer restarts it
-// (RestartLog), and `journal_size_limit` cuts the file back to the limit. Writes that do not
+// whenever a step's worth is not yet copied back; past a quarter of the limit the committing
+// writer restarts it (RestartLog) once little is left to copy, and `journal_size_limit` cuts the
+// file back to the limit. Writes that do not
 // wait (`WriteThen`) join the same queue; a thread of the store's own runs their batches and
 // tells each one after the COMMIT that holds it.
 
@@ -113,6 +114,8 @@ private:
     static void Answer(std::vector<PendingWrite*>& batch, const PendingWrite* me);
     void Commits();
     void Checkpoints();
+    // Pages of the log not yet copied back into the database.
+    int Unbackfilled() const;
     // Urgent once the log nears its limit: then it waits for busy readers much longer.
     void RestartLog(bool urgent);
 
@@ -140,9 +143,12 @@ private:
     std::mutex checkpointRunning_;  // held by whoever runs a checkpoint
     std::condition_variable walGrew_;
     std::atomic<int> walPages_{0};
-    int passivePages_ = 0;  // a passive checkpoint from this many pages in the log
-    int restartPages_ = 0;  // a restarting one from this many
-    int urgentPages_ = 0;   // from this many the restart waits out busy readers
+    std::atomic<int> backfilled_{0};  // of those, copied back by the last checkpoint
+    std::atomic<std::uint64_t> commits_{0};
+    std::atomic<bool> syncsSlowly_{false};  // the last passive checkpoint was slow
+    int passivePages_ = 0;                  // a passive checkpoint from this many pages in the log
+    int restartPages_ = 0;  // a restarting one from this many, when it has little to copy
+    int urgentPages_ = 0;   // from this many the restart waits out what holds it up
     bool stopping_ = false;
     std::thread checkpointThread_;
 };
