@@ -6,7 +6,11 @@
 // benchmarks of the board and its screens build on it; randomness is seeded first, so every
 // run plays alike.
 
+#include <chrono>
 #include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "bench/support/BenchFolder.h"
 #include "bench/support/SoftwareBackend.h"
@@ -14,7 +18,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneHooks.h"
-#include "engine/net/WorkerThread.h"
 #include "engine/render/AssetFolder.h"
 #include "engine/render/DrawList.h"
 #include "engine/storage/PreferenceStore.h"
@@ -56,8 +59,13 @@ public:
     // Lets the art read ahead at scene load arrive, as it does while a player looks at the
     // board before opening a page.
     void WaitForArt() {
-        engine::WorkerThread::WaitUntilAllIdle();
-        Step(1.0 / 60.0);
+        const std::vector<std::string> folders = canvas_.sprites.FolderAtlasNames();
+        for (const std::string& atlas : folders) {
+            while (!canvas_.sprites.IsLoaded(atlas)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Step(1.0 / 60.0);
+            }
+        }
     }
     void Step(double seconds) { engine_.StepFrames(clock_, static_cast<int>(seconds * 60)); }
     // One frame, 1/60 s on, drawn in full as the game draws it.

@@ -40,8 +40,11 @@ bool WorkerThread::WaitUntilAllIdle(double limitSeconds) {
                              [&all] { return all.busy == 0; });
 }
 
-WorkerThread::WorkerThread(Dispatcher& dispatcher)
-    : dispatcher_(dispatcher), alive_(std::make_shared<bool>(true)), thread_([this] { Loop(); }) {}
+WorkerThread::WorkerThread(Dispatcher& dispatcher, Pacing pacing)
+    : dispatcher_(dispatcher),
+      alive_(std::make_shared<bool>(true)),
+      waited_(pacing == Pacing::Waited),
+      thread_([this] { Loop(); }) {}
 
 WorkerThread::~WorkerThread() {
     *alive_ = false;
@@ -52,7 +55,9 @@ WorkerThread::~WorkerThread() {
         dropped = tasks_.size();
         tasks_.clear();
     }
-    CountBusy(dropped, false);
+    if (waited_) {
+        CountBusy(dropped, false);
+    }
     wake_.notify_all();
     thread_.join();
 }
@@ -69,7 +74,9 @@ void WorkerThread::Enqueue(std::function<void()> task) {
             return;
         }
         tasks_.push_back(std::move(task));
-        CountBusy(1, true);
+        if (waited_) {
+            CountBusy(1, true);
+        }
     }
     wake_.notify_one();
 }
@@ -107,7 +114,9 @@ void WorkerThread::Loop() {
             --running_;
         }
         // The job's result is in the dispatcher by now.
-        CountBusy(1, false);
+        if (waited_) {
+            CountBusy(1, false);
+        }
     }
 }
 

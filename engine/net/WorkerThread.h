@@ -19,7 +19,11 @@ class Dispatcher;
 
 class WorkerThread {
 public:
-    explicit WorkerThread(Dispatcher& dispatcher);
+    // Whether WaitUntilAllIdle waits for this worker. A background worker is one whose results
+    // change only when something is ready, never what the game does or shows (pictures read
+    // ahead that would otherwise be read on first use): it runs beside the driver's frames.
+    enum class Pacing { Waited, Background };
+    explicit WorkerThread(Dispatcher& dispatcher, Pacing pacing = Pacing::Waited);
     ~WorkerThread();
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
@@ -37,9 +41,9 @@ public:
     // Jobs queued or running.
     std::size_t Pending() const;
 
-    // Blocks until no worker anywhere has a job queued or running, so every result so far is
-    // waiting in its dispatcher; gives up after `limitSeconds` and returns false. The driver
-    // calls it before each frame: on its simulated clock, background work then takes no
+    // Blocks until no worker anywhere (but background ones) has a job queued or running, so every
+    // result so far is waiting in its dispatcher; gives up after `limitSeconds` and returns false.
+    // The driver calls it before each frame: on its simulated clock, background work then takes no
     // simulated time and answers arrive on the next frame, the same way on every run.
     static bool WaitUntilAllIdle(double limitSeconds = 30.0);
 
@@ -50,6 +54,7 @@ private:
 
     Dispatcher& dispatcher_;
     std::shared_ptr<bool> alive_;  // read only on the main thread
+    bool waited_ = true;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;

@@ -88,6 +88,13 @@ void Selectable::ApplyState() {
     if (image == nullptr) {
         return;
     }
+    if (!imageColor) {
+        // A target given after Awake: its colour then is its own.
+        imageColor = image->color;
+        if (normalSprite.empty()) {
+            normalSprite = image->sprite;
+        }
+    }
     const SelectionState s = state();
     const SpriteRef* sprite = &normalSprite;
     Color tint = normalTint;

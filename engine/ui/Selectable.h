@@ -50,7 +50,8 @@ protected:
     virtual void OnPress(const PointerEvent&) {}
     virtual void OnRelease(const PointerEvent&) {}
     virtual void OnClicked(const PointerEvent&) {}
-    void ApplyState();
+    // Shows the state on the target image (a control may show it on more).
+    virtual void ApplyState();
 
 private:
     bool interactable_ = true;

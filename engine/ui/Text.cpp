@@ -13,7 +13,8 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
     return a.fontSize == b.fontSize && a.style == b.style && a.color == b.color &&
            a.horizontal == b.horizontal && a.vertical == b.vertical && a.wrap == b.wrap &&
            a.overflow == b.overflow && a.lineSpacing == b.lineSpacing &&
-           a.spriteScale == b.spriteScale;
+           a.spriteScale == b.spriteScale && a.keepLastWordsTogether == b.keepLastWordsTogether &&
+           a.maxLines == b.maxLines && a.minFontSize == b.minFontSize;
 }
 
 }  // namespace

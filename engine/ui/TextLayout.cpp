@@ -337,6 +337,20 @@ void FitLine(TextLine& line, float limit, const TextSettings& settings, const Fo
 
 TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextSettings& settings,
                             const FontMetrics& fonts, float boxWidth, float boxHeight) {
+    const bool cuts = settings.overflow != TextOverflow::Overflow;
+    if (cuts && settings.minFontSize > 0 && settings.minFontSize < settings.fontSize) {
+        TextSettings fixed = settings;
+        fixed.minFontSize = 0;
+        for (float size = settings.fontSize; size > settings.minFontSize; size -= 1) {
+            fixed.fontSize = size;
+            TextLayoutResult whole = LayoutText(runs, fixed, fonts, boxWidth, boxHeight);
+            if (!whole.truncated) {
+                return whole;
+            }
+        }
+        fixed.fontSize = settings.minFontSize;
+        return LayoutText(runs, fixed, fonts, boxWidth, boxHeight);
+    }
     Builder builder(settings, fonts, boxWidth);
     std::vector<Token> tokens = Tokenize(runs);
     if (settings.keepLastWordsTogether && settings.wrap && boxWidth >= 0) {
@@ -352,10 +366,14 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextSettings
         result.height += line.height;
     }
 
-    if (boxHeight >= 0 && settings.overflow != TextOverflow::Overflow) {
+    if (cuts && (boxHeight >= 0 || settings.maxLines > 0)) {
+        const std::size_t lineCap = settings.maxLines > 0
+                                        ? static_cast<std::size_t>(settings.maxLines)
+                                        : result.lines.size();
         float used = 0;
         std::size_t keep = 0;
-        while (keep < result.lines.size() && used + result.lines[keep].height <= boxHeight + 0.5f) {
+        while (keep < result.lines.size() && keep < lineCap &&
+               (boxHeight < 0 || used + result.lines[keep].height <= boxHeight + 0.5f)) {
             used += result.lines[keep].height;
             ++keep;
         }
@@ -369,7 +387,7 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextSettings
         }
     }
     // Unwrapped lines wider than the box are cut (with an ellipsis when asked).
-    if (!settings.wrap && boxWidth >= 0 && settings.overflow != TextOverflow::Overflow) {
+    if (!settings.wrap && boxWidth >= 0 && cuts) {
         for (TextLine& line : result.lines) {
             if (line.width > boxWidth + 0.5f) {
                 FitLine(line, boxWidth, settings, fonts,

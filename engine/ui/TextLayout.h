@@ -3,7 +3,9 @@
 // than a line breaks after its last "/" that fits, or before a "#", "?" or "&", as addresses
 // read; else between characters), "\n" breaks a line, lines align left, centre or
 // right and the block aligns top, middle or bottom. Overflow decides what happens to lines
-// below the box: drawn anyway, dropped, or dropped with an ellipsis on the last kept line.
+// below the box (or past `maxLines`): drawn anyway, dropped, or dropped with an ellipsis on the
+// last kept line. With `minFontSize`, text that would be cut at `fontSize` is set at the largest
+// whole size down to `minFontSize` that holds it, and is cut only when that one does not.
 // Positions are relative to the box's top-left corner.
 
 #include <string>
@@ -31,6 +33,11 @@ struct TextSettings {
     // The last two words of each paragraph wrap as one (when they fit a line together), so a
     // wrapped paragraph never ends in a word left alone on its line.
     bool keepLastWordsTogether = false;
+    // At most this many lines (0: as many as the box holds); needs an overflow that cuts.
+    int maxLines = 0;
+    // The smallest size text may shrink to rather than be cut (0: it never shrinks); needs an
+    // overflow that cuts.
+    float minFontSize = 0;
 };
 
 // One piece of one line in one style: text or an inline sprite.

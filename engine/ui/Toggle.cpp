@@ -2,9 +2,64 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/ToggleGroup.h"
 
 namespace engine::ui {
+
+Color Greyed(Color c, float alpha) {
+    const float lightness = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    const float grey = lightness * 0.7f + 0.5f * 0.3f;
+    return {grey, grey, grey, c.a * alpha};
+}
+
+namespace {
+
+Text* FirstText(Transform& t) {
+    for (Transform* child : t.children()) {
+        if (Text* text = child->gameObject().GetComponent<Text>()) {
+            return text;
+        }
+        if (Text* text = FirstText(*child)) {
+            return text;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Toggle::Awake() {
+    if (!label) {
+        if (Text* text = FirstText(transform())) {
+            label = Handle<Graphic>(*text);
+        }
+    }
+    Selectable::Awake();
+}
+
+void Toggle::ApplyState() {
+    Selectable::ApplyState();
+    const bool disabled = greyWhenDisabled && state() == SelectionState::Disabled;
+    if (Image* box = targetImage.Get(); box != nullptr && disabled && disabledSprite.empty()) {
+        box->color = Greyed(imageColor.value_or(box->color), disabledBoxAlpha);
+    }
+    Dim(graphic.Get(), markLook_, disabled, disabledMarkAlpha);
+    Dim(label.Get(), labelLook_, disabled, disabledLabelAlpha);
+}
+
+void Toggle::Dim(Graphic* g, Dimmed& slot, bool disabled, float alpha) {
+    if (g == nullptr) {
+        return;
+    }
+    if (!slot.shown || g->color != *slot.shown) {
+        slot.own = g->color;
+    }
+    const Color look = disabled ? Greyed(slot.own, alpha) : slot.own;
+    g->color = look;
+    slot.shown = look;
+}
 
 void Toggle::SetIsOn(bool on, bool notify) {
     if (on == isOn_) {

@@ -55,7 +55,10 @@ public:
         if (sprites == nullptr || sprites->decoder() == nullptr) {
             return;
         }
-        worker_ = std::make_unique<engine::WorkerThread>(engine().dispatcher());
+        // Reading ahead changes when pictures are decoded, never what shows: the driver's
+        // frames need not wait for it.
+        worker_ = std::make_unique<engine::WorkerThread>(engine().dispatcher(),
+                                                         engine::WorkerThread::Pacing::Background);
         const engine::ImageDecoder* decoder = sprites->decoder();
         const std::filesystem::path folder = sprites->spritesFolder();
         for (const std::string& atlas : FolderOrder(*sprites)) {

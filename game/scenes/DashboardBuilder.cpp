@@ -41,7 +41,7 @@ constexpr float PAGES_HEIGHT = 630;
 constexpr float FILTER_HEIGHT = 38;
 constexpr float ENTRY_HEIGHT = 96;
 constexpr float ZONE_HEADER_HEIGHT = 50;
-constexpr float ZONE_REWARD_HEIGHT = 118;
+constexpr float ZONE_REWARD_HEIGHT = REWARD_CARD_HEIGHT;
 constexpr float SPACING = 10;
 
 namespace look {

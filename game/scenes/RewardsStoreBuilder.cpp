@@ -87,6 +87,22 @@ Text& PlaceLabel(GameObject& parent, const std::string& name, const std::string&
     return label;
 }
 
+// A card's name: two lines at the card's type, smaller type only for a name two lines cannot
+// hold, cut with "..." only past the smallest.
+constexpr float CARD_NAME_SIZE = 21;
+constexpr float CARD_NAME_SMALLEST = 16;
+constexpr float CARD_NAME_HEIGHT = 54;
+
+Text& PlaceCardName(GameObject& card, float width) {
+    Text& name = PlaceLabel(card, "Name", "", CARD_NAME_SIZE, colors::TEXT, FontStyle::Bold,
+                            {120, 8}, {width, CARD_NAME_HEIGHT});
+    name.settings.wrap = true;
+    name.settings.maxLines = 2;
+    name.settings.minFontSize = CARD_NAME_SMALLEST;
+    name.settings.lineSpacing = 0.95f;
+    return name;
+}
+
 // The card as a button: a panel under the whole entry that takes the tap.
 Button& MakeCardButton(GameObject& area, const std::string& name, float height) {
     Button& card = MakeButton(area, name, "", colors::CARD, height);
@@ -97,29 +113,28 @@ Button& MakeCardButton(GameObject& area, const std::string& name, float height) 
 }
 
 RewardItem& MakeRewardEntry(GameObject& area) {
-    constexpr float HEIGHT = 118;
-    Button& card = MakeCardButton(area, "Reward Item", HEIGHT);
+    Button& card = MakeCardButton(area, "Reward Item", REWARD_CARD_HEIGHT);
     GameObject& o = card.gameObject();
     auto& item = o.AddComponent<RewardItem>();
     item.button = card;
+    const float pictureTop = (REWARD_CARD_HEIGHT - 94) / 2;
     Image& picture = MakePicture(o, "Picture", {});
-    picture.rect().Place({0, 0}, {12, 12}, {94, 94});
+    picture.rect().Place({0, 0}, {12, pictureTop}, {94, 94});
     picture.rect().pivot = {0, 0};
     item.rwdImage = picture;
     GameObject& lock = MakeElement(o, "Lock");
-    lock.GetComponent<RectTransform>()->Place({0, 0}, {12, 12}, {94, 94});
+    lock.GetComponent<RectTransform>()->Place({0, 0}, {12, pictureTop}, {94, 94});
     lock.GetComponent<RectTransform>()->pivot = {0, 0};
     lock.AddComponent<Panel>().color = colors::SECONDARY;
     MakeLabel(lock, "Locked", "Locked", 16, colors::MUTED).rect().Stretch();
     lock.SetActive(false);
     item.lockImg = lock;
-    item.rwdNameDisplay =
-        PlaceLabel(o, "Name", "", 21, colors::TEXT, FontStyle::Bold, {120, 10}, {270, 30});
+    item.rwdNameDisplay = PlaceCardName(o, 270);
     item.expiryDateDisplay =
-        PlaceLabel(o, "Expiry", "", 17, colors::MUTED, FontStyle::Regular, {120, 44}, {270, 24});
+        PlaceLabel(o, "Expiry", "", 17, colors::MUTED, FontStyle::Regular, {120, 64}, {270, 22});
     GameObject& tagBox = MakeElement(o, "Tag");
     auto* tagRect = tagBox.GetComponent<RectTransform>();
-    tagRect->Place({0, 0}, {120, 76}, {120, 28});
+    tagRect->Place({0, 0}, {120, 90}, {120, 28});
     tagRect->pivot = {0, 0};
     Panel& tagBack = tagBox.AddComponent<Panel>();
     tagBack.color = colors::SECONDARY;
@@ -140,21 +155,21 @@ RewardItem& MakeRewardEntry(GameObject& area) {
 }
 
 UIStoreItem& MakeStoreEntry(GameObject& area) {
-    constexpr float HEIGHT = 118;
+    constexpr float HEIGHT = 124;
     Button& card = MakeCardButton(area, "Store Item", HEIGHT);
     GameObject& o = card.gameObject();
     auto& item = o.AddComponent<UIStoreItem>();
     item.button = card;
     Image& picture = MakePicture(o, "Picture", {});
-    picture.rect().Place({0, 0}, {12, 12}, {94, 94});
+    picture.rect().Place({0, 0}, {12, (HEIGHT - 94) / 2}, {94, 94});
     picture.rect().pivot = {0, 0};
     item.itemImage = picture;
-    item.itemNameDisplay =
-        PlaceLabel(o, "Name", "", 21, colors::TEXT, FontStyle::Bold, {120, 10}, {250, 30});
+    // Clear of the price at the right (110 wide, 16 from the edge) on the list's cards.
+    item.itemNameDisplay = PlaceCardName(o, 236);
     item.partnerNameDisplay =
-        PlaceLabel(o, "Partner", "", 17, colors::MUTED, FontStyle::Regular, {120, 44}, {250, 24});
+        PlaceLabel(o, "Partner", "", 17, colors::MUTED, FontStyle::Regular, {120, 64}, {250, 22});
     item.stockDisplay =
-        PlaceLabel(o, "Stock", "", 16, colors::MUTED, FontStyle::Italic, {120, 78}, {250, 24});
+        PlaceLabel(o, "Stock", "", 16, colors::MUTED, FontStyle::Italic, {120, 88}, {250, 24});
     Text& price = MakeLabel(o, "Price", "", 22, colors::GOLD, FontStyle::Bold);
     price.settings.horizontal = HorizontalAlign::Right;
     price.settings.wrap = false;

@@ -334,6 +334,7 @@ views::PopupTemplate QuizTemplate(int options) {
             // An answered quiz locks its options but must still show which one was picked: the
             // boxes keep their full strength, and the tick is dark ink on the light card.
             option.disabledTint = option.normalTint;
+            option.greyWhenDisabled = false;
             option.graphic->color = QUIZ_INK;
             auto* label = option.transform().Find("Label")->gameObject().GetComponent<Text>();
             label->color = QUIZ_GREY;

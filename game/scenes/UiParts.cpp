@@ -68,6 +68,7 @@ Toggle& MakeToggle(GameObject& parent, std::string name, std::string label, bool
     Toggle& toggle = object.AddComponent<Toggle>();
     toggle.targetImage = Handle<Image>(boxImage);
     toggle.graphic = Handle<Graphic>(markImage);
+    toggle.label = Handle<Graphic>(text);
     toggle.SetIsOn(on, false);
     mark.SetActive(on);
     return toggle;

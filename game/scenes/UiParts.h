@@ -39,6 +39,8 @@ inline constexpr engine::Color GOLD = engine::Color::Hex(0xffc94a);
 
 inline constexpr float TOP_BAR_HEIGHT = 88;
 inline constexpr float BOTTOM_BAR_HEIGHT = 92;
+// A reward's card (the rewards list, a zone's reward): room for a name of two lines.
+inline constexpr float REWARD_CARD_HEIGHT = 128;
 
 // A child with a RectTransform.
 using engine::ui::MakeElement;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Clip.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputBlocker.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollArea.h"
@@ -68,6 +71,104 @@ TEST_F(ControlsTest, ToggleGroupKeepsExactlyOneOnUnlessItAllowsNone) {
     Tap({125, 25});
     EXPECT_EQ(group.FirstActiveToggle(), &b);
     EXPECT_FALSE(a.isOn()) << "still at most one";
+}
+
+// The colours a frame draws a switch with: its box, its mark and its label.
+struct SwitchColours {
+    std::optional<Color> box, mark, label;
+};
+
+bool IsGrey(Color c) {
+    return c.r == c.g && c.g == c.b;
+}
+
+TEST_F(ControlsTest, ADisabledToggleDrawsItsBoxMarkAndLabelGreyedAndDimmed) {
+    const Color boxColour = Color::Hex(0x161c2a);
+    const Color markColour = Color::Hex(0xffc94a);
+    const Color labelColour = Color::Hex(0xf1f4fa);
+    GameObject& o = Element(*canvasObject_, "Switch", {0, 0}, {20, 20}, {300, 48});
+    GameObject& box = Element(o, "Box", {0, 0}, {8, 8}, {32, 32});
+    Image& boxImage = box.AddComponent<Image>();
+    boxImage.color = boxColour;
+    GameObject& mark = Element(box, "Mark", {0, 0}, {4, 4}, {24, 24});
+    Image& markImage = mark.AddComponent<Image>();
+    markImage.color = markColour;
+    GameObject& labelObject = Element(o, "Label", {0, 0}, {50, 0}, {240, 48});
+    Text& label = labelObject.AddComponent<Text>();
+    label.SetText("Link an account");
+    label.color = labelColour;
+    auto& group = o.AddComponent<CanvasGroup>();
+    Toggle& toggle = o.AddComponent<Toggle>();
+    toggle.targetImage = Handle<Image>(boxImage);
+    toggle.graphic = Handle<Graphic>(markImage);  // the label is found as the first text
+    toggle.SetIsOn(true, false);
+
+    auto drawn = [&] {
+        Frames(1);
+        DrawList list;
+        platform_.ui.Render(list);
+        SwitchColours seen;
+        for (const engine::DrawRect& r : list.rects()) {
+            if (r.rect == boxImage.rect().screenRect()) {
+                seen.box = r.color;
+            } else if (r.rect == markImage.rect().screenRect()) {
+                seen.mark = r.color;
+            }
+        }
+        for (const engine::DrawText& t : list.texts()) {
+            if (t.utf8 == "Link an account") {
+                seen.label = t.color;
+            }
+        }
+        return seen;
+    };
+    const SwitchColours normal = drawn();
+    ASSERT_TRUE(normal.box && normal.mark && normal.label);
+    EXPECT_EQ(*normal.box, boxColour);
+    EXPECT_EQ(*normal.mark, markColour);
+    EXPECT_EQ(*normal.label, labelColour);
+
+    struct Case {
+        const char* how;
+        std::function<void(bool)> disable;
+    };
+    const std::vector<Case> cases = {
+        {"its own flag", [&](bool off) { toggle.SetInteractable(!off); }},
+        {"a canvas group above", [&](bool off) { group.interactable = !off; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.disable(true);
+        const SwitchColours off = drawn();
+        ASSERT_TRUE(off.box && off.mark && off.label);
+        EXPECT_TRUE(IsGrey(*off.box) && IsGrey(*off.mark) && IsGrey(*off.label));
+        EXPECT_LT(off.box->a, boxColour.a);
+        EXPECT_LT(off.mark->r, markColour.r) << "the gold mark turns a darker grey";
+        EXPECT_LT(off.label->a, 0.5f) << "the label is dimmed";
+        EXPECT_EQ(drawn().label, off.label) << "frames do not dim it further";
+        c.disable(false);
+        const SwitchColours back = drawn();
+        EXPECT_EQ(*back.box, boxColour);
+        EXPECT_EQ(*back.mark, markColour);
+        EXPECT_EQ(*back.label, labelColour);
+    }
+
+    // A colour the game gives the label while the switch is disabled is its colour afterwards.
+    toggle.SetInteractable(false);
+    drawn();
+    label.color = Color::Hex(0x3f8cff);
+    EXPECT_TRUE(IsGrey(*drawn().label));
+    toggle.SetInteractable(true);
+    EXPECT_EQ(*drawn().label, Color::Hex(0x3f8cff));
+
+    // A toggle that keeps its colours when locked.
+    toggle.greyWhenDisabled = false;
+    toggle.disabledTint = toggle.normalTint;
+    toggle.SetInteractable(false);
+    const SwitchColours locked = drawn();
+    EXPECT_EQ(*locked.box, boxColour);
+    EXPECT_EQ(*locked.mark, markColour);
+    EXPECT_EQ(*locked.label, Color::Hex(0x3f8cff));
 }
 
 TEST_F(ControlsTest, HitTestingHonoursBlockersInteractableFlagsVisibilityAndSortingOrder) {

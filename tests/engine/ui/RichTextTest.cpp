@@ -74,6 +74,57 @@ TEST(TextLayoutTest, WrapsAtWordsBreaksLongWordsAndCutsWithAnEllipsis) {
     EXPECT_EQ(right.lines[0].pieces[0].x, 80.0f);
 }
 
+TEST(TextLayoutTest, ANameTakesTwoLinesThenSmallerTypeAndIsCutOnlyPastTheSmallest) {
+    testing_fonts::FixedFonts fonts;  // half the size per character; lines 1.25 sizes apart
+    TextSettings settings;
+    settings.fontSize = 20;
+    settings.minFontSize = 14;
+    settings.maxLines = 2;
+    settings.overflow = TextOverflow::Ellipsis;
+    struct Case {
+        const char* text;
+        float size;  // the size it is set at
+        std::vector<std::string> lines;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"one two", 20, {"one two"}, false},
+        {"one two three", 20, {"one two", "three"}, false},
+        // Three lines at 20 and 19; two at 18 (9 px a character: 11 to a line).
+        {"abc def ghi jkl mno", 18, {"abc def ghi", "jkl mno"}, false},
+        {"abcdefghij klmnopqrst uvwxyzabcd efghijklmn",
+         14,
+         {"abcdefghij", "klmnopqrst\xE2\x80\xA6"},
+         true},
+    };
+    for (float boxHeight : {50.0f, -1.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " in a box of height " + std::to_string(boxHeight));
+            const TextLayoutResult layout =
+                LayoutText(ParseRichText(c.text), settings, fonts, 100, boxHeight);
+            ASSERT_FALSE(layout.lines.empty());
+            EXPECT_EQ(layout.lines[0].pieces[0].size, c.size);
+            std::vector<std::string> lines;
+            for (const TextLine& line : layout.lines) {
+                std::string joined;
+                for (const TextPiece& piece : line.pieces) {
+                    joined += piece.text;
+                }
+                lines.push_back(joined);
+                EXPECT_LE(line.width, 100.0f);
+            }
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(layout.truncated, c.cut);
+        }
+    }
+    // Without an overflow that cuts, text neither shrinks nor stops at the line limit.
+    settings.overflow = TextOverflow::Overflow;
+    const TextLayoutResult drawnAll =
+        LayoutText(ParseRichText("abc def ghi jkl mno"), settings, fonts, 100, 50);
+    EXPECT_EQ(drawnAll.lines.size(), 3u);
+    EXPECT_EQ(drawnAll.lines[0].pieces[0].size, 20.0f);
+}
+
 // Lines as a person reads them: each line's pieces joined.
 std::vector<std::string> LineTexts(const TextLayoutResult& layout) {
     std::vector<std::string> lines;

@@ -7,7 +7,8 @@
 
 namespace gametest {
 
-BoardSceneRun::BoardSceneRun(bool withAudio) : platform(platformSlot_.emplace(engine, fonts_)) {
+BoardSceneRun::BoardSceneRun(bool withAudio, const engine::FontMetrics* fonts)
+    : platform(platformSlot_.emplace(engine, fonts != nullptr ? *fonts : fonts_)) {
     if (withAudio) {
         // Declared before the engine, the sound system outlives it.
         audio.emplace(clock, engine::SoundBank::FromFile(AssetRoot() / "sounds" / "bank.json"));

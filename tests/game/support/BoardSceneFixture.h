@@ -59,8 +59,9 @@ public:
 
 class BoardSceneRun {
 public:
-    // With `withAudio` the shipped sound bank plays without a device (`audio`).
-    explicit BoardSceneRun(bool withAudio = false);
+    // With `withAudio` the shipped sound bank plays without a device (`audio`); `fonts`, when
+    // given, lays the UI out in place of the fixed-width test fonts (it must outlive the run).
+    explicit BoardSceneRun(bool withAudio = false, const engine::FontMetrics* fonts = nullptr);
     ~BoardSceneRun();
     BoardSceneRun(const BoardSceneRun&) = delete;
     BoardSceneRun& operator=(const BoardSceneRun&) = delete;
