@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <unordered_map>
 
 #include "server/store/SqliteSchema.h"
@@ -783,12 +784,14 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
     schemaVersion_ = MigrateSchema(first->Handle());
     // A log frame is a page and its header; the limit counted in frames.
     const std::int64_t frameBytes = PageSize(first->Handle()) + 24;
-    const int limitPages =
-        static_cast<int>(std::max<std::int64_t>(options_.walLimitBytes / frameBytes, 16));
+    // Clamped: a limit too large to reach (more pages than an int counts) must not wrap to a
+    // negative count, which would restart the log after every batch.
+    const std::int64_t limitPages = std::clamp<std::int64_t>(options_.walLimitBytes / frameBytes,
+                                                             16, std::numeric_limits<int>::max());
     // The last eighth is the room for the batch that crosses the urgent mark.
-    restartPages_ = limitPages / 2;
-    urgentPages_ = limitPages * 7 / 8;
-    passivePages_ = std::min(MAX_PASSIVE_PAGES, std::max(1, limitPages / 8));
+    restartPages_ = static_cast<int>(limitPages / 2);
+    urgentPages_ = static_cast<int>(limitPages * 7 / 8);
+    passivePages_ = static_cast<int>(std::min<std::int64_t>(MAX_PASSIVE_PAGES, limitPages / 8));
     idle_.push_back(std::move(first));
     while (idle_.size() < options_.connections) {
         idle_.push_back(std::make_unique<Connection>(options_));
