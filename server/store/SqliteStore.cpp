@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <unordered_map>
 
 #include "server/store/SqliteSchema.h"
@@ -783,13 +784,14 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
     schemaVersion_ = MigrateSchema(first->Handle());
     // A log frame is a page and its header; the limit counted in frames.
     const std::int64_t frameBytes = PageSize(first->Handle()) + 24;
-    const int limitPages =
-        static_cast<int>(std::max<std::int64_t>(options_.walLimitBytes / frameBytes, 16));
-    // Restarting early leaves most of the limit as room for a disk that stalls; the last
-    // eighth is the room for the batch that crosses the urgent mark.
-    restartPages_ = limitPages / 4;
-    urgentPages_ = limitPages * 7 / 8;
-    passivePages_ = std::min(MAX_PASSIVE_PAGES, std::max(1, limitPages / 8));
+    // Clamped: a limit too large to reach (more pages than an int counts) must not wrap to a
+    // negative count, which would restart the log after every batch.
+    const std::int64_t limitPages = std::clamp<std::int64_t>(options_.walLimitBytes / frameBytes,
+                                                             16, std::numeric_limits<int>::max());
+    // The last eighth is the room for the batch that crosses the urgent mark.
+    restartPages_ = static_cast<int>(limitPages / 2);
+    urgentPages_ = static_cast<int>(limitPages * 7 / 8);
+    passivePages_ = static_cast<int>(std::min<std::int64_t>(MAX_PASSIVE_PAGES, limitPages / 8));
     idle_.push_back(std::move(first));
     while (idle_.size() < options_.connections) {
         idle_.push_back(std::make_unique<Connection>(options_));
@@ -798,7 +800,7 @@ SqliteStore::SqliteStore(const SqliteOptions& options) : options_(options) {
         auto* store = static_cast<SqliteStore*>(self);
         store->walPages_.store(pages, std::memory_order_relaxed);
         store->commits_.fetch_add(1, std::memory_order_relaxed);
-        if (store->Unbackfilled() >= store->passivePages_) {
+        if (pages >= store->passivePages_) {
             store->walGrew_.notify_one();
         }
         return SQLITE_OK;
@@ -838,6 +840,13 @@ SqliteStore::~SqliteStore() {
                               nullptr);
 }
 
+bool SqliteStore::PassiveDue(std::uint64_t commitsSeen) const {
+    return walPages_.load(std::memory_order_relaxed) >= passivePages_ && Unbackfilled() > 0 &&
+           commits_.load(std::memory_order_relaxed) != commitsSeen &&
+           (walPages_.load(std::memory_order_relaxed) < restartPages_ ||
+            syncsSlowly_.load(std::memory_order_relaxed));
+}
+
 int SqliteStore::Unbackfilled() const {
     const int pages = walPages_.load(std::memory_order_relaxed);
     const int backfilled = backfilled_.load(std::memory_order_relaxed);
@@ -845,23 +854,23 @@ int SqliteStore::Unbackfilled() const {
     return pages >= backfilled ? pages - backfilled : pages;
 }
 
-// Keeps the copy of the log caught up at every size, so that a restart has little left to copy
-// and sync; the restart itself is the committer's (RestartLog), between two batches.
+// Keeps the copy of the log caught up, so that a restart has little left to copy and sync; the
+// restart itself is the committer's (RestartLog), between two batches. Past the restart mark a
+// checkpoint running here would make the committer's fail at once (SQLite runs one checkpoint
+// at a time), so it stops there, unless the disk syncs slowly: then the committer leaves the
+// log to grow and the copying and syncing go on here, out of the writer's way.
 void SqliteStore::Checkpoints() {
     std::unique_lock lock(checkpointMutex_);
     std::uint64_t commitsSeen = ~std::uint64_t{0};
     while (!stopping_) {
         // The timed wake-up also covers a notification that came before this wait began. A
         // step that copied nothing new (a reader still in the log) waits for another commit.
-        walGrew_.wait_for(lock, std::chrono::milliseconds(200), [&] {
-            return stopping_ || (Unbackfilled() >= passivePages_ &&
-                                 commits_.load(std::memory_order_relaxed) != commitsSeen);
-        });
+        walGrew_.wait_for(lock, std::chrono::milliseconds(200),
+                          [&] { return stopping_ || PassiveDue(commitsSeen); });
         if (stopping_) {
             break;
         }
-        if (Unbackfilled() < passivePages_ ||
-            commits_.load(std::memory_order_relaxed) == commitsSeen) {
+        if (!PassiveDue(commitsSeen)) {
             continue;
         }
         commitsSeen = commits_.load(std::memory_order_relaxed);
@@ -986,15 +995,15 @@ void SqliteStore::RunBatchWork(std::vector<PendingWrite*>& batch) {
 }
 
 // Under continuous load the writer appends while every checkpoint copies, so the copy never
-// reaches the log's end and the file grows without end. Past a quarter of its limit, the writer
+// reaches the log's end and the file grows without end. Past half its limit, the writer
 // that just committed, while no other batch can start, checkpoints with RESTART: it copies the
 // little the passive steps left, waits for the readers still in the log (new readers read the
 // database meanwhile), and the next commit starts the log from its beginning;
 // journal_size_limit cuts the file back. The copy syncs the log and the database, and the
-// writer waits for those syncs: it restarts only when the passive steps have left little and
-// the disk syncs fast, and tries again after a later batch when a reader, a running passive
-// step or another process holds it up. Past seven eighths of the limit (urgent) it waits for
-// all of these, since the log must not outgrow its limit.
+// writer waits for those syncs: it restarts only while the disk syncs fast, and tries again
+// after a later batch when a reader, a running passive step or another process holds it up.
+// Past seven eighths of the limit (urgent) it waits for all of these, since the log must not
+// outgrow its limit.
 void SqliteStore::RestartLog(bool urgent) {
     auto connection = Borrow();
     // SQLite runs one checkpoint at a time and answers a second one busy at once, without
@@ -1056,8 +1065,8 @@ void SqliteStore::Lead(PendingWrite* me) {
         RunBatch(batch);
         const int pages = walPages_.load(std::memory_order_relaxed);
         const bool urgent = pages >= urgentPages_;
-        const bool restart = urgent || (pages >= restartPages_ && Unbackfilled() < passivePages_ &&
-                                        !syncsSlowly_.load(std::memory_order_relaxed));
+        const bool restart =
+            urgent || (pages >= restartPages_ && !syncsSlowly_.load(std::memory_order_relaxed));
         if (restart) {
             // Between two batches; the writers just committed need not wait for it.
             Answer(batch, me);

@@ -7,9 +7,9 @@
 // its own savepoint, and answers them all after the one COMMIT. The batch takes SQLite's write
 // lock at BEGIN (IMMEDIATE), so a writer of another process (the operator's commands) waits out
 // the busy timeout. A background thread checkpoints the WAL passively (never in anyone's way)
-// whenever a step's worth is not yet copied back; past a quarter of the limit the committing
-// writer restarts it (RestartLog) once little is left to copy, and `journal_size_limit` cuts the
-// file back to the limit. Writes that do not
+// once the log holds a step's worth; past half the limit the committing writer
+// restarts it (RestartLog) while the disk syncs fast, and `journal_size_limit` cuts the file
+// back to the limit. Writes that do not
 // wait (`WriteThen`) join the same queue; a thread of the store's own runs their batches and
 // tells each one after the COMMIT that holds it.
 
@@ -116,6 +116,8 @@ private:
     void Checkpoints();
     // Pages of the log not yet copied back into the database.
     int Unbackfilled() const;
+    // Whether the checkpoint thread copies a step now (`commitsSeen`: at its last step).
+    bool PassiveDue(std::uint64_t commitsSeen) const;
     // Urgent once the log nears its limit: then it waits for busy readers much longer.
     void RestartLog(bool urgent);
 
@@ -147,7 +149,7 @@ private:
     std::atomic<std::uint64_t> commits_{0};
     std::atomic<bool> syncsSlowly_{false};  // the last passive checkpoint was slow
     int passivePages_ = 0;                  // a passive checkpoint from this many pages in the log
-    int restartPages_ = 0;  // a restarting one from this many, when it has little to copy
+    int restartPages_ = 0;  // a restarting one from this many, while the disk syncs fast
     int urgentPages_ = 0;   // from this many the restart waits out what holds it up
     bool stopping_ = false;
     std::thread checkpointThread_;

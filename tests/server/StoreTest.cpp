@@ -288,5 +288,18 @@ TEST_F(StoreTest, TheLogStaysUnderItsLimitThroughSustainedWritesAndReads) {
     EXPECT_LE(store.Stats().walBytes, LIMIT);
 }
 
+TEST_F(StoreTest, ALimitTooLargeToReachLeavesTheLogToGrow) {
+    // A limit of more pages than an int counts once wrapped to a negative mark, which restarted
+    // the log after every write: its file never grew past one write's pages.
+    options_.walLimitBytes = std::int64_t{1} << 50;
+    SqliteStore store(options_);
+    const std::string value(4096, 'v');
+    for (int i = 0; i < 300; ++i) {
+        store.Write([&](Transaction& tx) { tx.SetSetting("k" + std::to_string(i), value); });
+    }
+    // 300 values of a page each, far below the step that starts a passive checkpoint.
+    EXPECT_GT(store.Stats().walBytes, 300 * 4096);
+}
+
 }  // namespace
 }  // namespace server::store
