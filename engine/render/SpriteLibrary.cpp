@@ -212,7 +212,7 @@ AtlasFiles SpriteLibrary::ReadFiles(const std::filesystem::path& spritesFolder,
     return files;
 }
 
-void SpriteLibrary::HalveAhead(AtlasFiles& files) {
+void SpriteLibrary::HalveAhead(AtlasFiles& files, std::size_t minPixels) {
     if (!files.sprites) {
         return;
     }
@@ -220,7 +220,8 @@ void SpriteLibrary::HalveAhead(AtlasFiles& files) {
     SpriteAtlas halved(files.atlas);
     for (const std::string& name : files.sprites->Names()) {
         Sprite sprite = *files.sprites->Find(name);
-        if (sprite.image && !sprite.halves) {
+        if (sprite.image && !sprite.halves &&
+            static_cast<std::size_t>(sprite.image->width()) * sprite.image->height() >= minPixels) {
             auto& halves = made[sprite.image.get()];
             if (!halves) {
                 halves = std::make_shared<const ImageHalves>(

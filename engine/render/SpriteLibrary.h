@@ -83,9 +83,12 @@ public:
     // library: safe on any thread where `decoder` is (SdlImageDecoder is).
     static AtlasFiles ReadFiles(const std::filesystem::path& spritesFolder,
                                 std::string_view atlasName, const ImageDecoder& decoder);
-    // Makes the halved levels of every picture of the files (Sprite::halves), so drawing them
-    // small costs no halving; pure pixel work, safe on the thread that read them.
-    static void HalveAhead(AtlasFiles& files);
+    // Makes the halved levels of the files' pictures of at least `minPixels` (Sprite::halves),
+    // so drawing them small costs no halving; pure pixel work, safe on the thread that read
+    // them. Smaller pictures are halved when first drawn small, in well under a millisecond;
+    // halving them all ahead would add a third to their memory.
+    static constexpr std::size_t HALVE_AHEAD_MIN_PIXELS = 1024 * 1024;
+    static void HalveAhead(AtlasFiles& files, std::size_t minPixels = HALVE_AHEAD_MIN_PIXELS);
     // Takes an atlas read ahead as that atlas, exactly as if it were loaded now (its drawn
     // art, then its files). False, and nothing changes, when the atlas is already loaded.
     bool Adopt(AtlasFiles files);

@@ -213,7 +213,7 @@ TEST_F(RenderTest, AnAtlasHalvedAheadDrawsTheSameAtEverySize) {
     SpriteLibrary halvedAhead(folder.path(), &decoder_, &SharedFonts());
     std::thread reader([&] {
         AtlasFiles files = SpriteLibrary::ReadFiles(folder.path(), "board", decoder_);
-        SpriteLibrary::HalveAhead(files);
+        SpriteLibrary::HalveAhead(files, 0);
         halvedAhead.Adopt(std::move(files));  // the library is only touched after the join
     });
     reader.join();
