@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct ImageHalves;  // engine/render/HalvedImage.h
+
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
     constexpr bool operator==(const PixelRect&) const = default;
@@ -26,6 +28,9 @@ struct Sprite {
     std::shared_ptr<const Image> image;
     PixelRect region;
     SpriteBorder border;
+    // The image's halved levels, when they were made ahead of drawing; else null and the
+    // renderer makes them as it needs them. Only used while `halves->of` is `image`.
+    std::shared_ptr<const ImageHalves> halves;
     // The stand-in for a sprite that could not be found.
     bool placeholder = false;
 

@@ -10,6 +10,7 @@
 
 #include "common/json/Record.h"
 #include "engine/core/Log.h"
+#include "engine/render/HalvedImage.h"
 
 namespace engine {
 namespace {
@@ -209,6 +210,27 @@ AtlasFiles SpriteLibrary::ReadFiles(const std::filesystem::path& spritesFolder,
     files.sprites = std::make_unique<SpriteAtlas>(files.atlas);
     ReadFolder(dir, decoder, *files.sprites, files.warnings);
     return files;
+}
+
+void SpriteLibrary::HalveAhead(AtlasFiles& files) {
+    if (!files.sprites) {
+        return;
+    }
+    std::map<const Image*, std::shared_ptr<const ImageHalves>> made;
+    SpriteAtlas halved(files.atlas);
+    for (const std::string& name : files.sprites->Names()) {
+        Sprite sprite = *files.sprites->Find(name);
+        if (sprite.image && !sprite.halves) {
+            auto& halves = made[sprite.image.get()];
+            if (!halves) {
+                halves = std::make_shared<const ImageHalves>(
+                    ImageHalves{sprite.image, HalveAll(*sprite.image)});
+            }
+            sprite.halves = halves;
+        }
+        halved.Add(name, std::move(sprite));
+    }
+    *files.sprites = std::move(halved);
 }
 
 std::vector<std::string> SpriteLibrary::FolderAtlasNames() const {

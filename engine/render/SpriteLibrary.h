@@ -83,6 +83,9 @@ public:
     // library: safe on any thread where `decoder` is (SdlImageDecoder is).
     static AtlasFiles ReadFiles(const std::filesystem::path& spritesFolder,
                                 std::string_view atlasName, const ImageDecoder& decoder);
+    // Makes the halved levels of every picture of the files (Sprite::halves), so drawing them
+    // small costs no halving; pure pixel work, safe on the thread that read them.
+    static void HalveAhead(AtlasFiles& files);
     // Takes an atlas read ahead as that atlas, exactly as if it were loaded now (its drawn
     // art, then its files). False, and nothing changes, when the atlas is already loaded.
     bool Adopt(AtlasFiles files);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/HalvedImage.h"
 #include "engine/render/Painter.h"
 #include "engine/sdl/SurfacePixels.h"
 #include "engine/sdl/TtfFonts.h"
@@ -40,36 +41,6 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Image& image) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     return texture;
-}
-
-// Half the size, each pixel the alpha-weighted mean of four.
-Image Halve(const Image& source) {
-    const int w = std::max(1, source.width() / 2);
-    const int h = std::max(1, source.height() / 2);
-    Image half(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int dy = 0; dy < 2; ++dy) {
-                for (int dx = 0; dx < 2; ++dx) {
-                    const Rgba8 p = source.At(std::min(source.width() - 1, 2 * x + dx),
-                                              std::min(source.height() - 1, 2 * y + dy));
-                    const float pa = p.a;
-                    r += p.r * pa;
-                    g += p.g * pa;
-                    b += p.b * pa;
-                    a += pa;
-                }
-            }
-            auto channel = [a](float v) {
-                return static_cast<std::uint8_t>(a > 0 ? std::lround(v / a) : 0);
-            };
-            half.Set(x, y,
-                     {channel(r), channel(g), channel(b),
-                      static_cast<std::uint8_t>(std::lround(a / 4))});
-        }
-    }
-    return half;
 }
 
 struct Mesh {
@@ -173,8 +144,10 @@ void DrawListRenderer::CopyCells(SDL_Texture* texture, const Cells& cells, SDL_C
 
 struct DrawListRenderer::SpriteTexture {
     std::shared_ptr<const Image> image;  // keeps the key's address from being reused
-    std::vector<Image> halves;           // level 1, 2, ...
-    std::vector<SDL_Texture*> levels;    // level 0 first; null until made
+    // Levels 1, 2, ...: first those made ahead (Sprite::halves), then those made here.
+    std::shared_ptr<const ImageHalves> ahead;
+    std::vector<Image> halves;
+    std::vector<SDL_Texture*> levels;  // level 0 first; null until made
     // A held sprite (SpriteRef::held), and the revision the textures show.
     std::shared_ptr<const Sprite> held;
     std::uint64_t revision = 0;
@@ -186,8 +159,16 @@ struct DrawListRenderer::SpriteTexture {
                 texture = nullptr;
             }
         }
+        ahead.reset();
         halves.clear();
         levels.assign(1, nullptr);
+    }
+
+    std::size_t HalvesMade() const { return (ahead ? ahead->levels.size() : 0) + halves.size(); }
+    // Level `level` >= 1.
+    const Image& Half(std::size_t level) const {
+        const std::size_t aheadCount = ahead ? ahead->levels.size() : 0;
+        return level <= aheadCount ? ahead->levels[level - 1] : halves[level - 1 - aheadCount];
     }
 };
 
@@ -632,21 +613,27 @@ SDL_Texture* DrawListRenderer::TextureFor(const Sprite& sprite, float outputWidt
         entry->levels.push_back(nullptr);
         ++stats_.spriteTextures;
     }
+    if (sprite.halves && sprite.halves->of == sprite.image && entry->HalvesMade() == 0) {
+        entry->ahead = sprite.halves;
+    }
     // The smallest level that still has at least as many pixels as the output.
     std::size_t level = 0;
     float levelScale = 1;
-    while (sprite.width() * levelScale * 0.5f >= outputWidth && levelScale > 1.0f / 64 &&
-           static_cast<float>(sprite.image->width()) * levelScale >= 4) {
+    while (sprite.width() * levelScale * 0.5f >= outputWidth &&
+           HasLevelBelow(sprite.image->width(), static_cast<int>(level))) {
         levelScale *= 0.5f;
         ++level;
     }
+    while (entry->HalvesMade() < level) {
+        const std::size_t made = entry->HalvesMade();
+        entry->halves.push_back(Halve(made == 0 ? *entry->image : entry->Half(made)));
+        ++stats_.halvesMade;
+    }
     while (entry->levels.size() <= level) {
-        const Image& previous = entry->halves.empty() ? *entry->image : entry->halves.back();
-        entry->halves.push_back(Halve(previous));
         entry->levels.push_back(nullptr);
     }
     if (entry->levels[level] == nullptr) {
-        const Image& image = level == 0 ? *entry->image : entry->halves[level - 1];
+        const Image& image = level == 0 ? *entry->image : entry->Half(level);
         entry->levels[level] = MakeTexture(renderer_, image);
         AddSource(entry->levels[level], image.data(), image.width(), image.height(),
                   image.width() * 4, SDL_PIXELFORMAT_RGBA32);

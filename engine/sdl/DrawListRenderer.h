@@ -83,6 +83,7 @@ public:
         std::uint64_t sdlCopies = 0;      // copies drawn by SDL
         std::uint64_t stretchesMade = 0;  // scaled copies' pictures stretched anew
         std::size_t stretchedBytes = 0;   // what the stretched pictures kept take
+        std::uint64_t halvesMade = 0;     // halved levels made while drawing, not ahead
     };
 
     DrawListRenderer(SDL_Renderer* renderer, const TtfFonts& fonts, SpriteLibrary& sprites);

@@ -68,7 +68,10 @@ public:
             engine::SpriteLibrary* library = sprites;
             worker_->Run<engine::AtlasFiles>(
                 [folder, atlas, decoder] {
-                    return engine::SpriteLibrary::ReadFiles(folder, atlas, *decoder);
+                    engine::AtlasFiles files =
+                        engine::SpriteLibrary::ReadFiles(folder, atlas, *decoder);
+                    engine::SpriteLibrary::HalveAhead(files);
+                    return files;
                 },
                 [library](engine::AtlasFiles files) { library->Adopt(std::move(files)); });
         }

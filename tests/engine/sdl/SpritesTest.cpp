@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/HalvedImage.h"
+#include "engine/sdl/DrawListRenderer.h"
 #include "tests/engine/sdl/RenderFixture.h"
 
 namespace engine::sdl::testing {
@@ -181,6 +184,67 @@ TEST_F(RenderTest, AnAtlasReadAheadOnAnotherThreadIsTheOneAFirstUseLoads) {
     const Sprite* kept = readAhead.Atlas("board").Find("blue");
     EXPECT_FALSE(readAhead.Adopt(SpriteLibrary::ReadFiles(folder.path(), "board", decoder_)));
     EXPECT_EQ(readAhead.Atlas("board").Find("blue"), kept);
+}
+
+// Halved levels made ahead on the reading thread draw exactly what the renderer's own halving
+// draws, at every level, and the renderer then halves nothing itself.
+TEST_F(RenderTest, AnAtlasHalvedAheadDrawsTheSameAtEverySize) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "board");
+    Image sheet(301, 203);  // odd sizes: the last column and row pair with themselves
+    std::uint32_t seed = 7;
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const auto a = static_cast<std::uint8_t>(x < 100 ? 255 : (seed >> 24) & 0xff);
+            sheet.Set(x, y,
+                      {static_cast<std::uint8_t>(seed >> 16), static_cast<std::uint8_t>(seed >> 8),
+                       static_cast<std::uint8_t>(x + y), a});
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(SavePng(sheet, folder.path() / "board" / "sheet.png", &error)) << error;
+    ASSERT_TRUE(SavePng(sheet, folder.path() / "board" / "whole.png", &error)) << error;
+    std::ofstream(folder.path() / "board" / "atlas.json") << R"({"sprites": {
+        "left": {"sheet": "sheet.png", "rect": [0, 0, 150, 203]},
+        "right": {"sheet": "sheet.png", "rect": [150, 10, 151, 120]}}})";
+
+    SpriteLibrary onFirstUse(folder.path(), &decoder_, &SharedFonts());
+    SpriteLibrary halvedAhead(folder.path(), &decoder_, &SharedFonts());
+    std::thread reader([&] {
+        AtlasFiles files = SpriteLibrary::ReadFiles(folder.path(), "board", decoder_);
+        SpriteLibrary::HalveAhead(files);
+        halvedAhead.Adopt(std::move(files));  // the library is only touched after the join
+    });
+    reader.join();
+    const Sprite& left = halvedAhead.Get("board", "left");
+    ASSERT_NE(left.halves, nullptr);
+    EXPECT_EQ(left.halves, halvedAhead.Get("board", "right").halves);  // one sheet, one chain
+    EXPECT_EQ(left.halves->levels.size(), 6u);                         // 301 wide: down to 1/64
+
+    DrawList list;
+    list.clearColor = Color::Hex(0x203040);
+    float x = 0;
+    for (const float w : {301.0f, 150.0f, 75.0f, 37.0f, 19.0f, 9.0f, 5.0f, 2.0f}) {
+        for (const char* name : {"whole", "left", "right"}) {
+            list.Add(DrawImage{{x, w < 40 ? 700.0f : 0.0f, w, w * 0.7f}, {"board", name}, {}});
+            list.Add(DrawImage{{x, 850, w * 0.4f, w * 0.3f}, {"board", name}, {}});
+            x = std::fmod(x + w + 3, 480.0f);
+        }
+    }
+    auto expected = std::make_unique<SoftwareCanvas>(540, 960, SharedFonts(), onFirstUse);
+    auto actual = std::make_unique<SoftwareCanvas>(540, 960, SharedFonts(), halvedAhead);
+    expected->Render(list);
+    actual->Render(list);
+    EXPECT_GT(expected->renderer().stats().halvesMade, 0u);
+    EXPECT_EQ(actual->renderer().stats().halvesMade, 0u);
+    int differing = 0;
+    for (int py = 0; py < 960; ++py) {
+        for (int px = 0; px < 540; ++px) {
+            differing += !(actual->PixelAt(px, py) == expected->PixelAt(px, py));
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RenderTest, EveryBuiltinSpriteIsDrawn) {
