@@ -130,7 +130,7 @@ std::string PostRequest(const std::string& operation, const std::string& body,
 
 PhaseResult RunPhase(int port, int connections, int perConnection,
                      const std::function<bool(LoadConnection&, int, int)>& operation,
-                     std::chrono::seconds deadline) {
+                     std::chrono::seconds deadline, const std::atomic<bool>* stop) {
     std::vector<std::vector<double>> latencies(connections);
     std::atomic<std::size_t> failures{0};
     std::mutex cpuMutex;
@@ -142,7 +142,9 @@ PhaseResult RunPhase(int port, int connections, int perConnection,
         threads.emplace_back([&, c] {
             LoadConnection connection(port, std::chrono::seconds(10));
             latencies[c].reserve(static_cast<std::size_t>(std::min(perConnection, 100000)));
-            for (int i = 0; i < perConnection && Clock::now() < end; ++i) {
+            for (int i = 0; i < perConnection && Clock::now() < end &&
+                            (stop == nullptr || !stop->load(std::memory_order_relaxed));
+                 ++i) {
                 auto begin = Clock::now();
                 if (!operation(connection, c, i)) {
                     ++failures;

@@ -3,6 +3,7 @@
 // prepared request bytes and read each answer by its Content-Length, and bounded phases over
 // many such connections (one thread each), with every operation's latency.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -49,9 +50,11 @@ struct PhaseResult {
 };
 
 // Runs `perConnection` operations on each of `connections` threads (each its own connection);
-// an operation answers false on a failure. Stops early at `deadline` after the start.
+// an operation answers false on a failure. Stops early at `deadline` after the start, or once
+// `stop` (when given) is set.
 PhaseResult RunPhase(int port, int connections, int perConnection,
                      const std::function<bool(LoadConnection&, int connection, int i)>& operation,
-                     std::chrono::seconds deadline = std::chrono::seconds(60));
+                     std::chrono::seconds deadline = std::chrono::seconds(60),
+                     const std::atomic<bool>* stop = nullptr);
 
 }  // namespace bench

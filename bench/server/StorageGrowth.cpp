@@ -72,11 +72,14 @@ int main(int argc, char** argv) {
     double saveSeconds = 600;
     double sampleSeconds = 10;
     double limitMiB = 64;
+    double passiveCapMiB = 2048;
     app.add_option("--sign-ups", signUps, "Accounts made, each signing in once");
     app.add_option("--connections", connections, "Kept-alive client connections");
     app.add_option("--save-seconds", saveSeconds, "How long the saves run");
     app.add_option("--sample-seconds", sampleSeconds, "Seconds between size samples");
     app.add_option("--wal-limit-mib", limitMiB, "The bounded store's WAL limit");
+    app.add_option("--passive-cap-mib", passiveCapMiB,
+                   "The passive-only run's saves stop once its WAL reaches this (the disk's sake)");
     CLI11_PARSE(app, argc, argv);
 
     const Variant variants[] = {
@@ -144,6 +147,9 @@ int main(int argc, char** argv) {
         const std::string record(4096, 'r');
         largestWal = 0;
         std::atomic<bool> saving{true};
+        // The unbounded log grows by some 80 MiB a second here: its run stops at the cap.
+        std::atomic<bool> capped{false};
+        const bool bounded = variant.walLimitBytes < (std::int64_t{1} << 50);
         std::thread sampler([&] {
             const auto start = Clock::now();
             auto next = start;
@@ -151,6 +157,9 @@ int main(int argc, char** argv) {
                 next += std::chrono::milliseconds(static_cast<int>(sampleSeconds * 1000));
                 while (saving && Clock::now() < next) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    if (!bounded && MiB(run->store.Stats().walBytes) >= passiveCapMiB) {
+                        capped = true;
+                    }
                 }
                 auto s = run->store.Stats();
                 largestWal = std::max(largestWal, s.walBytes);
@@ -175,7 +184,7 @@ int main(int argc, char** argv) {
                        c.Exchange(bench::PostRequest("ExecuteCloudScript", inventory.dump(),
                                                      tickets[k])) == 200;
             },
-            std::chrono::seconds(static_cast<long long>(saveSeconds)));
+            std::chrono::seconds(static_cast<long long>(saveSeconds)), &capped);
         saving = false;
         sampler.join();
         stats = run->store.Stats();
@@ -185,6 +194,10 @@ int main(int argc, char** argv) {
             "MiB (largest sampled %.1f MiB)\n",
             variant.name, saves.operations, saves.seconds, saves.PerSecond(), saves.failures,
             MiB(stats.databaseBytes), MiB(stats.walBytes), MiB(largestWal));
+        if (capped) {
+            std::printf("%-26s stopped early: its WAL reached the %.0f MiB cap\n", variant.name,
+                        passiveCapMiB);
+        }
         std::fflush(stdout);
         run.reset();
         std::filesystem::remove_all(folder);
