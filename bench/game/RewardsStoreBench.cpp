@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/support/BoardSceneBench.h"
+#include "bench/support/JourneySteps.h"
 #include "bench/support/SoftwareBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -221,22 +222,9 @@ void BM_RewardsStoreJourneyFrame(benchmark::State& state) {
         state.SkipWithError("no player record");
         return;
     }
-    std::map<std::string, double> worst;
-    std::int64_t frames = 0;
-    // One step of the visit, then its frames until it has played out, each timed. The step
-    // itself is timed with its first frame, as a tap is handled in the frame it lands in.
+    benchsupport::JourneySteps steps(Canvas::Shared(), [&] { visit.Frame(); });
     auto play = [&](const std::string& step, const std::function<void()>& act, int frameCount) {
-        for (int i = 0; i < frameCount; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            if (i == 0) {
-                act();
-            }
-            visit.Frame();
-            const std::chrono::duration<double, std::milli> took =
-                std::chrono::steady_clock::now() - start;
-            worst[step] = std::max(worst[step], took.count());
-            ++frames;
-        }
+        steps.Play(step, act, frameCount);
     };
     auto visitOnce = [&] {
         play(
@@ -280,20 +268,11 @@ void BM_RewardsStoreJourneyFrame(benchmark::State& state) {
     play(
         "board", [] {}, 30);
     visit.WaitForArt();
-    frames = 0;
-    const std::uint64_t keptBefore = Canvas::Shared().canvas.renderer().stats().framesKept;
+    steps.StartCounting();
     for (auto _ : state) {
         visitOnce();
     }
-    for (const auto& [step, ms] : worst) {
-        state.counters["worstMs_" + step] = ms;
-    }
-    state.counters["framesPerVisit"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
-    // Frames the canvas left as they were drawn before (the screen at rest).
-    state.counters["keptPerVisit"] = benchmark::Counter(
-        static_cast<double>(Canvas::Shared().canvas.renderer().stats().framesKept - keptBefore),
-        benchmark::Counter::kAvgIterations);
+    steps.Report(state);
 }
 // A fixed count, so the run reported is the process's first: the first visit shows what a
 // player's first visit costs (pictures, fonts and textures made on first use).
