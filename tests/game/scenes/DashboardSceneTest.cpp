@@ -108,6 +108,19 @@ protected:
     engine::views::Popup* VisiblePopup(const std::string& name) {
         return platform.popups.FindVisible(name);
     }
+    // Presses "Acquire" on the acquisition fee's popup; false when that popup is not showing.
+    bool PressAcquireOnThePayPopup() {
+        engine::views::Popup* pay = VisiblePopup(UpgradeTileEventView::UIPOPUP_NAME_ACQUIREPAY);
+        if (pay == nullptr) {
+            return false;
+        }
+        for (const auto& b : pay->buttons) {
+            if (b && b->gameObject().name() == UpgradeTileEventView::UIBUTTON_NAME_ACQUIRE) {
+                b->Press();
+            }
+        }
+        return true;
+    }
     void SetMoney(std::int32_t money) {
         PlayerInventory& inv = Record()->inventory();
         inv.Decrement(Enumerations::ResourceType::MONEY, inv.moneyBalance());
@@ -244,13 +257,7 @@ TEST_F(DashboardSceneTest, AnEntryFollowsAPaidAcquisitionFromTheJourneyItOpened)
     EXPECT_EQ(Nav().topBarType(), NavHeaderType::CONTENT);
     EXPECT_EQ(Nav().headerText->text(), "L0");
     tileScreens.journey->PromptPayAcquireFee();
-    engine::views::Popup* pay = VisiblePopup(UpgradeTileEventView::UIPOPUP_NAME_ACQUIREPAY);
-    ASSERT_NE(pay, nullptr);
-    for (const auto& b : pay->buttons) {
-        if (b && b->gameObject().name() == UpgradeTileEventView::UIBUTTON_NAME_ACQUIRE) {
-            b->Press();
-        }
-    }
+    ASSERT_TRUE(PressAcquireOnThePayPopup());
     engine.Advance(clock, 1.0);
     ASSERT_EQ(tile->currentLevel, 1);
     EXPECT_EQ(entry->statusText->text(), "UPGRADE Q$" + std::to_string(Vars().GetUpgradeCost(1)));
@@ -274,13 +281,7 @@ TEST_F(DashboardSceneTest, AZoneTileBoughtFromTheDashboardBeforeItsBoardIsPlayed
     ASSERT_EQ(Nav().GetTopStackViewName(), UpgradeTileEventView::VIEW_NAME);
     reports.sent.clear();
     tileScreens.journey->PromptPayAcquireFee();
-    engine::views::Popup* pay = VisiblePopup(UpgradeTileEventView::UIPOPUP_NAME_ACQUIREPAY);
-    ASSERT_NE(pay, nullptr);
-    for (const auto& b : pay->buttons) {
-        if (b && b->gameObject().name() == UpgradeTileEventView::UIBUTTON_NAME_ACQUIRE) {
-            b->Press();
-        }
-    }
+    ASSERT_TRUE(PressAcquireOnThePayPopup());
     engine.Advance(clock, 1.0);
     ASSERT_EQ(tile->currentLevel, 1);
     std::vector<EventData> acquired;
@@ -350,13 +351,7 @@ TEST_F(DashboardSceneTest, ATapOnAnEntryOpensTheTilesJourneyOrGoodsPage) {
         engine.Advance(clock, 1.0);
     }
     // The last case's popup buys the goods tile for its price.
-    engine::views::Popup* pay = VisiblePopup(UpgradeTileEventView::UIPOPUP_NAME_ACQUIREPAY);
-    ASSERT_NE(pay, nullptr);
-    for (const auto& b : pay->buttons) {
-        if (b && b->gameObject().name() == UpgradeTileEventView::UIBUTTON_NAME_ACQUIRE) {
-            b->Press();
-        }
-    }
+    ASSERT_TRUE(PressAcquireOnThePayPopup());
     engine.Advance(clock, 1.0);
     EXPECT_TRUE(good->isAcquired);
     EXPECT_EQ(Record()->inventory().moneyBalance(), 0);
